@@ -1,0 +1,20 @@
+# One helper per kind of test, so every test is registered the same way.
+find_package(GTest REQUIRED)
+
+# quillet_gtest(NAME SOURCES a.cpp ... LIBS lib ... [LABELS l ...])
+# Unit tests get the label "unit"; they run again under the sanitizers.
+function(quillet_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    else()
+        include(GoogleTest)
+        gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 30)
+    endif()
+endfunction()
