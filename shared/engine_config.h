@@ -16,19 +16,19 @@ struct macro_step {
 
 struct binding_node {
     binding_node* next;
-    uint32_t code;                // Button code of the bound button
-    int32_t action;               // Engine action code
-    char16_t target_path[4096];   // program or folder for Engine action codes 1 and 3
-    char16_t macro_name[128];     // builder's look-up key, never read by the engine
-    unsigned char text[16384];    // UTF-16 paste text (code 4) or UTF-8 script (code 5)
-    macro_step* steps;            // first step of the macro (code 2)
+    uint32_t code;              // Button code of the bound button
+    int32_t action;             // Engine action code
+    char16_t target_path[4096]; // program or folder for Engine action codes 1 and 3
+    char16_t macro_name[128];   // builder's look-up key, never read by the engine
+    unsigned char text[16384];  // UTF-16 paste text (code 4) or UTF-8 script (code 5)
+    macro_step* steps;          // first step of the macro (code 2)
 };
 
 struct profile_node {
     profile_node* next;
-    uint32_t is_current;          // 1 for the profile last shown in the main window
-    char16_t exe_name[1024];      // application's executable file name, empty for a standard profile
-    char16_t keymap_table[128];   // builder's look-up key, never read by the engine
+    uint32_t is_current;        // 1 for the profile last shown in the main window
+    char16_t exe_name[1024];    // application's executable file name, empty for a standard profile
+    char16_t keymap_table[128]; // builder's look-up key, never read by the engine
     binding_node* bindings;
 };
 }

@@ -49,8 +49,6 @@ struct MouseRecord {
 };
 
 constexpr bool is_injected(const KeyboardRecord& r) { return (r.flags & (kKeyInjected | kKeyLowerIlInjected)) != 0; }
-constexpr bool is_injected(const MouseRecord& r) {
-    return (r.flags & (kMouseInjected | kMouseLowerIlInjected)) != 0;
-}
+constexpr bool is_injected(const MouseRecord& r) { return (r.flags & (kMouseInjected | kMouseLowerIlInjected)) != 0; }
 
 } // namespace quillet
