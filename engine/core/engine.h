@@ -1,0 +1,74 @@
+#pragma once
+// The running engine: it owns the hooks' answers (consume or pass), the queue of matched presses, the worker
+// thread that carries out their actions, and the choice of the active profile from the foreground application.
+// The configuration block it is given stays the caller's; the engine only reads it between start and stop.
+
+#include "engine/core/script_runner.h"
+#include "platform/platform.h"
+#include "shared/engine_config.h"
+#include "shared/input_records.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace quillet::engine {
+
+class Engine final : public platform::InputSink {
+public:
+    // How long the idle worker waits before it looks at the foreground window again.
+    static constexpr uint64_t kIdlePollMs = 50;
+    // How long stop waits for an action to end before it leaves the worker behind.
+    static constexpr std::chrono::milliseconds kStopLimit{1000};
+
+    Engine(platform::Platform& platform, ScriptRunner& scripts);
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // 1 when already running (the new block is not used); otherwise the mouse hook's handle value, 0 when the
+    // mouse hook could not be installed. A null block is an empty configuration.
+    int32_t start(const profile_node* config);
+    // Returns within about kStopLimit; afterwards no hook answers from the block and no action runs.
+    // Harmless when not running.
+    void stop();
+    bool running() const { return running_.load(); }
+
+    // The profile whose bindings are in force, null when none.
+    const profile_node* active_profile() const;
+    // The modifier keys the hooks have seen held (bits 16-23).
+    uint32_t modifier_bits() const { return modifier_bits_; }
+
+    // The hooks (called on the backend's hook thread).
+    platform::Verdict on_keyboard(const KeyboardRecord& record) override;
+    platform::Verdict on_mouse(const MouseRecord& record) override;
+
+    // Matches a code against the active profile; a matched press is queued for the worker. True when the event
+    // is to be consumed.
+    bool enqueue_event(uint32_t code, uint32_t time);
+
+private:
+    struct Session;
+
+    platform::Verdict decide(uint32_t code, uint32_t time);
+
+    platform::Platform& platform_;
+    ScriptRunner& scripts_;
+    std::atomic<bool> running_{false};
+    std::shared_ptr<Session> session_;
+    // Read by the hook thread; changed only while no hook is installed.
+    Session* live_ = nullptr;
+    std::thread worker_;
+    bool keyboard_hooked_ = false;
+    bool mouse_hooked_ = false;
+
+    // Hook-thread state.
+    uint32_t modifier_bits_ = 0;
+    // Whether the last press of each physical key or button was consumed, so its release gets the same answer.
+    std::array<bool, 1024> press_consumed_{};
+};
+
+} // namespace quillet::engine
