@@ -1,0 +1,36 @@
+#include "app/builder/action_mapping.h"
+
+namespace quillet::builder {
+
+const char* reserved_macro_for(int32_t action_code) {
+    switch (static_cast<ActionCode>(action_code)) {
+    case ActionCode::left_button:
+        return "const_macro_mlb";
+    case ActionCode::right_button:
+        return "const_macro_mrb";
+    case ActionCode::middle_button:
+        return "const_macro_mmb";
+    case ActionCode::forward:
+        return "const_macro_mfb";
+    case ActionCode::back:
+        return "const_macro_mbb";
+    default:
+        return nullptr;
+    }
+}
+
+EngineAction engine_action_for(int32_t action_code) {
+    switch (static_cast<ActionCode>(action_code)) {
+    case ActionCode::run_application:
+        return EngineAction::open;
+    case ActionCode::open_folder:
+        return EngineAction::explore;
+    case ActionCode::paste_text:
+        return EngineAction::paste;
+    default:
+        // The mouse buttons and macros play steps; an unknown code is still bound, so its button does nothing.
+        return EngineAction::play_macro;
+    }
+}
+
+} // namespace quillet::builder

@@ -1,0 +1,131 @@
+#include "app/store/keymap_store.h"
+
+#include "app/store/statement_log.h"
+#include "app/store/table_names.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace quillet::store {
+namespace {
+
+const char* const kKeydataFailed = "failed to update keydata";
+
+bool select_keymap(const QSqlDatabase& db, const QString& table, QVector<KeymapRow>& rows) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec_logged(query,
+                     QStringLiteral("SELECT id,action,macro,exe,txt FROM ") + table + QStringLiteral(" ORDER BY id"),
+                     "failed to select profile data")) {
+        return false;
+    }
+    while (query.next()) {
+        KeymapRow row;
+        row.id = query.value(0).toInt();
+        row.action = query.value(1).toInt();
+        row.macro = query.value(2).toString();
+        row.exe = query.value(3).toString();
+        row.txt = query.value(4).toString();
+        rows.append(row);
+    }
+    return true;
+}
+
+// The value columns a binding writes besides id, code and action; the other columns of a replaced row become NULL.
+bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+                 const QString& column, const QString& value) {
+    const QString usable = usable_keymap_table(table);
+    if (usable.isEmpty()) {
+        return false;
+    }
+    QSqlQuery query(db);
+    return exec_bound(query,
+                      QStringLiteral("INSERT OR REPLACE INTO %1(id,code,action,%2) VALUES(%3,%4,%5,?)")
+                          .arg(usable, column)
+                          .arg(key)
+                          .arg(code)
+                          .arg(action),
+                      {value}, kKeydataFailed);
+}
+
+} // namespace
+
+QString create_keymap_table(const QSqlDatabase& db, int profile_id) {
+    const QString table = keymap_table_name(profile_id);
+    QSqlQuery query(db);
+    exec_logged(
+        query,
+        QStringLiteral("CREATE TABLE ") + table +
+            QStringLiteral("(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT)"),
+        "failed to create keymap table");
+    exec_logged(query, QStringLiteral("UPDATE profiles SET keymap='%1' where id=%2").arg(table).arg(profile_id),
+                "failed to update profile keymap tab");
+    return table;
+}
+
+KeymapContents load_keymap(const QSqlDatabase& db, int profile_id, const QString& stored_table) {
+    KeymapContents contents;
+    contents.table = usable_keymap_table(stored_table);
+    if (contents.table.isEmpty()) {
+        contents.table = create_keymap_table(db, profile_id);
+    }
+    if (!select_keymap(db, contents.table, contents.rows)) {
+        contents.table = create_keymap_table(db, profile_id);
+        select_keymap(db, contents.table, contents.rows);
+    }
+    return contents;
+}
+
+BindingValues binding_values(const QSqlDatabase& db, const QString& table, int key) {
+    BindingValues values;
+    const QString usable = usable_keymap_table(table);
+    if (usable.isEmpty()) {
+        return values;
+    }
+    QSqlQuery query(db);
+    if (exec_logged(query, QStringLiteral("SELECT macro,exe,txt FROM %1 where id=%2").arg(usable).arg(key), nullptr) &&
+        query.next()) {
+        values.macro = query.value(0).toString();
+        values.exe = query.value(1).toString();
+        values.txt = query.value(2).toString();
+    }
+    return values;
+}
+
+bool clear_binding(const QSqlDatabase& db, const QString& table, int key) {
+    const QString usable = usable_keymap_table(table);
+    if (usable.isEmpty()) {
+        return false;
+    }
+    QSqlQuery query(db);
+    return exec_logged(query, QStringLiteral("DELETE from %1 where id=%2").arg(usable).arg(key), kKeydataFailed);
+}
+
+bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action) {
+    const QString usable = usable_keymap_table(table);
+    if (usable.isEmpty()) {
+        return false;
+    }
+    QSqlQuery query(db);
+    return exec_logged(query,
+                       QStringLiteral("INSERT OR REPLACE INTO %1(id,code,action) VALUES(%2,%3,%4)")
+                           .arg(usable)
+                           .arg(key)
+                           .arg(code)
+                           .arg(action),
+                       kKeydataFailed);
+}
+
+bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action, const QString& path) {
+    return replace_row(db, table, key, code, action, QStringLiteral("exe"), path);
+}
+
+bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name) {
+    return replace_row(db, table, key, code, 8, QStringLiteral("macro"), macro_name);
+}
+
+bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text) {
+    return replace_row(db, table, key, code, 9, QStringLiteral("txt"), text);
+}
+
+} // namespace quillet::store

@@ -1,0 +1,55 @@
+#pragma once
+// The per-profile keymap tables: one row per bound key. Every function that takes a table name uses it only when
+// it has the program's own form ("keymap_" + digits); otherwise it does nothing and reports failure.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace quillet::store {
+
+struct KeymapRow {
+    int id = 0;     // key number 1 to 9
+    int action = 0; // Action code
+    QString macro;
+    QString exe;
+    QString txt;
+};
+
+struct KeymapContents {
+    QString table; // the name to keep in the profile's item data; it differs from the stored one after creation
+    QVector<KeymapRow> rows;
+};
+
+// Creates the profile's keymap table and records its name in the profile row; each failure is logged and the
+// steps go on. Returns the name built from the id.
+QString create_keymap_table(const QSqlDatabase& db, int profile_id);
+
+// Rows of the profile's keymap table by key number. A stored name that is empty or not of the program's form
+// first gets the table created; when the select fails the table is created again under the name built from the id
+// and the select runs once more (at most twice in all).
+KeymapContents load_keymap(const QSqlDatabase& db, int profile_id, const QString& stored_table);
+
+struct BindingValues {
+    QString macro;
+    QString exe;
+    QString txt;
+};
+
+// The stored values of one key; empty when the key is unbound or the statement fails.
+BindingValues binding_values(const QSqlDatabase& db, const QString& table, int key);
+
+// Action 0: the key's row is deleted.
+bool clear_binding(const QSqlDatabase& db, const QString& table, int key);
+// Actions 1 to 5: key, code and action only.
+bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action);
+// Actions 6 (program) and 7 (folder): the path.
+bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action, const QString& path);
+// Action 8: the macro's name.
+bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name);
+// Action 9: the text to paste.
+bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text);
+
+} // namespace quillet::store

@@ -1,0 +1,81 @@
+#include "app/store/macro_data_store.h"
+
+#include "app/store/statement_log.h"
+#include "app/store/table_names.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace quillet::store {
+namespace {
+
+bool select_macro_data(const QSqlDatabase& db, const QString& table, QVector<MacroDataRow>& rows) {
+    if (table.isEmpty()) {
+        qDebug("failed to select macro data");
+        return false;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec_logged(query, QStringLiteral("SELECT type,code FROM ") + table + QStringLiteral(" ORDER BY id"),
+                     "failed to select macro data")) {
+        return false;
+    }
+    while (query.next()) {
+        MacroDataRow row;
+        row.type = query.value(0).toInt();
+        row.code = query.value(1).toUInt();
+        rows.append(row);
+    }
+    return true;
+}
+
+} // namespace
+
+QString create_macro_data_table(const QSqlDatabase& db, int macro_id) {
+    const QString table = macro_data_table_name(macro_id);
+    QSqlQuery query(db);
+    exec_logged(query,
+                QStringLiteral("CREATE TABLE ") + table +
+                    QStringLiteral("(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT)"),
+                "failed to create macro data table");
+    exec_logged(query, QStringLiteral("UPDATE macros SET data='%1' where id=%2").arg(table).arg(macro_id),
+                "failed to update macro data tab");
+    return table;
+}
+
+QString ensure_macro_data_table(const QSqlDatabase& db, int macro_id, const QString& stored_table) {
+    const QString table = usable_macro_data_table(stored_table);
+    return table.isEmpty() ? create_macro_data_table(db, macro_id) : table;
+}
+
+MacroDataContents load_macro_data(const QSqlDatabase& db, int macro_id, const QString& table) {
+    MacroDataContents contents;
+    contents.table = usable_macro_data_table(table);
+    if (!select_macro_data(db, contents.table, contents.rows)) {
+        contents.table = create_macro_data_table(db, macro_id);
+        select_macro_data(db, contents.table, contents.rows);
+    }
+    return contents;
+}
+
+bool clear_macro_data(const QSqlDatabase& db, const QString& table) {
+    const QString usable = usable_macro_data_table(table);
+    if (usable.isEmpty()) {
+        return false;
+    }
+    QSqlQuery query(db);
+    return exec_logged(query, QStringLiteral("DELETE FROM ") + usable, "failed to truncate table macro_data");
+}
+
+bool append_macro_step(const QSqlDatabase& db, const QString& table, int type, uint32_t code) {
+    const QString usable = usable_macro_data_table(table);
+    if (usable.isEmpty()) {
+        return false;
+    }
+    QSqlQuery query(db);
+    return exec_logged(query, QStringLiteral("INSERT INTO %1(type,code) VALUES(%2,%3)").arg(usable).arg(type).arg(code),
+                       "failed to insert macro data");
+}
+
+} // namespace quillet::store

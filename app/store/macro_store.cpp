@@ -1,0 +1,80 @@
+#include "app/store/macro_store.h"
+
+#include "app/store/statement_log.h"
+#include "app/store/table_names.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace quillet::store {
+namespace {
+
+bool insert_macro(const QSqlDatabase& db, const QString& name, const char* failure_line) {
+    QSqlQuery query(db);
+    return exec_bound(query, QStringLiteral("INSERT INTO macros(name) VALUES(?)"), {name}, failure_line);
+}
+
+} // namespace
+
+QVector<MacroRow> list_macros(const QSqlDatabase& db) {
+    QVector<MacroRow> rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec_logged(query, QStringLiteral("SELECT id,name,data,script FROM macros ORDER BY name COLLATE NOCASE ASC"),
+                     nullptr)) {
+        return rows;
+    }
+    while (query.next()) {
+        MacroRow row;
+        row.id = query.value(0).toInt();
+        row.name = query.value(1).toString();
+        row.data = query.value(2).toString();
+        row.script = query.value(3).toString();
+        rows.append(row);
+    }
+    return rows;
+}
+
+int add_macro(const QSqlDatabase& db, const QString& name) {
+    if (!insert_macro(db, name, nullptr)) {
+        QSqlQuery create(db);
+        if (exec_logged(create,
+                        QStringLiteral(
+                            "CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT)"),
+                        nullptr)) {
+            insert_macro(db, name, "failed to insert after create new macro");
+        }
+    }
+    return macro_id_by_name(db, name);
+}
+
+int macro_id_by_name(const QSqlDatabase& db, const QString& name) {
+    QSqlQuery query(db);
+    if (exec_bound(query, QStringLiteral("SELECT id FROM macros WHERE name=?"), {name}, nullptr) && query.next()) {
+        return query.value(0).toInt();
+    }
+    return -1;
+}
+
+void delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table) {
+    QSqlQuery query(db);
+    exec_logged(query, QStringLiteral("DELETE FROM macros WHERE id=%1").arg(macro_id), "failed to delete macro");
+    const QString table = usable_macro_data_table(stored_data_table);
+    if (!table.isEmpty()) {
+        exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop macro data");
+    }
+}
+
+bool clear_macro_script(const QSqlDatabase& db, int macro_id) {
+    QSqlQuery query(db);
+    return exec_logged(query, QStringLiteral("UPDATE macros SET script='' where id=%1").arg(macro_id),
+                       "failed to update macro script");
+}
+
+bool set_macro_script(const QSqlDatabase& db, int macro_id, const QString& script) {
+    QSqlQuery query(db);
+    return exec_bound(query, QStringLiteral("UPDATE macros SET script=? WHERE id=%1").arg(macro_id), {script},
+                      "failed to update macro script");
+}
+
+} // namespace quillet::store

@@ -1,0 +1,87 @@
+#include "app/store/profile_store.h"
+
+#include "app/store/statement_log.h"
+#include "app/store/table_names.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace quillet::store {
+namespace {
+
+bool insert_profile(const QSqlDatabase& db, const QString& name, const QString& exe, int type,
+                    const char* failure_line) {
+    QSqlQuery query(db);
+    return exec_bound(query, QStringLiteral("INSERT INTO profiles(name,exe,type) VALUES(?,?,%1)").arg(type),
+                      {name, exe}, failure_line);
+}
+
+} // namespace
+
+QVector<ProfileRow> list_profiles(const QSqlDatabase& db) {
+    QVector<ProfileRow> rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec_logged(query,
+                     QStringLiteral("SELECT id,name,type,exe,keymap FROM profiles ORDER BY name COLLATE NOCASE ASC"),
+                     nullptr)) {
+        return rows;
+    }
+    while (query.next()) {
+        ProfileRow row;
+        row.id = query.value(0).toInt();
+        row.name = query.value(1).toString();
+        row.type = query.value(2).toInt();
+        row.exe = query.value(3).toString();
+        row.keymap = query.value(4).toString();
+        rows.append(row);
+    }
+    return rows;
+}
+
+void mark_current_profile(const QSqlDatabase& db, int profile_id) {
+    QSqlQuery query(db);
+    exec_logged(query, QStringLiteral("UPDATE profiles SET type=0 WHERE type=1"), "failed to update profile data 1");
+    exec_logged(query, QStringLiteral("UPDATE profiles SET type=1 WHERE id=%1").arg(profile_id),
+                "failed to update profile data 2");
+}
+
+int add_profile(const QSqlDatabase& db, const QString& name, const QString& exe) {
+    if (!insert_profile(db, name, exe, 0, "failed to insert new profile")) {
+        QSqlQuery create(db);
+        if (exec_logged(create,
+                        QStringLiteral("CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, "
+                                       "type INT, keymap TEXT)"),
+                        nullptr)) {
+            insert_profile(db, name, exe, 1, "failed to insert after create new profile");
+        }
+    }
+    return profile_id_by_name(db, name);
+}
+
+int profile_id_by_name(const QSqlDatabase& db, const QString& name) {
+    QSqlQuery query(db);
+    if (exec_bound(query, QStringLiteral("SELECT id FROM profiles WHERE name=?"), {name}, nullptr) && query.next()) {
+        return query.value(0).toInt();
+    }
+    return -1;
+}
+
+void update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe) {
+    QSqlQuery query(db);
+    exec_bound(query, QStringLiteral("UPDATE profiles SET name=? WHERE id=%1").arg(profile_id), {name},
+               "failed to update profile name");
+    exec_bound(query, QStringLiteral("UPDATE profiles SET exe=? WHERE id=%1").arg(profile_id), {exe},
+               "failed to update profile name");
+}
+
+void delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap) {
+    QSqlQuery query(db);
+    exec_logged(query, QStringLiteral("DELETE FROM profiles WHERE id=%1").arg(profile_id), "failed to delete profile");
+    const QString table = usable_keymap_table(stored_keymap);
+    if (!table.isEmpty()) {
+        exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
+    }
+}
+
+} // namespace quillet::store

@@ -1,0 +1,38 @@
+#pragma once
+// The profiles table: listing, marking the current profile, adding, editing and deleting profiles.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+namespace quillet::store {
+
+struct ProfileRow {
+    int id = 0;
+    QString name;
+    int type = 0; // 1 on the current profile
+    QString exe;
+    QString keymap; // as stored; pass it through usable_keymap_table before use
+};
+
+// Every profile by name, ASCII letters without case. Empty when the table is missing.
+QVector<ProfileRow> list_profiles(const QSqlDatabase& db);
+
+// Makes the profile with this id the only one with type 1.
+void mark_current_profile(const QSqlDatabase& db, int profile_id);
+
+// Inserts a profile with type 0; when that fails the profiles table is created and the profile is inserted once
+// more with type 1, so the first profile ever becomes the current one. Then looks the new id up by name.
+// The new id, or -1 when it cannot be found.
+int add_profile(const QSqlDatabase& db, const QString& name, const QString& exe);
+
+// Id of the first profile with exactly this name, -1 when none.
+int profile_id_by_name(const QSqlDatabase& db, const QString& name);
+
+// Changes name and executable name; the keymap table, named after the id, stays valid.
+void update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe);
+
+// Deletes the row, then drops its keymap table when the stored name is of the program's own form.
+void delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap);
+
+} // namespace quillet::store

@@ -1,0 +1,27 @@
+#pragma once
+// config/tavo.ini: three lines, by position: the interface language, the chosen model's name and the start-up hint
+// counter.
+
+#include <QString>
+
+namespace quillet::store {
+
+struct SettingsValues {
+    QString language = QStringLiteral("rus");
+    QString model = QStringLiteral("default");
+    int hint = 1; // the start-up hint shows while this is below 2
+};
+
+// Path of the settings file inside a program folder (forward slashes).
+QString settings_path(const QString& program_folder);
+
+// Replaces all three values from the file (a missing line reads as empty, an empty or non-numeric third line as 0)
+// and returns true; returns false and leaves the values alone when the file does not open. A byte-order mark is
+// accepted.
+bool read_settings(const QString& path, SettingsValues& values);
+
+// Rewrites the file whole, UTF-8 without byte-order mark. The new file replaces the old one only once it is fully
+// written, so a crash or a full disk leaves the previous file. false when it could not be written.
+bool write_settings(const QString& path, const SettingsValues& values);
+
+} // namespace quillet::store
