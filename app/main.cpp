@@ -1,0 +1,29 @@
+// The program entry: one instance at a time, the main window, the start-up hint, and "/min" for a start hidden in
+// the tray.
+#include "app/ui/single_instance.h"
+#include "app/ui/tavo.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    SingleInstanceGuard guard;
+    if (!guard.acquire()) {
+        return 0;
+    }
+    int result = 0;
+    {
+        Tavo window;
+        if (window.startup_failure() != 0) {
+            return window.startup_failure();
+        }
+        window.show();
+        window.show_start_hint();
+        if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("/min")) {
+            window.on_min();
+        }
+        result = app.exec();
+    }
+    guard.release();
+    return result;
+}

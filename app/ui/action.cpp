@@ -1,0 +1,33 @@
+#include "app/ui/action.h"
+
+#include "ui_action.h"
+
+Action::Action(QWidget* parent, QString title, QString text, int confirm)
+    : QDialog(parent), ui(new Ui::ActionDialog), frame(this) {
+    ui->setupUi(this);
+    frame.watch_title(ui->label_title);
+    ui->label_title->setText(title);
+    ui->label_text->setText(text);
+    if (confirm == 0) {
+        // The single button takes its left edge from the middle of the hidden "Yes" button.
+        const QRect yes = ui->button_save->geometry();
+        const QPoint corner(yes.left() + yes.width() / 2, yes.top());
+        ui->button_save->hide();
+        ui->button_cancel->move(corner);
+        ui->button_cancel->setText(tr("OK"));
+    }
+    frame.set_mask();
+}
+
+Action::~Action() { delete ui; }
+
+void Action::on_save() { done(1); }
+
+void Action::on_cancel() { done(0); }
+
+bool Action::eventFilter(QObject* watched, QEvent* event) {
+    frame.filter(watched, event);
+    return QDialog::eventFilter(watched, event);
+}
+
+void Action::paintEvent(QPaintEvent*) { frame.paint(); }

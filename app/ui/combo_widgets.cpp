@@ -1,0 +1,103 @@
+#include "app/ui/combo_widgets.h"
+
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStylePainter>
+
+namespace {
+
+bool is_separator(const QModelIndex& index) {
+    return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+}
+
+const char* const kPopupStyle = "QListView::item {     color: white;     padding: 8px; \t\tbackground-color: #003040;}"
+                                "QListView::item:selected {     background-color: #006070; }";
+
+} // namespace
+
+QComboBoxEx::~QComboBoxEx() = default;
+
+bool QComboBoxEx::event(QEvent* e) {
+    // The selectors are driven by the mouse only: a key would switch profiles without the checks of a press.
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        return true;
+    }
+    return QComboBox::event(e);
+}
+
+void QComboBoxEx::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentIcon = QIcon();
+    option.iconSize = QSize(-1, -1);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+QComboView::~QComboView() = default;
+
+void QComboView::paintEvent(QPaintEvent* e) { QListView::paintEvent(e); }
+
+void QComboView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags) {
+    const QModelIndex index = indexAt(rect.topLeft());
+    pressedItem = index.isValid() ? index.row() : -1;
+    const int x = rect.left();
+    const int w = width();
+    if (x > w - kDeleteZoneStart) {
+        pressedItem |= kDeleteZone;
+    } else if (x > w - kEditZoneStart) {
+        pressedItem |= kEditZone;
+    }
+}
+
+QStyleOptionViewItem QComboView::viewOptions() const {
+    QStyleOptionViewItem option = QListView::viewOptions();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    option.decorationPosition = QStyleOptionViewItem::Right;
+    option.decorationSize = QSize(44, 22);
+    return option;
+}
+
+ComboBoxDelegate::~ComboBoxDelegate() = default;
+
+void ComboBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (index.data(HighlightRole).toInt() == 1) {
+        QLinearGradient gradient(option.rect.topLeft(), option.rect.bottomRight());
+        gradient.setColorAt(0, QColor(80, 80, 80, 0));
+        gradient.setColorAt(0.1, QColor(80, 84, 82, 160));
+        gradient.setColorAt(1, QColor(80, 80, 80, 0));
+        painter->fillRect(option.rect, gradient);
+        QItemDelegate::paint(painter, option, index);
+        return;
+    }
+    if (is_separator(index)) {
+        QLinearGradient gradient(option.rect.topLeft(), option.rect.bottomRight());
+        gradient.setColorAt(0, QColor(0, 48, 64, 255));
+        gradient.setColorAt(0.5, QColor(0, 96, 112, 80));
+        gradient.setColorAt(1, QColor(0, 48, 64, 255));
+        painter->fillRect(option.rect, gradient);
+        return;
+    }
+    QItemDelegate::paint(painter, option, index);
+}
+
+QSize ComboBoxDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (is_separator(index)) {
+        return {0, 3};
+    }
+    const QSize hint = QItemDelegate::sizeHint(option, index);
+    return {hint.width(), hint.height() + 10};
+}
+
+void install_combo_view(QComboBox* combo) {
+    auto* view = new QComboView();
+    view->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    // Owned by the view, so it goes with the combo instead of outliving everything unowned.
+    view->setItemDelegate(new ComboBoxDelegate(view));
+    view->setSpacing(4);
+    combo->setView(view);
+}

@@ -1,0 +1,181 @@
+#include "app/ui/tavo.h"
+
+#include "app/store/database.h"
+#include "app/store/settings_file.h"
+#include "app/ui/action.h"
+#include "app/ui/combo_widgets.h"
+#include "ui_tavo.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QGraphicsBlurEffect>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace {
+
+const char* const kSiteAddress = "https://www.velkor.example/";
+constexpr int kWindowCornerRadius = 10;
+
+const char* const kSelectedPageLabel = "QLabel {font: 14px;border-bottom: 2px solid white;}";
+const char* const kOtherPageLabel = "QLabel {font: 14px;border: 0px;}";
+
+#ifdef Q_OS_WIN
+const char* const kEngineFileName = "/engine.dll";
+#else
+const char* const kEngineFileName = "/libengine.so";
+#endif
+
+QString program_folder_of_executable() {
+    QString path = QCoreApplication::applicationFilePath();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+} // namespace
+
+void init_pictures() { Q_INIT_RESOURCE(pictures); }
+
+Tavo::Tavo() : QDialog(nullptr), blur(new QGraphicsBlurEffect(this)) {
+    init_pictures();
+    program_folder = program_folder_of_executable();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    ui = new Ui::MainDialog;
+    ui->setupUi(this);
+    install_combo_view(ui->combo_model);
+    install_combo_view(ui->combo_profile);
+    ui->list_keys->hide();
+    ui->text_action->hide();
+    qApp->installEventFilter(this);
+
+    if (open_database() != 0) {
+        startup_exit_code = -1;
+        return;
+    }
+    load_engine();
+    load_models();
+    if (rebuild_device() < 0) {
+        startup_exit_code = -2;
+        return;
+    }
+    shape_window();
+    setup_tray();
+    fill_profiles(-1);
+    fill_macros(-1);
+}
+
+Tavo::~Tavo() {
+    // The filter dereferences the form, which goes before the base class stops seeing events.
+    qApp->removeEventFilter(this);
+    delete_settings_dialog();
+    if (stop_engine != nullptr) {
+        stop_engine();
+    }
+    free_block();
+    engine_library.unload();
+    delete ui;
+    ui = nullptr;
+}
+
+int Tavo::open_database() { return quillet::store::open_database(db, program_folder); }
+
+void Tavo::load_engine() {
+    engine_library.setFileName(program_folder + QLatin1String(kEngineFileName));
+    if (!engine_library.load()) {
+        qDebug() << "engine library NOT loaded";
+        return;
+    }
+    start_engine = reinterpret_cast<StartEngineFn>(engine_library.resolve("start_engine"));
+    stop_engine = reinterpret_cast<StopEngineFn>(engine_library.resolve("stop_engine"));
+    get_run = reinterpret_cast<GetRunFn>(engine_library.resolve("get_run"));
+    set_run = reinterpret_cast<SetRunFn>(engine_library.resolve("set_run"));
+    check_script = reinterpret_cast<CheckScriptFn>(engine_library.resolve("check_script"));
+    qDebug() << "engine library loaded";
+}
+
+void Tavo::read_settings() {
+    quillet::store::SettingsValues values{language, model_name, hint_counter};
+    if (quillet::store::read_settings(quillet::store::settings_path(program_folder), values)) {
+        language = values.language;
+        model_name = values.model;
+        hint_counter = values.hint;
+    }
+}
+
+void Tavo::write_settings() {
+    quillet::store::write_settings(quillet::store::settings_path(program_folder),
+                                   quillet::store::SettingsValues{language, model_name, hint_counter});
+}
+
+void Tavo::show_start_hint() {
+    if (hint_counter >= 2) {
+        return;
+    }
+    // Written before anything shows, so a run killed while the hint is open does not show it again.
+    hint_counter = 2;
+    write_settings();
+    Action hint(this, tr("Hint!"),
+                tr("To autostart the program, please set option \nin the settings. To apply modified settings, "
+                   "\nminimize the program to tray by clicking on the cross."),
+                0);
+    exec_blurred(hint);
+}
+
+void Tavo::load_translation(const QString& code) {
+    if (!translator.isEmpty()) {
+        QCoreApplication::removeTranslator(&translator);
+    }
+    if (translator.load(QLatin1String("tavo_") + code, program_folder + QLatin1String("/lang"))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+    ui->retranslateUi(this);
+    if (settings_dialog != nullptr) {
+        retranslate_settings_dialog();
+    }
+}
+
+void Tavo::set_blur(qreal radius) { blur->setBlurRadius(radius); }
+
+int Tavo::exec_blurred(QDialog& dialog) {
+    set_blur(5.0);
+    const int result = dialog.exec();
+    set_blur(0.0);
+    return result;
+}
+
+void Tavo::shape_window() {
+    setMask(rounded_mask(size(), kWindowCornerRadius));
+    set_blur(0.0);
+    setGraphicsEffect(blur);
+}
+
+void Tavo::show_page(int page) {
+    ui->tab_page_holder->setCurrentIndex(page);
+    QLabel* const labels[] = {ui->label_page1, ui->label_page2, ui->label_page3};
+    for (int i = 0; i < 3; ++i) {
+        labels[i]->setStyleSheet(QLatin1String(i == page ? kSelectedPageLabel : kOtherPageLabel));
+    }
+}
+
+void Tavo::on_home_setup() { show_page(0); }
+
+void Tavo::on_buttons_setup() { show_page(1); }
+
+void Tavo::on_macros_setup() { show_page(2); }
+
+void Tavo::on_url() { QDesktopServices::openUrl(QUrl(QLatin1String(kSiteAddress), QUrl::TolerantMode)); }
+
+bool Tavo::eventFilter(QObject* watched, QEvent* event) {
+    drag.handle_event(this, ui->label_info, watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == ui->label_page1) {
+            show_page(0);
+        } else if (watched == ui->label_page2) {
+            show_page(1);
+        } else if (watched == ui->label_page3) {
+            show_page(2);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

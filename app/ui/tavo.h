@@ -1,0 +1,162 @@
+#pragma once
+// The main window: the one top-level window of the program. Its slots are spread over several files, one per
+// concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it).
+
+#include "shared/engine_config.h"
+#include "shared/library_export.h"
+
+#include <QDialog>
+#include <QLibrary>
+#include <QSqlDatabase>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QTranslator>
+
+#include <cstdint>
+
+#include "app/ui/dialog_frame.h"
+
+class QAction;
+class QGraphicsBlurEffect;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class Macro;
+class Settings;
+
+namespace Ui {
+class MainDialog;
+}
+
+// The engine's exports, bound by name when the library loads.
+using StartEngineFn = int32_t(QUILLET_CDECL*)(profile_node* first);
+using StopEngineFn = void(QUILLET_CDECL*)();
+using GetRunFn = int32_t(QUILLET_CDECL*)();
+using SetRunFn = int32_t(QUILLET_CDECL*)(const char* command);
+using CheckScriptFn = int32_t(QUILLET_CDECL*)(const char* script);
+
+class Tavo : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kMarkerCount = 9;
+
+    Tavo();
+    ~Tavo() override;
+
+    // The one-time autostart hint, run once by the program entry after the window is shown.
+    void show_start_hint();
+    void load_translation(const QString& language);
+
+    // Opens config/db.sqlite in the program folder; 0 on success, -1 on failure.
+    int open_database();
+
+    // Device models: the start-up loading step and the rebuild of picture and markers (-1: no model to show).
+    void load_models();
+    int rebuild_device();
+    // The three-line settings file in config/.
+    void read_settings();
+    void write_settings();
+    // Profiles and bindings.
+    void fill_profiles(int select_id);
+    void mark_current_profile(int row);
+    void refresh_bindings(int index);
+    void style_marker(QPushButton* marker, const QString& base_sheet);
+    QString action_name(int action);
+    // Macros page.
+    void fill_macros(int select_id);
+    void add_record_event(int code);
+    // The settings dialog's own steps, kept beside on_settings so this header needs no Settings definition.
+    void retranslate_settings_dialog();
+    void delete_settings_dialog();
+
+    // Runs `dialog` modally with the window blurred behind it; returns the dialog's result.
+    int exec_blurred(QDialog& dialog);
+    void set_blur(qreal radius);
+
+    // Why the constructor could not finish: 0, or the exit code the program entry must end with.
+    int startup_failure() const { return startup_exit_code; }
+
+public slots:
+    void on_min();
+    void on_restore();
+    void on_close();
+    void on_button();
+    void icon_action(QSystemTrayIcon::ActivationReason reason);
+    void on_choose_profile(int idx);
+    void on_choose_model(int idx);
+    void on_edit_profile(int idx);
+    void on_button_add_profile();
+    void on_button_del_profile();
+    void on_button_imp_profile();
+    void on_button_exp_profile();
+    void on_key_action(QListWidgetItem* pitem);
+    void on_select_action(int ikey_id);
+    void on_apply_action(int iaction_id);
+    void on_apply_macro(int imacro);
+    void on_key_info();
+    void on_home_setup();
+    void on_buttons_setup();
+    void on_macros_setup();
+    void on_button_add_macro();
+    void on_button_del_macro();
+    void on_button_rec_macro();
+    void on_button_script_macro();
+    void on_select_macro();
+    void on_settings();
+    void on_url();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show_page(int page);
+    void shape_window();
+    void load_engine();
+    void setup_tray();
+    void restore_from_tray();
+    void free_block();
+
+public:
+    // Shared with the other files of the window.
+    Ui::MainDialog* ui = nullptr;
+    LabelDrag drag;
+    QGraphicsBlurEffect* blur = nullptr;
+    QPushButton* markers[kMarkerCount] = {};
+    QString model_name;
+    QString language;
+    int hint_counter = 1;
+    Settings* settings_dialog = nullptr;
+    int shown_index = 0;
+    int shown_id = -1;
+    int selected_key = 0;
+
+    QSqlDatabase db;
+    QString program_folder;
+    QTranslator translator;
+    QLibrary engine_library;
+    StartEngineFn start_engine = nullptr;
+    StopEngineFn stop_engine = nullptr;
+    GetRunFn get_run = nullptr;
+    SetRunFn set_run = nullptr;
+    CheckScriptFn check_script = nullptr;
+    profile_node* current_block = nullptr;
+
+    QSystemTrayIcon* tray_icon = nullptr;
+    QMenu* tray_menu = nullptr;
+    QAction* quit_action = nullptr;
+
+    // Macro recording.
+    Macro* macro_dialog = nullptr;
+    QString macro_table;
+    bool event_stored = false;
+
+private:
+    int startup_exit_code = 0;
+};
+
+// Registers the compiled-in pictures (:/bg/img/); the window does it, tests of a lone dialog call it themselves.
+void init_pictures();
+
+// The recorder's callback: forwards each code to the window passed as `owner`.
+void QUILLET_CDECL record_callback(int32_t code, intptr_t owner);

@@ -1,0 +1,69 @@
+#include "app/builder/engine_config_builder.h"
+#include "app/ui/tavo.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+
+namespace {
+
+const char* const kTrayMenuStyle = "QMenu {background-color: #003333;border: 1px solid white;color: white;}"
+                                   "QMenu::item {background-color: transparent;}"
+                                   "QMenu::item:selected { background-color: #654321;}";
+
+} // namespace
+
+void Tavo::setup_tray() {
+    const QIcon icon(QStringLiteral(":bg/img/logo.png"));
+    setWindowIcon(icon);
+    quit_action = new QAction(tr("&Quit"), this);
+    connect(quit_action, SIGNAL(triggered()), this, SLOT(on_close()));
+    tray_menu = new QMenu(this);
+    tray_menu->addAction(quit_action);
+    tray_menu->setStyleSheet(QLatin1String(kTrayMenuStyle));
+    tray_icon = new QSystemTrayIcon(icon, this);
+    tray_icon->setContextMenu(tray_menu);
+    connect(tray_icon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
+            SLOT(icon_action(QSystemTrayIcon::ActivationReason)));
+    tray_icon->setVisible(true);
+}
+
+void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
+        return;
+    }
+    if (isVisible()) {
+        on_min();
+    } else {
+        restore_from_tray();
+    }
+}
+
+void Tavo::on_restore() { restore_from_tray(); }
+
+void Tavo::restore_from_tray() {
+    if (stop_engine != nullptr) {
+        stop_engine();
+    }
+    free_block();
+    setWindowState(Qt::WindowActive);
+    show();
+}
+
+void Tavo::on_close() { close(); }
+
+void Tavo::on_min() {
+    setWindowState(Qt::WindowMinimized);
+    hide();
+    if (stop_engine != nullptr) {
+        stop_engine();
+    }
+    free_block();
+    if (start_engine == nullptr) {
+        return;
+    }
+    current_block = quillet::builder::build_engine_config(db);
+    start_engine(current_block);
+}
+
+void Tavo::free_block() { quillet::builder::free_engine_config(current_block); }
