@@ -9,8 +9,7 @@
 namespace quillet::macro_text {
 namespace {
 
-// Texts shown to the user go through the main window's context, where the translations keep them.
-QString tr(const char* text) { return QCoreApplication::translate("Tavo", text); }
+// The translated pieces belong to the main window's context, where the translations keep them.
 
 // Key names by scan code; a code missing here has no standard name.
 struct StandardName {
@@ -90,11 +89,11 @@ QString event_line(uint32_t code) {
     }
     QString line;
     if ((code & kReleaseMask) != 0) {
-        line = tr("Release, ");
+        line = QCoreApplication::translate("Tavo", "Release, ");
     } else if (value == kWheelForward || value == kWheelBackward) {
-        line = tr("Scroll, ");
+        line = QCoreApplication::translate("Tavo", "Scroll, ");
     } else {
-        line = tr("Press, ");
+        line = QCoreApplication::translate("Tavo", "Press, ");
     }
     line += name;
     for (const ModifierLabel& modifier : kModifierLabels) {
@@ -121,18 +120,20 @@ QString key_name(uint16_t value, bool fallback) {
             return QString::fromLatin1(entry.name);
         }
     }
-    return tr("scancode ") + QString::number(value);
+    return QCoreApplication::translate("Tavo", "scancode ") + QString::number(value);
 }
 
 QString macro_line_text(int type, uint32_t code) {
     switch (type) {
     case kDelayRow:
-        return tr("Delay, ") + QString::number(code) + tr("ms");
+        return QCoreApplication::translate("Tavo", "Delay, ") + QString::number(code) +
+               QCoreApplication::translate("Tavo", "ms");
     case kEventRow:
         return event_line(code);
     default:
         // The program never writes such a row; showing both numbers lets the user see what the table holds.
-        return tr("Unknown step, ") + QString::number(type) + QLatin1String(", ") + QString::number(code);
+        return QCoreApplication::translate("Tavo", "Unknown step, ") + QString::number(type) + QLatin1String(", ") +
+               QString::number(code);
     }
 }
 
