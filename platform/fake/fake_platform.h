@@ -109,6 +109,7 @@ private:
     const std::chrono::steady_clock::time_point epoch_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
+    uint64_t changes_ = 0;
 
     InputSink* keyboard_sink_ = nullptr;
     InputSink* mouse_sink_ = nullptr;

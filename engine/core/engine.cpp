@@ -1,0 +1,250 @@
+#include "engine/core/engine.h"
+
+#include "engine/core/actions.h"
+#include "engine/core/macro_playback.h"
+#include "engine/core/profile_choice.h"
+#include "shared/event_forming.h"
+#include "shared/macro_codes.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
+
+namespace quillet::engine {
+
+using platform::Verdict;
+
+namespace {
+
+struct WorkItem {
+    uint32_t code = 0;
+    uint32_t time = 0;
+    const binding_node* binding = nullptr;
+};
+
+uint32_t scan_lookup(uint32_t vk, void* context) { return static_cast<platform::Platform*>(context)->scan_code_of(vk); }
+
+// One slot per physical key (scan byte and extended bit) and per mouse button code.
+std::size_t press_slot(uint32_t code) {
+    if (is_mouse_code(code)) {
+        return 0x200u + (code & 0x1FFu);
+    }
+    return (code & 0xFFu) | ((code & kExtendedBit) ? 0x100u : 0u);
+}
+
+} // namespace
+
+// Everything one run of the engine shares between the hooks, the worker and stop. The worker holds its own
+// reference, so a worker that stop had to leave behind never touches a later run.
+struct Engine::Session {
+    explicit Session(const profile_node* block) : config(block) {}
+
+    const profile_node* const config;
+    std::atomic<const profile_node*> active{nullptr};
+    std::optional<platform::WindowId> last_foreground; // the worker's after start
+
+    std::mutex queue_mutex;
+    std::deque<WorkItem> queue;
+    platform::WakeSignal work_ready;
+
+    StopSignal stop;
+    std::atomic<bool> script_running{false};
+
+    std::mutex done_mutex;
+    std::condition_variable done_cv;
+    bool done = false;
+
+    std::optional<WorkItem> take() {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        if (queue.empty()) {
+            return std::nullopt;
+        }
+        WorkItem item = queue.front();
+        queue.pop_front();
+        return item;
+    }
+
+    // Looks at the foreground window; when it changed, chooses the active profile again. Returns whether the
+    // active profile changed.
+    bool select_active_profile(platform::Platform& platform) {
+        const platform::WindowId window = platform.foreground_window();
+        if (last_foreground == window) {
+            return false;
+        }
+        last_foreground = window;
+        const std::u16string path = platform.executable_path_of(window);
+        const profile_node* chosen = choose_active_profile(config, executable_file_name(path));
+        return active.exchange(chosen) != chosen;
+    }
+
+    void run_worker(platform::Platform& platform, ScriptRunner& scripts) {
+        ActionContext context{platform, scripts, stop, script_running};
+        while (!stop.requested()) {
+            work_ready.consume();
+            const std::optional<WorkItem> item = take();
+            if (!item) {
+                if (select_active_profile(platform)) {
+                    platform.set_bound_codes(bound_codes_of(active.load()));
+                }
+                platform.wait_until(platform.now_ms() + kIdlePollMs, work_ready);
+                continue;
+            }
+            run_binding(*item->binding, item->time, context);
+        }
+        std::lock_guard<std::mutex> lock(done_mutex);
+        done = true;
+        done_cv.notify_all();
+    }
+};
+
+Engine::Engine(platform::Platform& platform, ScriptRunner& scripts) : platform_(platform), scripts_(scripts) {}
+
+Engine::~Engine() { stop(); }
+
+const profile_node* Engine::active_profile() const {
+    const Session* session = session_.get();
+    return session != nullptr ? session->active.load() : nullptr;
+}
+
+int32_t Engine::start(const profile_node* config) {
+    if (running_.load()) {
+        return 1;
+    }
+    auto session = std::make_shared<Session>(config);
+    session->active.store(first_current_profile(config));
+    session->select_active_profile(platform_);
+
+    modifier_bits_ = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (platform_.key_held(kModifierVirtualKeys[i])) {
+            modifier_bits_ |= 1u << (16 + i);
+        }
+    }
+    press_consumed_.fill(false);
+
+    session_ = session;
+    live_ = session.get();
+    keyboard_hooked_ = platform_.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
+    const std::intptr_t mouse_hook = platform_.install_mouse_hook(*this, platform::HookScope::bound_codes);
+    mouse_hooked_ = mouse_hook != 0;
+    platform_.set_bound_codes(bound_codes_of(session->active.load()));
+
+    // Without a worker the hooks still consume bound presses; their items wait in the queue until stop.
+    try {
+        worker_ = std::thread([session, this] { session->run_worker(platform_, scripts_); });
+    } catch (const std::system_error&) {
+        worker_ = std::thread();
+    }
+    running_.store(true);
+    return static_cast<int32_t>(mouse_hook);
+}
+
+void Engine::stop() {
+    if (!running_.load()) {
+        return;
+    }
+    if (keyboard_hooked_) {
+        platform_.remove_keyboard_hook();
+        keyboard_hooked_ = false;
+    }
+    if (mouse_hooked_) {
+        platform_.remove_mouse_hook();
+        mouse_hooked_ = false;
+    }
+    live_ = nullptr;
+
+    Session& session = *session_;
+    session.stop.request();
+    session.work_ready.signal();
+    if (worker_.joinable()) {
+        const auto deadline = std::chrono::steady_clock::now() + kStopLimit;
+        bool ended = false;
+        {
+            std::unique_lock<std::mutex> lock(session.done_mutex);
+            while (!session.done && std::chrono::steady_clock::now() < deadline) {
+                // Asked again and again: a script that had not quite started at the first ask still gets it.
+                if (session.script_running.load()) {
+                    scripts_.interrupt();
+                }
+                session.done_cv.wait_for(lock, std::chrono::milliseconds(20));
+            }
+            ended = session.done;
+        }
+        if (ended) {
+            worker_.join();
+        } else {
+            // An action that ignores the stop signal (a call into the desktop that does not return, a script
+            // that cannot be interrupted). The worker keeps its own reference to this run, holds no pointer
+            // into the block while it is in such a call, and ends at the first check of the stop signal.
+            worker_.detach();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(session.queue_mutex);
+        session.queue.clear();
+    }
+    session_.reset();
+    running_.store(false);
+}
+
+Verdict Engine::on_keyboard(const KeyboardRecord& record) {
+    if (record.hook_code != 0 || is_injected(record)) {
+        return Verdict::pass;
+    }
+    const std::optional<uint32_t> code = form_key_code(record, modifier_bits_, scan_lookup, &platform_);
+    if (!code) {
+        return Verdict::pass;
+    }
+    return decide(*code, record.time);
+}
+
+Verdict Engine::on_mouse(const MouseRecord& record) {
+    if (record.hook_code != 0 || record.message == kWmMouseMove || is_injected(record)) {
+        return Verdict::pass;
+    }
+    return decide(form_mouse_code(record), record.time);
+}
+
+Verdict Engine::decide(uint32_t code, uint32_t time) {
+    bool& consumed = press_consumed_[press_slot(code)];
+    if (is_release(code)) {
+        const bool was = consumed;
+        consumed = false;
+        return was ? Verdict::consume : Verdict::pass;
+    }
+    consumed = enqueue_event(code, time);
+    return consumed ? Verdict::consume : Verdict::pass;
+}
+
+bool Engine::enqueue_event(uint32_t code, uint32_t time) {
+    Session* session = live_;
+    if (session == nullptr) {
+        return false;
+    }
+    const profile_node* profile = session->active.load(std::memory_order_acquire);
+    if (profile == nullptr) {
+        return false;
+    }
+    for (const binding_node* b = profile->bindings; b != nullptr; b = b->next) {
+        if (!codes_match(code, b->code)) {
+            continue;
+        }
+        if (is_release(code)) {
+            return true;
+        }
+        try {
+            std::lock_guard<std::mutex> lock(session->queue_mutex);
+            session->queue.push_back(WorkItem{code, time, b});
+        } catch (const std::bad_alloc&) {
+            return true;
+        }
+        session->work_ready.signal();
+        return true;
+    }
+    return false;
+}
+
+} // namespace quillet::engine

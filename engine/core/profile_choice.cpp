@@ -1,0 +1,82 @@
+#include "engine/core/profile_choice.h"
+
+namespace quillet::engine {
+namespace {
+
+char16_t fold_case(char16_t c) {
+    if (c >= u'A' && c <= u'Z') {
+        return static_cast<char16_t>(c + 0x20);
+    }
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F)) {
+        return static_cast<char16_t>(c + 0x20);
+    }
+    if (c >= 0x400 && c <= 0x40F) {
+        return static_cast<char16_t>(c + 0x50);
+    }
+    return c;
+}
+
+} // namespace
+
+std::u16string_view bounded_text(const char16_t* units, std::size_t capacity) {
+    std::size_t n = 0;
+    while (n < capacity && units[n] != 0) {
+        ++n;
+    }
+    return {units, n};
+}
+
+std::u16string_view executable_file_name(std::u16string_view path) {
+    const std::size_t cut = path.find_last_of(u"\\/");
+    if (cut == std::u16string_view::npos) {
+        return {};
+    }
+    return path.substr(cut + 1);
+}
+
+bool names_equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold_case(a[i]) != fold_case(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const profile_node* first_current_profile(const profile_node* config) {
+    for (const profile_node* p = config; p != nullptr; p = p->next) {
+        if (p->is_current == 1) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+const profile_node* choose_active_profile(const profile_node* config, std::u16string_view exe_name) {
+    const profile_node* chosen = config;
+    for (const profile_node* p = config; p != nullptr; p = p->next) {
+        if (p->is_current == 1) {
+            chosen = p;
+        }
+        if (!exe_name.empty() && names_equal_ignoring_case(exe_name, bounded_text(p->exe_name, kExeNameUnits))) {
+            return p;
+        }
+    }
+    return chosen;
+}
+
+std::vector<uint32_t> bound_codes_of(const profile_node* profile) {
+    std::vector<uint32_t> codes;
+    if (profile != nullptr) {
+        for (const binding_node* b = profile->bindings; b != nullptr; b = b->next) {
+            codes.push_back(b->code);
+        }
+    }
+    return codes;
+}
+
+} // namespace quillet::engine

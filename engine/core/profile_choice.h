@@ -1,0 +1,33 @@
+#pragma once
+// Which profile is in force for a foreground application, and the texts of the configuration block as views.
+
+#include "shared/engine_config.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quillet::engine {
+
+// The zero-terminated text of a fixed array, never reading past its capacity.
+std::u16string_view bounded_text(const char16_t* units, std::size_t capacity);
+
+// The file name of an executable path: the text after its last '\' or '/'. Empty when the path holds neither
+// separator or ends in one, which means there is no name to compare.
+std::u16string_view executable_file_name(std::u16string_view path);
+
+// Equality ignoring letter case, for executable names (Latin, Greek and Cyrillic letters).
+bool names_equal_ignoring_case(std::u16string_view a, std::u16string_view b);
+
+// The first profile marked current, or null.
+const profile_node* first_current_profile(const profile_node* config);
+
+// The first profile whose executable name equals `exe_name` ignoring case; failing that the last profile marked
+// current; failing that the first profile; null for an empty configuration. An empty name matches nothing.
+const profile_node* choose_active_profile(const profile_node* config, std::u16string_view exe_name);
+
+// The Button codes bound in a profile, in binding order (empty for a null profile).
+std::vector<uint32_t> bound_codes_of(const profile_node* profile);
+
+} // namespace quillet::engine

@@ -1,0 +1,75 @@
+#pragma once
+// Small builders for configuration blocks and input records, and a script runner double.
+
+#include "engine/core/script_runner.h"
+#include "shared/engine_config.h"
+#include "shared/input_records.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quillet::test {
+
+// Owns every record of one block; records are zero-filled as the program's builder makes them.
+class BlockBuilder {
+public:
+    profile_node* profile(const std::u16string& exe_name = u"", bool is_current = false);
+    binding_node* bind(profile_node* profile, uint32_t code, int32_t action);
+    binding_node* bind_macro(profile_node* profile, uint32_t code, std::initializer_list<macro_step> steps);
+    binding_node* bind_path(profile_node* profile, uint32_t code, int32_t action, const std::u16string& path);
+    binding_node* bind_paste(profile_node* profile, uint32_t code, const std::u16string& text);
+    binding_node* bind_script(profile_node* profile, uint32_t code, const std::string& script);
+    macro_step* steps(std::initializer_list<macro_step> steps);
+    const profile_node* block() const { return first_; }
+
+private:
+    std::vector<std::unique_ptr<profile_node>> profiles_;
+    std::vector<std::unique_ptr<binding_node>> bindings_;
+    std::vector<std::unique_ptr<macro_step>> steps_;
+    profile_node* first_ = nullptr;
+};
+
+// A step literal: {nullptr, code, delay}.
+inline macro_step key(uint32_t code) { return macro_step{nullptr, code, 0}; }
+inline macro_step pause(uint32_t ms) { return macro_step{nullptr, 0, ms}; }
+
+KeyboardRecord key_down(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
+KeyboardRecord key_up(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
+KeyboardRecord sys_key_up(uint32_t vk, uint32_t scan, uint32_t flags = 0);
+MouseRecord mouse(uint32_t message, uint32_t high_word = 0, uint32_t flags = 0, uint32_t time = 0);
+
+// Records what it is asked to run; optionally blocks in run until interrupted (or released by the test).
+class FakeScriptRunner : public engine::ScriptRunner {
+public:
+    enum class Mode { finish_at_once, run_until_interrupted, ignore_interrupts };
+    explicit FakeScriptRunner(Mode mode = Mode::finish_at_once) : mode_(mode) {}
+
+    int run(const char* utf8_script) override;
+    void interrupt() override;
+
+    std::vector<std::string> scripts() const;
+    int interrupts() const;
+    bool running() const { return running_.load(); }
+    // Lets a script that ignores interrupts end.
+    void release();
+    // Waits until no run is in progress any more (for a runner that stop had to leave behind).
+    bool wait_idle(int timeout_ms);
+
+private:
+    const Mode mode_;
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<std::string> scripts_;
+    int interrupts_ = 0;
+    bool interrupted_ = false;
+    bool released_ = false;
+    std::atomic<bool> running_{false};
+};
+
+} // namespace quillet::test
