@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace quillet::store;
@@ -43,8 +46,8 @@ void run_sql(const QString& path, const QStringList& statements) {
     QSqlDatabase::removeDatabase(name);
 }
 
-QStringList macro_names(const QString& path) {
-    QStringList names;
+std::vector<std::string> macro_names(const QString& path) {
+    std::vector<std::string> names;
     const QString name = QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -53,7 +56,7 @@ QStringList macro_names(const QString& path) {
             QSqlQuery query(db);
             query.exec(QStringLiteral("SELECT name FROM macros ORDER BY id"));
             while (query.next()) {
-                names << query.value(0).toString();
+                names.push_back(query.value(0).toString().toStdString());
             }
         }
     }
@@ -62,12 +65,21 @@ QStringList macro_names(const QString& path) {
 }
 
 void make_macro_database(const QString& path, const QStringList& macros) {
-    QStringList statements = {QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, "
-                                             "data TEXT, script TEXT)")};
-    for (const QString& macro : macros) {
-        statements << QStringLiteral("INSERT INTO macros(name) VALUES('%1')").arg(macro);
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(
+            QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT)")));
+        for (const QString& macro : macros) {
+            ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO macros(name) VALUES(?)")));
+            query.addBindValue(macro);
+            ASSERT_TRUE(query.exec());
+        }
     }
-    run_sql(path, statements);
+    QSqlDatabase::removeDatabase(name);
 }
 
 class BackupFile : public testing::Test {
@@ -177,7 +189,7 @@ TEST_F(BackupFile, RestoreReplacesTheDatabaseAndKeepsTheOldOneAsSafetyCopy) {
     EXPECT_EQ(read_all(database), before) << "staging must not touch the database";
     EXPECT_EQ(install_staged_backup(database, safety), InstallResult::installed);
 
-    EXPECT_EQ(macro_names(database), (QStringList{QStringLiteral("restored"), QStringLiteral("it's quoted")}));
+    EXPECT_EQ(macro_names(database), (std::vector<std::string>{"restored", "it's quoted"}));
     EXPECT_EQ(read_all(safety), before);
     EXPECT_FALSE(QFileInfo::exists(staged_backup_path(database)));
     EXPECT_TRUE(QFileInfo(database).isWritable());
@@ -197,7 +209,7 @@ TEST_F(BackupFile, SecondRestoreReplacesTheSafetyCopy) {
     ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
 
     EXPECT_EQ(read_all(safety), restored_first);
-    EXPECT_EQ(macro_names(database), QStringList{QStringLiteral("two")});
+    EXPECT_EQ(macro_names(database), std::vector<std::string>{"two"});
 }
 
 TEST_F(BackupFile, RestoringTheSafetyCopyOrTheDatabaseItselfLosesNothing) {
@@ -210,12 +222,12 @@ TEST_F(BackupFile, RestoringTheSafetyCopyOrTheDatabaseItselfLosesNothing) {
     // Going back to the safety copy: the copy is read before it is replaced.
     ASSERT_TRUE(stage_backup(safety, database));
     ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-    EXPECT_EQ(macro_names(database), QStringList{QStringLiteral("previous")});
-    EXPECT_EQ(macro_names(safety), QStringList{QStringLiteral("restored")});
+    EXPECT_EQ(macro_names(database), std::vector<std::string>{"previous"});
+    EXPECT_EQ(macro_names(safety), std::vector<std::string>{"restored"});
 
     ASSERT_TRUE(stage_backup(database, database));
     ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-    EXPECT_EQ(macro_names(database), QStringList{QStringLiteral("previous")});
+    EXPECT_EQ(macro_names(database), std::vector<std::string>{"previous"});
 }
 
 TEST_F(BackupFile, RefusedFilesLeaveEverythingAsItWas) {
@@ -265,7 +277,7 @@ TEST_F(BackupFile, RestoreDropsTheOldWriteAheadLog) {
     ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
     EXPECT_TRUE(is_valid_database(database));
-    EXPECT_EQ(macro_names(database), QStringList{QStringLiteral("other")});
+    EXPECT_EQ(macro_names(database), std::vector<std::string>{"other"});
 }
 
 } // namespace
