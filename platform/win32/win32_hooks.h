@@ -1,0 +1,24 @@
+#pragma once
+// The two low-level input hooks of the process, installed on the calling thread, and the watchdog that puts them
+// back when Windows has dropped them. There is one set per loaded library: each of engine.dll and hooklet.dll links
+// its own copy.
+
+#include "platform/platform.h"
+
+#include <windows.h>
+
+namespace quillet::platform::win32 {
+
+enum class HookKind { keyboard = 0, mouse = 1 };
+
+// Installs the hook of `kind` on the calling thread, which must retrieve messages for the hook to be called. The
+// result is the hook's handle value, 0 when it could not be installed (or one of that kind is installed already).
+std::intptr_t install_hook(HookKind kind, InputSink& sink);
+// Removes the hook of `kind`; false when none was installed or Windows had removed it already.
+bool remove_hook(HookKind kind);
+// The handle currently installed for `kind`, null when none. It changes when the watchdog reinstalls the hook.
+HHOOK current_hook(HookKind kind);
+// How often the watchdog has put a dropped hook back since the process started.
+unsigned hook_reinstall_count();
+
+} // namespace quillet::platform::win32

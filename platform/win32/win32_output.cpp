@@ -1,0 +1,68 @@
+// What the engine sends to the desktop: synthetic input, shell verbs and the clipboard.
+
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace quillet::platform::win32 {
+
+void Win32Platform::inject(const InjectedInput& input) {
+    INPUT record{};
+    if (input.kind == InjectedInput::Kind::keyboard) {
+        record.type = INPUT_KEYBOARD;
+        record.ki.wVk = input.vk;
+        record.ki.wScan = input.scan;
+        record.ki.dwFlags = input.flags;
+        record.ki.time = input.time;
+    } else {
+        record.type = INPUT_MOUSE;
+        record.mi.mouseData = static_cast<DWORD>(input.mouse_data);
+        record.mi.dwFlags = input.flags;
+        record.mi.time = input.time;
+    }
+    SendInput(1, &record, sizeof(record));
+}
+
+// The shell may hand the verb to extensions that need COM on the calling thread; the worker has none of its own.
+void Win32Platform::shell_open(const std::u16string& verb, const std::u16string& path) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ShellExecuteW(nullptr, reinterpret_cast<const wchar_t*>(verb.c_str()),
+                  reinterpret_cast<const wchar_t*>(path.c_str()), nullptr, nullptr, SW_SHOWNORMAL);
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
+}
+
+bool Win32Platform::set_clipboard_text(const std::u16string& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block == nullptr) {
+        return false;
+    }
+    void* memory = GlobalLock(block);
+    if (memory == nullptr) {
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(memory, text.c_str(), bytes);
+    GlobalUnlock(block);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    // The clipboard owns the block only once it has taken it.
+    const bool taken = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    CloseClipboard();
+    if (!taken) {
+        GlobalFree(block);
+    }
+    return taken;
+}
+
+} // namespace quillet::platform::win32

@@ -1,0 +1,103 @@
+#include "platform/win32/win32_platform.h"
+
+#include "platform/win32/win32_hooks.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <timeapi.h>
+
+namespace quillet::platform {
+
+std::unique_ptr<Platform> make_platform() { return std::make_unique<win32::Win32Platform>(); }
+
+namespace win32 {
+namespace {
+
+// The resolution macro playback asks for, in milliseconds.
+constexpr UINT kPreciseTimerMs = 1;
+// QueryFullProcessImageNameW takes the buffer's size in units, terminator included.
+constexpr DWORD kPathUnits = 4096;
+
+} // namespace
+
+Win32Platform::~Win32Platform() {
+    while (precise_timing_depth_ > 0) {
+        end_precise_timing();
+    }
+}
+
+// Low-level hooks see every input of the desktop, so what the cores bind needs no announcing ahead of time.
+std::intptr_t Win32Platform::install_keyboard_hook(InputSink& sink, HookScope) {
+    return install_hook(HookKind::keyboard, sink);
+}
+
+std::intptr_t Win32Platform::install_mouse_hook(InputSink& sink, HookScope) {
+    return install_hook(HookKind::mouse, sink);
+}
+
+bool Win32Platform::remove_keyboard_hook() { return remove_hook(HookKind::keyboard); }
+
+bool Win32Platform::remove_mouse_hook() { return remove_hook(HookKind::mouse); }
+
+void Win32Platform::set_bound_codes(const std::vector<uint32_t>&) {}
+
+bool Win32Platform::key_held(uint32_t vk) {
+    const auto state = static_cast<uint16_t>(GetKeyState(static_cast<int>(vk)));
+    return (state >> 8) != 0;
+}
+
+uint32_t Win32Platform::scan_code_of(uint32_t vk) { return MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) & 0xFFu; }
+
+WindowId Win32Platform::foreground_window() { return reinterpret_cast<WindowId>(GetForegroundWindow()); }
+
+// The limited query right is granted also for processes of higher rights (games started as administrator), which
+// a full query right is refused for.
+std::u16string Win32Platform::executable_path_of(WindowId window) {
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &process_id);
+    if (process_id == 0) {
+        return {};
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    if (process == nullptr) {
+        return {};
+    }
+    std::u16string path(kPathUnits, u'\0');
+    DWORD units = kPathUnits;
+    const bool named = QueryFullProcessImageNameW(process, 0, reinterpret_cast<wchar_t*>(path.data()), &units) != 0;
+    CloseHandle(process);
+    if (!named) {
+        return {};
+    }
+    path.resize(units);
+    return path;
+}
+
+uint64_t Win32Platform::now_ms() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool Win32Platform::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
+    using namespace std::chrono;
+    const steady_clock::time_point deadline{milliseconds(deadline_ms)};
+    std::unique_lock<std::mutex> lock(wake.mutex());
+    return wake.cv().wait_until(lock, deadline, [&wake] { return wake.signalled_locked(); });
+}
+
+void Win32Platform::begin_precise_timing() {
+    if (timeBeginPeriod(kPreciseTimerMs) == TIMERR_NOERROR) {
+        ++precise_timing_depth_;
+    }
+}
+
+void Win32Platform::end_precise_timing() {
+    if (precise_timing_depth_ > 0) {
+        timeEndPeriod(kPreciseTimerMs);
+        --precise_timing_depth_;
+    }
+}
+
+} // namespace win32
+} // namespace quillet::platform

@@ -1,0 +1,46 @@
+#pragma once
+// The Windows desktop behind the seam.
+
+#include "platform/platform.h"
+
+namespace quillet::platform::win32 {
+
+class Win32Platform final : public Platform {
+public:
+    Win32Platform() = default;
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    std::intptr_t install_keyboard_hook(InputSink& sink, HookScope scope) override;
+    std::intptr_t install_mouse_hook(InputSink& sink, HookScope scope) override;
+    bool remove_keyboard_hook() override;
+    bool remove_mouse_hook() override;
+    void set_bound_codes(const std::vector<uint32_t>& codes) override;
+
+    bool key_held(uint32_t vk) override;
+    uint32_t scan_code_of(uint32_t vk) override;
+
+    WindowId foreground_window() override;
+    std::u16string executable_path_of(WindowId window) override;
+
+    void inject(const InjectedInput& input) override;
+    void shell_open(const std::u16string& verb, const std::u16string& path) override;
+    bool set_clipboard_text(const std::u16string& text) override;
+
+    bool autostart_exists() override;
+    bool write_autostart(const std::u16string& command) override;
+    bool remove_autostart() override;
+
+    uint64_t now_ms() override;
+    bool wait_until(uint64_t deadline_ms, WakeSignal& wake) override;
+    void begin_precise_timing() override;
+    void end_precise_timing() override;
+
+private:
+    // Raised timer resolutions not yet given back; the destructor returns them, so the system never keeps a 1 ms
+    // timer on our behalf after we are gone.
+    int precise_timing_depth_ = 0;
+};
+
+} // namespace quillet::platform::win32
