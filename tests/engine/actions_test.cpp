@@ -1,0 +1,110 @@
+// What the worker does for each Engine action code.
+
+#include "engine/core/actions.h"
+#include "platform/fake/fake_platform.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace quillet::engine {
+namespace {
+
+using platform::FakePlatform;
+using platform::InjectedInput;
+
+class Actions : public ::testing::Test {
+protected:
+    void run(const binding_node& binding, uint32_t time = 0) { run_binding(binding, time, context); }
+
+    FakePlatform fake{FakePlatform::Clock::virtual_time};
+    test::FakeScriptRunner scripts;
+    StopSignal stop;
+    std::atomic<bool> script_running{false};
+    ActionContext context{fake, scripts, stop, script_running};
+    test::BlockBuilder b;
+    profile_node* p = b.profile();
+};
+
+TEST_F(Actions, ShellVerbsOpenTheTargetPath) {
+    run(*b.bind_path(p, 0x207, 1, u"C:\\Program Files\\App\\app.exe"));
+    run(*b.bind_path(p, 0x207, 3, u"D:\\\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b"));
+    run(*b.bind_path(p, 0x207, 1, u""));
+    run(*b.bind_path(p, 0x207, 3, u""));
+    const auto calls = fake.shell_calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].verb, u"open");
+    EXPECT_EQ(calls[0].path, u"C:\\Program Files\\App\\app.exe");
+    EXPECT_EQ(calls[1].verb, u"explore");
+    EXPECT_EQ(calls[1].path, u"D:\\\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
+}
+
+TEST_F(Actions, PastePutsTheTextOnTheClipboardThenSendsCtrlV) {
+    fake.advance_ms(12345);
+    run(*b.bind_paste(p, 0x207, u"abc \u0436"), 777);
+    EXPECT_EQ(fake.clipboard_writes(), std::vector<std::u16string>{u"abc \u0436"});
+    const auto inputs = fake.injected();
+    ASSERT_EQ(inputs.size(), 4u);
+    const uint16_t keys[4] = {0x11, 0x56, 0x56, 0x11};
+    const uint32_t flags[4] = {0, 0, platform::kKeyEventKeyUp, platform::kKeyEventKeyUp};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(inputs[i].kind, InjectedInput::Kind::keyboard);
+        EXPECT_EQ(inputs[i].vk, keys[i]);
+        EXPECT_EQ(inputs[i].scan, 0);
+        EXPECT_EQ(inputs[i].flags, flags[i]);
+        EXPECT_EQ(inputs[i].time, 0u);
+    }
+}
+
+TEST_F(Actions, NothingToPasteOrNoClipboardSendsNothing) {
+    run(*b.bind_paste(p, 0x207, u""));
+    fake.set_clipboard_fails(true);
+    run(*b.bind_paste(p, 0x207, u"abc"));
+    EXPECT_TRUE(fake.clipboard_writes().empty());
+    EXPECT_TRUE(fake.injected().empty());
+}
+
+TEST_F(Actions, AFullPasteTextWithoutZeroUnitStopsAtTheField) {
+    binding_node* binding = b.bind(p, 0x207, 4);
+    for (std::size_t i = 0; i < kTextBytes; i += 2) {
+        binding->text[i] = 'x';
+    }
+    EXPECT_EQ(paste_text_of(*binding), std::u16string(kTextBytes / 2, u'x'));
+    std::memset(binding->text, 'y', kTextBytes);
+    EXPECT_EQ(script_text_of(*binding), std::string(kTextBytes, 'y'));
+}
+
+TEST_F(Actions, MacroPlaysItsStepsUnderPreciseTiming) {
+    int depth_while_injecting = -1;
+    fake.set_inject_observer([&](const InjectedInput&) { depth_while_injecting = fake.precise_timing_depth(); });
+    run(*b.bind_macro(p, 0x207, {test::key(0x201), test::key(0x1000201)}), 42);
+    ASSERT_EQ(fake.injected().size(), 2u);
+    EXPECT_EQ(fake.injected()[0].flags, platform::kMouseEventLeftDown);
+    EXPECT_EQ(fake.injected()[0].time, 42u);
+    EXPECT_EQ(depth_while_injecting, 1);
+    EXPECT_EQ(fake.precise_timing_depth(), 0);
+}
+
+TEST_F(Actions, ScriptsGoToTheScriptRunner) {
+    run(*b.bind_script(p, 0x207, "print('\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82')\n"));
+    run(*b.bind_script(p, 0x207, ""));
+    EXPECT_EQ(scripts.scripts(),
+              std::vector<std::string>{"print('\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82')\n"});
+    EXPECT_FALSE(script_running.load());
+}
+
+TEST_F(Actions, CodesWithoutAnActionOrWithoutTheirFieldDoNothing) {
+    for (int32_t code : {0, 6, 9, -1, 2}) {
+        binding_node* binding = b.bind_path(p, 0x207, code, u"C:\\app.exe");
+        run(*binding);
+    }
+    EXPECT_TRUE(fake.shell_calls().empty());
+    EXPECT_TRUE(fake.injected().empty());
+    EXPECT_TRUE(fake.clipboard_writes().empty());
+    EXPECT_TRUE(scripts.scripts().empty());
+    EXPECT_EQ(fake.precise_timing_depth(), 0);
+}
+
+} // namespace
+} // namespace quillet::engine

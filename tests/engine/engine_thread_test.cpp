@@ -1,0 +1,233 @@
+// The engine with its real worker thread, against the fake desktop in real time.
+
+#include "engine/core/engine.h"
+#include "platform/fake/fake_platform.h"
+#include "shared/macro_codes.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace quillet::engine {
+namespace {
+
+using platform::FakePlatform;
+using platform::Verdict;
+using namespace std::chrono_literals;
+using test::key;
+using test::mouse;
+using test::pause;
+
+constexpr auto kPatience = 10s;
+
+class EngineThreads : public ::testing::Test {
+protected:
+    void TearDown() override { engine.stop(); }
+
+    template <typename Condition>
+    static bool eventually(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    bool active_becomes(const profile_node* profile) {
+        return eventually([&] { return engine.active_profile() == profile; });
+    }
+
+    std::vector<uint16_t> injected_scans() {
+        std::vector<uint16_t> scans;
+        for (const auto& in : fake.injected()) {
+            scans.push_back(static_cast<uint16_t>(in.scan | ((in.flags & platform::kKeyEventKeyUp) ? 0x100 : 0)));
+        }
+        return scans;
+    }
+
+    FakePlatform fake{FakePlatform::Clock::real_time};
+    test::FakeScriptRunner scripts;
+    Engine engine{fake, scripts};
+    test::BlockBuilder b;
+};
+
+TEST_F(EngineThreads, SecondStartKeepsTheFirstConfigurationAndStopTwiceIsHarmless) {
+    profile_node* first = b.profile();
+    b.bind(first, 0x207, 0);
+    test::BlockBuilder other;
+    other.profile();
+
+    const int32_t handle = engine.start(b.block());
+    EXPECT_NE(handle, 0);
+    EXPECT_NE(handle, 1);
+    EXPECT_EQ(engine.start(other.block()), 1);
+    EXPECT_EQ(engine.active_profile(), first);
+    EXPECT_EQ(fake.bound_code_sets(), std::vector<std::vector<uint32_t>>{{0x207}});
+    EXPECT_EQ(fake.keyboard_scope(), platform::HookScope::bound_codes);
+    EXPECT_EQ(fake.mouse_scope(), platform::HookScope::bound_codes);
+
+    engine.stop();
+    engine.stop();
+    EXPECT_FALSE(engine.running());
+    EXPECT_EQ(engine.active_profile(), nullptr);
+    using H = FakePlatform::HookCall;
+    EXPECT_EQ(fake.hook_calls(),
+              (std::vector<H>{H::keyboard_installed, H::mouse_installed, H::keyboard_removed, H::mouse_removed}));
+    EXPECT_FALSE(fake.feed_mouse(mouse(kWmMButtonDown)).has_value());
+
+    EXPECT_NE(engine.start(other.block()), 1);
+    EXPECT_EQ(engine.active_profile(), other.block());
+}
+
+TEST_F(EngineThreads, QueuedPressesRunOneAfterTheOtherInPressOrder) {
+    profile_node* p = b.profile();
+    b.bind_macro(p, kMiddleButton, {key(0x10), pause(20), key(0x1000010)});
+    b.bind_macro(p, kXButton1, {key(0x11), key(0x1000011)});
+    engine.start(b.block());
+    for (const MouseRecord& r : {mouse(kWmMButtonDown), mouse(kWmMButtonUp), mouse(kWmXButtonDown, 1),
+                                 mouse(kWmXButtonUp, 1), mouse(kWmMButtonDown), mouse(kWmMButtonUp)}) {
+        EXPECT_EQ(fake.feed_mouse(r), Verdict::consume);
+    }
+    ASSERT_TRUE(fake.wait_for_injected(6, kPatience));
+    EXPECT_EQ(injected_scans(), (std::vector<uint16_t>{0x10, 0x110, 0x11, 0x111, 0x10, 0x110}));
+}
+
+TEST_F(EngineThreads, APressWakesTheIdleWorker) {
+    b.bind_macro(b.profile(), kMiddleButton, {key(0x10)});
+    engine.start(b.block());
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return !f.waits().empty(); }, kPatience));
+    fake.feed_mouse(mouse(kWmMButtonDown));
+    ASSERT_TRUE(fake.wait_for_injected(1, kPatience));
+    // The idle wait that the press ended reports being woken, rather than running out its 50 ms.
+    ASSERT_TRUE(fake.wait_for(
+        [](const FakePlatform& f) {
+            for (const auto& w : f.waits()) {
+                if (w.woken) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        kPatience));
+}
+
+TEST_F(EngineThreads, ActiveProfileFollowsTheForegroundExecutable) {
+    profile_node* standard = b.profile(u"", true);
+    b.bind(standard, kMiddleButton, 0);
+    profile_node* game = b.profile(u"game.exe");
+    b.bind(game, kXButton1, 0);
+    b.bind(game, kXButton2, 0);
+    fake.set_foreground(1, u"C:\\Windows\\notepad.exe");
+    engine.start(b.block());
+    EXPECT_EQ(engine.active_profile(), standard);
+
+    fake.set_foreground(2, u"C:\\Games\\GAME.EXE");
+    ASSERT_TRUE(active_becomes(game));
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.bound_code_sets().size() == 2; }, kPatience));
+    EXPECT_EQ(fake.bound_code_sets().back(), (std::vector<uint32_t>{kXButton1, kXButton2}));
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmMButtonDown)), Verdict::pass);
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonDown, 2)), Verdict::consume);
+
+    // A game in a folder named like the profile's executable does not count; only file names are compared.
+    fake.set_foreground(3, u"C:\\game.exe\\launcher.exe");
+    ASSERT_TRUE(active_becomes(standard));
+    fake.set_foreground(4, u"");
+    std::this_thread::sleep_for(3 * std::chrono::milliseconds(Engine::kIdlePollMs));
+    EXPECT_EQ(engine.active_profile(), standard);
+}
+
+TEST_F(EngineThreads, AProfileSwitchBetweenPressAndReleaseStrandsNothing) {
+    profile_node* standard = b.profile(u"", true);
+    b.bind(standard, kMiddleButton, 0);
+    profile_node* game = b.profile(u"game.exe");
+    b.bind(game, kXButton1, 0);
+    fake.set_foreground(1, u"/usr/bin/editor");
+    engine.start(b.block());
+
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmMButtonDown)), Verdict::consume);
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonDown, 1)), Verdict::pass);
+    fake.set_foreground(2, u"/opt/game.exe");
+    ASSERT_TRUE(active_becomes(game));
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmMButtonUp)), Verdict::consume) << "its press was consumed";
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonUp, 1)), Verdict::pass) << "its press reached the application";
+
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    fake.set_foreground(3, u"/usr/bin/editor");
+    ASSERT_TRUE(active_becomes(standard));
+    EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonUp, 1)), Verdict::consume);
+}
+
+TEST_F(EngineThreads, TheProfileChangesOnlyOnceTheQueueIsDrained) {
+    profile_node* standard = b.profile(u"", true);
+    b.bind_macro(standard, kMiddleButton, {key(0x10), pause(600), key(0x1000010)});
+    profile_node* game = b.profile(u"game.exe");
+    engine.start(b.block());
+    fake.feed_mouse(mouse(kWmMButtonDown));
+    ASSERT_TRUE(fake.wait_for_injected(1, kPatience));
+    fake.set_foreground(2, u"C:\\game.exe");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(engine.active_profile(), standard);
+    ASSERT_TRUE(fake.wait_for_injected(2, kPatience));
+    EXPECT_TRUE(active_becomes(game));
+}
+
+TEST_F(EngineThreads, StopEndsALongMacroAtOnceAndDropsWhatIsQueued) {
+    b.bind_macro(b.profile(), kMiddleButton, {key(0x1E), pause(60000), key(0x100001E), key(0x30)});
+    engine.start(b.block());
+    fake.feed_mouse(mouse(kWmMButtonDown));
+    fake.feed_mouse(mouse(kWmMButtonDown));
+    ASSERT_TRUE(fake.wait_for_injected(1, kPatience));
+
+    const auto before = std::chrono::steady_clock::now();
+    engine.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 30s) << "stop waited for the pause";
+    EXPECT_EQ(injected_scans(), (std::vector<uint16_t>{0x1E, 0x11E})) << "the held key is released";
+    EXPECT_EQ(fake.precise_timing_depth(), 0);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(fake.injected().size(), 2u) << "nothing runs after stop";
+}
+
+TEST_F(EngineThreads, StopInterruptsARunningScript) {
+    test::FakeScriptRunner endless{test::FakeScriptRunner::Mode::run_until_interrupted};
+    Engine scripted{fake, endless};
+    b.bind_script(b.profile(), kMiddleButton, "while True: pass\n");
+    scripted.start(b.block());
+    fake.feed_mouse(mouse(kWmMButtonDown));
+    ASSERT_TRUE(eventually([&] { return endless.running(); }));
+    scripted.stop();
+    EXPECT_GE(endless.interrupts(), 1);
+    EXPECT_FALSE(endless.running());
+}
+
+TEST_F(EngineThreads, StopGivesUpOnAScriptThatIgnoresInterruptsAndNothingRunsAfterIt) {
+    test::FakeScriptRunner stubborn{test::FakeScriptRunner::Mode::ignore_interrupts};
+    {
+        Engine scripted{fake, stubborn};
+        b.bind_script(b.profile(), kMiddleButton, "import time\ntime.sleep(3600)\n");
+        scripted.start(b.block());
+        fake.feed_mouse(mouse(kWmMButtonDown));
+        fake.feed_mouse(mouse(kWmMButtonDown));
+        ASSERT_TRUE(eventually([&] { return stubborn.running(); }));
+        const auto before = std::chrono::steady_clock::now();
+        scripted.stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
+        EXPECT_FALSE(scripted.running());
+        EXPECT_GE(stubborn.interrupts(), 1);
+
+        // The engine starts again at once, with a worker of its own.
+        b.bind_macro(b.profile(), 0, {});
+        EXPECT_NE(scripted.start(b.block()), 1);
+        scripted.stop();
+    }
+    stubborn.release();
+    ASSERT_TRUE(stubborn.wait_idle(10000));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(stubborn.scripts().size(), 1u) << "the second queued press never ran";
+}
+
+} // namespace
+} // namespace quillet::engine

@@ -1,0 +1,177 @@
+// Macro playback: the inputs each step becomes, the modifier bookkeeping, and the clock, on the virtual clock.
+
+#include "engine/core/macro_playback.h"
+#include "platform/fake/fake_platform.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <thread>
+#include <tuple>
+
+namespace quillet::platform {
+bool operator==(const InjectedInput& a, const InjectedInput& b) {
+    return std::tie(a.kind, a.vk, a.scan, a.flags, a.mouse_data, a.time) ==
+           std::tie(b.kind, b.vk, b.scan, b.flags, b.mouse_data, b.time);
+}
+void PrintTo(const InjectedInput& in, std::ostream* os) {
+    *os << (in.kind == InjectedInput::Kind::keyboard ? "key" : "mouse") << std::hex << " vk=" << in.vk
+        << " scan=" << in.scan << " flags=" << in.flags << std::dec << " data=" << in.mouse_data << " t=" << in.time;
+}
+} // namespace quillet::platform
+
+namespace quillet::engine {
+namespace {
+
+using platform::FakePlatform;
+using platform::InjectedInput;
+using test::key;
+using test::pause;
+
+constexpr uint32_t kScan = platform::kKeyEventScanCode;
+constexpr uint32_t kUp = platform::kKeyEventKeyUp;
+constexpr uint32_t kExt = platform::kKeyEventExtendedKey;
+
+InjectedInput vk(uint16_t key, uint32_t flags, uint32_t time) {
+    InjectedInput in;
+    in.vk = key;
+    in.flags = flags;
+    in.time = time;
+    return in;
+}
+InjectedInput sc(uint16_t scan, uint32_t flags, uint32_t time) {
+    InjectedInput in;
+    in.scan = scan;
+    in.flags = kScan | flags;
+    in.time = time;
+    return in;
+}
+InjectedInput ms(uint32_t flags, int32_t data, uint32_t time) {
+    InjectedInput in;
+    in.kind = InjectedInput::Kind::mouse;
+    in.flags = flags;
+    in.mouse_data = data;
+    in.time = time;
+    return in;
+}
+
+class MacroPlayback : public ::testing::Test {
+protected:
+    std::vector<InjectedInput> play(std::initializer_list<macro_step> steps, uint32_t start_time = 5000) {
+        played_ok = play_macro(fake, b.steps(steps), start_time, stop);
+        return fake.injected();
+    }
+
+    FakePlatform fake{FakePlatform::Clock::virtual_time};
+    test::BlockBuilder b;
+    StopSignal stop;
+    bool played_ok = false;
+};
+
+TEST_F(MacroPlayback, CtrlKeyMacroHoldsCtrlThroughThePauseAndReleasesItAtTheEnd) {
+    const uint64_t started = fake.now_ms();
+    EXPECT_EQ(
+        play({key(0x1002E), pause(100), key(0x101002E)}),
+        (std::vector<InjectedInput>{vk(0xA2, 0, 5000), sc(0x2E, 0, 5000), sc(0x2E, kUp, 5100), vk(0xA2, kUp, 5100)}));
+    ASSERT_EQ(fake.waits().size(), 1u);
+    EXPECT_EQ(fake.waits()[0].deadline_ms, started + 100);
+    EXPECT_TRUE(played_ok);
+}
+
+TEST_F(MacroPlayback, StepsBecomeTheirInputs) {
+    struct Case {
+        const char* what;
+        std::vector<macro_step> steps;
+        std::vector<InjectedInput> inputs;
+    };
+    const Case cases[] = {
+        {"left Ctrl then right Ctrl",
+         {key(0x1001E), key(0x2001E)},
+         {vk(0xA2, 0, 7), sc(0x1E, 0, 7), vk(0xA2, kUp, 7), vk(0xA3, 0, 7), sc(0x1E, 0, 7), vk(0xA3, kUp, 7)}},
+        {"modifiers brought to the step in bit order",
+         {key(0xC0001E), key(0x1E)},
+         {vk(0x5B, 0, 7), vk(0x5C, 0, 7), sc(0x1E, 0, 7), vk(0x5B, kUp, 7), vk(0x5C, kUp, 7), sc(0x1E, 0, 7)}},
+        {"system-key release", {key(0x2000021)}, {sc(0x21, kUp, 7)}},
+        {"extended right arrow and keypad 6",
+         {key(0x400004D), key(0x500004D), key(0x4D)},
+         {sc(0x4D, kExt, 7), sc(0x4D, kExt | kUp, 7), sc(0x4D, 0, 7)}},
+        {"wheel forward, backward, horizontal",
+         {key(0x282), key(0x292), key(0x286)},
+         {ms(platform::kMouseEventWheel, 120, 7), ms(platform::kMouseEventWheel, -120, 7), ms(0, 0, 7)}},
+        {"buttons",
+         {key(0x201), key(0x1000201), key(0x204), key(0x1000204), key(0x207), key(0x1000207)},
+         {ms(platform::kMouseEventLeftDown, 0, 7), ms(platform::kMouseEventLeftUp, 0, 7),
+          ms(platform::kMouseEventRightDown, 0, 7), ms(platform::kMouseEventRightUp, 0, 7),
+          ms(platform::kMouseEventMiddleDown, 0, 7), ms(platform::kMouseEventMiddleUp, 0, 7)}},
+        {"X buttons",
+         {key(0x20C), key(0x100020C), key(0x20D), key(0x100020D)},
+         {ms(platform::kMouseEventXDown, 1, 7), ms(platform::kMouseEventXUp, 1, 7),
+          ms(platform::kMouseEventXDown, 2, 7), ms(platform::kMouseEventXUp, 2, 7)}},
+        {"a mouse step ignores the held modifiers",
+         {key(0x1001E), key(0x201)},
+         {vk(0xA2, 0, 7), sc(0x1E, 0, 7), ms(platform::kMouseEventLeftDown, 0, 7), vk(0xA2, kUp, 7)}},
+        {"a pause step sends nothing", {pause(0), key(0)}, {}},
+    };
+    for (const Case& c : cases) {
+        FakePlatform fresh{FakePlatform::Clock::virtual_time};
+        macro_step* first = nullptr;
+        macro_step** tail = &first;
+        std::vector<macro_step> copies = c.steps;
+        for (macro_step& s : copies) {
+            *tail = &s;
+            tail = &s.next;
+        }
+        EXPECT_TRUE(play_macro(fresh, first, 7, stop)) << c.what;
+        EXPECT_EQ(fresh.injected(), c.inputs) << c.what;
+    }
+}
+
+TEST_F(MacroPlayback, PausesAimAtDeadlinesFromTheStartSoOversleepDoesNotAddUp) {
+    fake.set_oversleep_ms(3);
+    std::vector<macro_step> steps;
+    for (int i = 0; i < 100; ++i) {
+        steps.push_back(i % 2 == 0 ? key(0x1E) : key(0x100001E));
+        steps.push_back(pause(10));
+    }
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        steps[i].next = &steps[i + 1];
+    }
+    const uint64_t started = fake.now_ms();
+    EXPECT_TRUE(play_macro(fake, steps.data(), 0, stop));
+    const auto waits = fake.waits();
+    ASSERT_EQ(waits.size(), 100u);
+    for (std::size_t k = 0; k < waits.size(); ++k) {
+        EXPECT_EQ(waits[k].deadline_ms, started + 10 * (k + 1)) << "pause " << k;
+    }
+    EXPECT_EQ(fake.now_ms(), started + 1000 + 3);
+    // Time stamps follow the pauses, not the clock: the last key comes after 99 pauses.
+    EXPECT_EQ(fake.injected().back().time, 990u);
+}
+
+TEST_F(MacroPlayback, StopDuringAPauseReleasesWhatTheMacroHolds) {
+    FakePlatform desk{FakePlatform::Clock::real_time};
+    std::thread stopper([&] {
+        desk.wait_for_injected(4, std::chrono::seconds(10));
+        stop.request();
+    });
+    const bool finished = play_macro(
+        desk, b.steps({key(0x5001E), key(0x201), pause(60000), key(0x101001E), key(0x1000201), key(0x30)}), 100, stop);
+    stopper.join();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(desk.injected(), (std::vector<InjectedInput>{vk(0xA2, 0, 100), vk(0xA0, 0, 100), sc(0x1E, 0, 100),
+                                                           ms(platform::kMouseEventLeftDown, 0, 100),
+                                                           sc(0x1E, kUp, 100), ms(platform::kMouseEventLeftUp, 0, 100),
+                                                           vk(0xA2, kUp, 100), vk(0xA0, kUp, 100)}));
+    ASSERT_EQ(desk.waits().size(), 1u);
+    EXPECT_TRUE(desk.waits()[0].woken);
+}
+
+TEST_F(MacroPlayback, StopBeforeAStepSendsNoMoreSteps) {
+    stop.request();
+    EXPECT_TRUE(play({key(0x1E), key(0x100001E)}).empty());
+    EXPECT_FALSE(played_ok);
+}
+
+} // namespace
+} // namespace quillet::engine
