@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "app/ui/backup_dialogs.h"
 #include "app/ui/dialog_frame.h"
 
 class QAction;
@@ -69,6 +70,9 @@ public:
     // The settings dialog's own steps, kept beside on_settings so this header needs no Settings definition.
     void retranslate_settings_dialog();
     void delete_settings_dialog();
+    // Made once at start, after the translation is loaded: the settings dialog showing the saved language and
+    // whether the autostart entry exists.
+    void create_settings_dialog();
 
     // Runs `dialog` modally with the window blurred behind it; returns the dialog's result.
     int exec_blurred(QDialog& dialog);
@@ -145,6 +149,9 @@ public:
     QSystemTrayIcon* tray_icon = nullptr;
     QMenu* tray_menu = nullptr;
     QAction* quit_action = nullptr;
+
+    // Asked by backup and restore for the file to write or read.
+    BackupDialogs backup_dialogs = system_backup_dialogs();
 
     // Macro recording.
     Macro* macro_dialog = nullptr;

@@ -1,0 +1,96 @@
+#include "app/ui/macro.h"
+
+#include "ui_macro.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+Macro::Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent)
+    : QDialog(parent), ui(new Ui::MacroDialog), frame(this), callback(callback), callback_value(callback_value),
+      timer(this) {
+    ui->setupUi(this);
+    frame.watch_title(ui->label_title);
+
+    library.setFileName(hook_library_path());
+    if (library.load()) {
+        set_hook_fn = reinterpret_cast<SetHookFn>(library.resolve("set_hook"));
+        remove_hook_fn = reinterpret_cast<RemoveHookFn>(library.resolve("remove_hook"));
+        qDebug("hook library loaded");
+    } else {
+        qDebug("hook library NOT loaded");
+    }
+
+    connect(&timer, &QTimer::timeout, this, &Macro::on_timeout);
+    timer.setInterval(1000);
+    frame.set_mask();
+}
+
+Macro::~Macro() {
+    // A recording may still run when the dialog closes early; removing twice is harmless.
+    if (remove_hook_fn != nullptr) {
+        remove_hook_fn();
+    }
+    library.unload();
+    delete ui;
+}
+
+QString Macro::hook_library_path() {
+    QString folder = QCoreApplication::applicationFilePath().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    folder.truncate(folder.lastIndexOf(QLatin1Char('/')));
+#if defined(Q_OS_WIN)
+    return folder + QStringLiteral("/hooklet.dll");
+#else
+    return folder + QStringLiteral("/libhooklet.so");
+#endif
+}
+
+void Macro::finish_record() { show_finished(); }
+
+void Macro::on_cancel() {
+    timer.stop();
+    done(0);
+}
+
+void Macro::on_record() {
+    countdown = kRecordSeconds;
+    show_countdown();
+    ui->button_rec->setEnabled(false);
+    ui->button_cancel->setText(tr("Done"));
+    ui->check_delay->hide();
+    if (callback != nullptr) {
+        callback(kStartCode, callback_value);
+    }
+    if (set_hook_fn != nullptr) {
+        set_hook_fn(ui->check_delay->isChecked() ? 1 : 0, callback, callback_value);
+    }
+    timer.start();
+}
+
+void Macro::on_timeout() {
+    --countdown;
+    show_countdown();
+    if (countdown <= 0) {
+        show_finished();
+        if (remove_hook_fn != nullptr) {
+            remove_hook_fn();
+        }
+    }
+}
+
+void Macro::show_countdown() {
+    ui->label_info->setText(tr("Record started. Press F12 to finish. [ ") + QString::number(countdown) +
+                            tr(" seconds left ]"));
+}
+
+void Macro::show_finished() {
+    timer.stop();
+    ui->label_info->setText(tr("Successfully recorded"));
+    ui->button_cancel->setFocus();
+}
+
+bool Macro::eventFilter(QObject* watched, QEvent* event) {
+    frame.filter(watched, event);
+    return QDialog::eventFilter(watched, event);
+}
+
+void Macro::paintEvent(QPaintEvent*) { frame.paint(); }

@@ -1,0 +1,64 @@
+#pragma once
+// The recording dialog: loads the recorder library, starts one recording with or without pauses, counts down
+// 30 seconds and reports the end (F12 inside the recorder, or the countdown). The recorded codes go from the
+// recorder straight to the callback; the dialog never sees them.
+
+#include "app/ui/dialog_frame.h"
+#include "shared/library_export.h"
+
+#include <QDialog>
+#include <QLibrary>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace Ui {
+class MacroDialog;
+}
+
+// The record callback: an event code, a delay code (bit 31 set), the stop code 0 or the start code -1, with the
+// value its owner gave.
+using RecordCallbackFn = void(QUILLET_CDECL*)(int32_t code, intptr_t value);
+using SetHookFn = intptr_t(QUILLET_CDECL*)(int32_t with_delays, RecordCallbackFn callback, intptr_t value);
+using RemoveHookFn = int32_t(QUILLET_CDECL*)();
+
+class Macro : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kRecordSeconds = 30;
+    static constexpr int32_t kStartCode = -1;
+
+    Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent);
+    ~Macro() override;
+
+    // The owner received the stop code: the recorder has already removed its hooks.
+    void finish_record();
+
+    // The recorder's file in the program folder, by the platform's naming.
+    static QString hook_library_path();
+
+    Ui::MacroDialog* ui;
+
+public slots:
+    void on_cancel();
+    void on_record();
+    void on_timeout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void show_countdown();
+    void show_finished();
+
+    DialogFrame frame;
+    RecordCallbackFn callback;
+    intptr_t callback_value;
+    QLibrary library;
+    SetHookFn set_hook_fn = nullptr;
+    RemoveHookFn remove_hook_fn = nullptr;
+    QTimer timer;
+    int countdown = 0;
+};

@@ -1,0 +1,101 @@
+#include "app/ui/script.h"
+
+#include "ui_script.h"
+
+#include <QElapsedTimer>
+#include <QListView>
+
+namespace {
+
+// The online references the example scripts point to.
+constexpr const char* kMouseApiReference = "https://github.com/boppreh/mouse#api";
+constexpr const char* kKeyboardApiReference = "https://github.com/boppreh/keyboard#api";
+
+constexpr const char* kPresetViewStyle = "QListView::item {padding: 4px; color: white; background-color: #003040;}"
+                                         "QListView::item:selected {background-color: #006070; padding: 6px;}";
+
+} // namespace
+
+QString Script::preset_script(int index) {
+    switch (index) {
+    case 0:
+        return QStringLiteral("# api: ") + QLatin1String(kMouseApiReference) +
+               QStringLiteral("\n"
+                              "import mouse\n"
+                              "mouse.move(10,10,absolute=False) # move relative\n"
+                              "x,y=mouse.get_position()\n"
+                              "if x < 500:\n"
+                              "\tmouse.wheel(3) # wheel up, if x coord < 500\n"
+                              "else:\n"
+                              "\tmouse.wheel(-3) # wheel down\n");
+    case 1:
+        return QStringLiteral("# api: ") + QLatin1String(kKeyboardApiReference) +
+               QStringLiteral("\n"
+                              "import keyboard\n"
+                              "keyboard.press_and_release('shift+s,a,b,c')\n"
+                              "for i in range(10):\n"
+                              "\tkeyboard.send('a')\n");
+    case 2:
+        return QStringLiteral("# example: gets windows dir path and run notepad\n"
+                              "import os\n"
+                              "notepad_path=os.environ['WINDIR']+\"\\\\notepad.exe\"\n"
+                              "os.startfile(notepad_path)\n");
+    default:
+        return QString();
+    }
+}
+
+Script::Script(QWidget* parent, const QString& script, ScriptCheckFn check)
+    : QDialog(parent), ui(new Ui::ScriptDialog), frame(this), check(check) {
+    ui->setupUi(this);
+    frame.watch_title(ui->label_title);
+
+    auto* view = new QListView(ui->combo_preset);
+    view->setStyleSheet(QLatin1String(kPresetViewStyle));
+    ui->combo_preset->setView(view);
+    frame.set_mask();
+
+    ui->script_text->setPlainText(script);
+    ui->script_text->setTabStopDistance(15);
+    ui->button_ok->setEnabled(false);
+
+    ui->combo_preset->addItem(tr("Mouse script example"));
+    ui->combo_preset->addItem(tr("Keyboard script example"));
+    ui->combo_preset->addItem(tr("OS script example"));
+}
+
+Script::~Script() { delete ui; }
+
+void Script::on_cancel() { done(0); }
+
+void Script::on_ok() {
+    // Stored exactly as tested: rewriting quotes would change what the script does.
+    result = ui->script_text->toPlainText();
+    done(1);
+}
+
+void Script::on_apply_preset() { ui->script_text->setPlainText(preset_script(ui->combo_preset->currentIndex())); }
+
+void Script::on_check() {
+    setEnabled(false);
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const int32_t outcome = check != nullptr ? check(ui->script_text->toPlainText().toUtf8().constData()) : -2;
+    const qint64 elapsed = stopwatch.elapsed();
+    ui->button_ok->setEnabled(outcome == 0);
+    if (outcome < 0) {
+        ui->label_result->setText(tr("Script execution error!"));
+    } else {
+        ui->label_result->setText(tr("Script ok! Execution time(ms): ") + QString::number(elapsed));
+    }
+    setEnabled(true);
+}
+
+void Script::on_script_changed() { ui->button_ok->setEnabled(false); }
+
+bool Script::eventFilter(QObject* watched, QEvent* event) {
+    frame.filter(watched, event);
+    return QDialog::eventFilter(watched, event);
+}
+
+void Script::paintEvent(QPaintEvent*) { frame.paint(); }

@@ -1,0 +1,50 @@
+#pragma once
+// The script editor of a script macro: three example scripts, a test run through the engine with its time, and
+// an OK that only a passing test of the current text enables.
+
+#include "app/ui/dialog_frame.h"
+#include "shared/library_export.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+
+namespace Ui {
+class ScriptDialog;
+}
+
+// The engine's script check: 0 when the script ran to its end, negative on an error.
+using ScriptCheckFn = int32_t(QUILLET_CDECL*)(const char* utf8_script);
+
+class Script : public QDialog {
+    Q_OBJECT
+
+public:
+    // The example scripts, by their index in the preset list.
+    static QString preset_script(int index);
+
+    // `check` is null when the engine is not loaded; every test then fails.
+    Script(QWidget* parent, const QString& script, ScriptCheckFn check);
+    ~Script() override;
+
+    // The accepted text, exactly as it was tested; empty until OK is pressed.
+    QString result;
+
+    Ui::ScriptDialog* ui;
+
+public slots:
+    void on_cancel();
+    void on_ok();
+    void on_apply_preset();
+    void on_check();
+    void on_script_changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DialogFrame frame;
+    ScriptCheckFn check;
+};

@@ -1,0 +1,35 @@
+// The settings dialog as the main window runs it: language and autostart are applied once the user saves.
+#include "app/ui/settings.h"
+#include "app/ui/tavo.h"
+
+#include <QCoreApplication>
+
+void Tavo::create_settings_dialog() {
+    settings_dialog = new Settings(this);
+    settings_dialog->init(language, get_run != nullptr ? get_run() : 0);
+}
+
+void Tavo::retranslate_settings_dialog() { settings_dialog->retranslate(); }
+
+void Tavo::delete_settings_dialog() {
+    delete settings_dialog;
+    settings_dialog = nullptr;
+}
+
+void Tavo::on_settings() {
+    if (settings_dialog == nullptr) {
+        return;
+    }
+    const QString command = autostart_command(QCoreApplication::applicationFilePath());
+    if (exec_blurred(*settings_dialog) != 1) {
+        return;
+    }
+    language = settings_dialog->language;
+    write_settings();
+    if (set_run != nullptr) {
+        // A null command removes the entry.
+        const QByteArray utf8 = command.toUtf8();
+        set_run(settings_dialog->autostart == 1 ? utf8.constData() : nullptr);
+    }
+    load_translation(language);
+}
