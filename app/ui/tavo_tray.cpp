@@ -2,6 +2,7 @@
 #include "app/ui/tavo.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 
@@ -50,7 +51,12 @@ void Tavo::restore_from_tray() {
     show();
 }
 
-void Tavo::on_close() { close(); }
+void Tavo::on_close() {
+    close();
+    // Closing a window that sits hidden in the tray does not count as closing the last window, so the loop is
+    // ended here; otherwise Quit would leave the program running without a window.
+    QCoreApplication::quit();
+}
 
 void Tavo::on_min() {
     setWindowState(Qt::WindowMinimized);
