@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Start-up as a user meets it, with the real program in throw-away program folders on a private X server:
+# exit codes, the single-instance guard (also after a killed instance), the one-time hint and "/min".
+# startup_runs.sh QUILLET_BINARY RECORDING_ENGINE_LIBRARY
+set -euo pipefail
+quillet_binary=$1
+recording_engine=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The instance guard lives under the temporary folder, so runs elsewhere on this machine do not meet ours.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# make_folder NAME [with-models] [with-config] [hint-done] [engine]
+make_folder() {
+    local dir=$work/$1
+    shift
+    mkdir -p "$dir"
+    cp "$quillet_binary" "$dir/quillet"
+    for what in "$@"; do
+        case $what in
+        with-models)
+            mkdir -p "$dir/models"
+            printf 'name=Test mouse\nimage=/models/test.png\nkeyx=10,20,519,Middle\n' >"$dir/models/test.um"
+            ;;
+        with-config) mkdir -p "$dir/config" ;;
+        hint-done) printf 'eng\nTest mouse\n2\n' >"$dir/config/tavo.ini" ;;
+        engine) cp "$recording_engine" "$dir/libengine.so" ;;
+        esac
+    done
+    echo "$dir"
+}
+
+# wait_window TITLE PID SECONDS: the id of a window of that process with exactly that title, or nothing.
+wait_window() {
+    local tries=$(($3 * 10))
+    for _ in $(seq "$tries"); do
+        local id
+        id=$(xdotool search --all --pid "$2" --name "^$1\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+start() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec ./quillet "$@" >>"$dir/out.log" 2>&1) &
+    last_pid=$!
+    pids+=("$last_pid")
+}
+
+exit_code_of() {
+    local code=0
+    timeout 20 "$@" >/dev/null 2>&1 || code=$?
+    echo "$code"
+}
+
+# No config folder: the database cannot be opened.
+dir=$(make_folder no-config with-models)
+code=$(exit_code_of "$dir/quillet")
+[ "$code" = 255 ] || fail "without config/ the exit code is $code, not -1"
+
+# No model file: nothing to show.
+dir=$(make_folder no-models with-config)
+code=$(exit_code_of "$dir/quillet")
+[ "$code" = 254 ] || fail "without models the exit code is $code, not -2"
+
+# First start: the hint shows once, and the counter is already written when it does.
+dir=$(make_folder first-start with-models with-config)
+start "$dir"
+first=$last_pid
+hint=$(wait_window Action "$first" 15)
+if [ -z "$hint" ]; then
+    fail "the first start shows no hint"
+else
+    [ "$(sed -n 3p "$dir/config/tavo.ini" 2>/dev/null)" = 2 ] || fail "the hint counter is not 2 while the hint shows"
+fi
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+
+# Killed while the hint was open: the next start shows the window and no hint, even though the killed instance
+# left its guard segment behind.
+start "$dir"
+second=$last_pid
+[ -n "$(wait_window "Velkor Software" "$second" 15)" ] || fail "after a killed instance the program does not start"
+sleep 1
+[ -z "$(wait_window Action "$second" 1)" ] || fail "the hint shows a second time"
+
+# A second instance while one runs ends at once with 0, and the running one stays.
+code=$(exit_code_of "$dir/quillet")
+[ "$code" = 0 ] || fail "a second instance ends with $code, not 0"
+kill -0 "$second" 2>/dev/null || fail "the running instance ended when a second one started"
+kill -9 "$second"
+wait "$second" 2>/dev/null || true
+
+# "/min" exactly as the first argument sends the window to the tray, which starts the engine.
+check_min() {
+    local expect_start=$1
+    shift
+    local dir
+    dir=$(make_folder "min-$RANDOM" with-models with-config hint-done engine)
+    export QUILLET_RECORDING_ENGINE_LOG=$dir/calls.log
+    start "$dir" "$@"
+    local pid=$last_pid
+    [ -n "$(wait_window "Velkor Software" "$pid" 15)" ] || fail "no main window with arguments: $*"
+    sleep 1
+    if grep -q '^start_engine' "$dir/calls.log" 2>/dev/null; then
+        [ "$expect_start" = yes ] || fail "arguments '$*' sent the window to the tray"
+    else
+        [ "$expect_start" = no ] || fail "arguments '$*' did not start the engine"
+    fi
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    unset QUILLET_RECORDING_ENGINE_LOG
+}
+check_min yes /min
+check_min no /MIN
+check_min no -min
+check_min no /minimize
+check_min no other /min
+check_min no
+
+# First start with "/min": the hint comes first, and the window goes to the tray only after OK.
+dir=$(make_folder min-first-start with-models with-config engine)
+export QUILLET_RECORDING_ENGINE_LOG=$dir/calls.log
+start "$dir" /min
+pid=$last_pid
+hint=$(wait_window Action "$pid" 15)
+if [ -z "$hint" ]; then
+    fail "the first start with /min shows no hint"
+else
+    ! grep -q '^start_engine' "$dir/calls.log" 2>/dev/null || fail "the engine started before the hint was closed"
+    # The single "OK" is 120x40 at (150,150) in the hint; the press alone closes it.
+    xdotool mousemove --window "$hint" 200 170 mousedown 1 mouseup 1
+    for _ in $(seq 50); do
+        grep -q '^start_engine' "$dir/calls.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q '^start_engine' "$dir/calls.log" 2>/dev/null || fail "after OK the window did not go to the tray"
+fi
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures start-up check(s) failed"
+    exit 1
+fi
+echo "all start-up checks passed"
