@@ -64,6 +64,23 @@ TEST(OpenDatabase, ReopensAfterCloseSoTheFileCanBeReplaced) {
     store::close_database(db);
 }
 
+// One insert per recorded event must not wait for the disk; the log keeps the file safe from a crash.
+TEST(OpenDatabase, UsesTheWriteAheadLogWithNormalSync) {
+    test_support::ensure_application();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
+    QSqlDatabase db;
+    ASSERT_EQ(store::open_database(db, folder.path()), 0);
+    {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+        EXPECT_EQ(query.value(0).toString(), QStringLiteral("wal"));
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1) << "NORMAL";
+    }
+    store::close_database(db);
+}
+
 class Checkpoint : public test_support::StoreTest {};
 
 TEST_F(Checkpoint, AByteCopyTakenWhileOpenHoldsEveryCommittedRow) {
