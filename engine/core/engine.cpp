@@ -123,7 +123,7 @@ int32_t Engine::start(const profile_node* config) {
             modifier_bits_ |= 1u << (16 + i);
         }
     }
-    press_consumed_.fill(false);
+    presses_.fill(PressMemory{});
 
     session_ = session;
     live_ = session.get();
@@ -209,14 +209,23 @@ Verdict Engine::on_mouse(const MouseRecord& record) {
 }
 
 Verdict Engine::decide(uint32_t code, uint32_t time) {
-    bool& consumed = press_consumed_[press_slot(code)];
+    PressMemory& memory = presses_[press_slot(code)];
     if (is_release(code)) {
-        const bool was = consumed;
-        consumed = false;
-        return was ? Verdict::consume : Verdict::pass;
+        const bool consumed = memory.consumed;
+        memory = PressMemory{};
+        return consumed ? Verdict::consume : Verdict::pass;
     }
-    consumed = enqueue_event(code, time);
-    return consumed ? Verdict::consume : Verdict::pass;
+    if (memory.key_down) {
+        // Auto-repeat of a held key: an application that saw the first press sees the repeats and the release.
+        if (!memory.consumed) {
+            return Verdict::pass;
+        }
+        enqueue_event(code, time);
+        return Verdict::consume;
+    }
+    memory.consumed = enqueue_event(code, time);
+    memory.key_down = !is_mouse_code(code);
+    return memory.consumed ? Verdict::consume : Verdict::pass;
 }
 
 bool Engine::enqueue_event(uint32_t code, uint32_t time) {

@@ -67,8 +67,13 @@ private:
 
     // Hook-thread state.
     uint32_t modifier_bits_ = 0;
-    // Whether the last press of each physical key or button was consumed, so its release gets the same answer.
-    std::array<bool, 1024> press_consumed_{};
+    // Per physical key or button: whether its last press was consumed, so its release (and a key's auto-repeat)
+    // gets the same answer whatever profile is active by then; and whether a key is down.
+    struct PressMemory {
+        bool consumed = false;
+        bool key_down = false;
+    };
+    std::array<PressMemory, 1024> presses_{};
 };
 
 } // namespace quillet::engine

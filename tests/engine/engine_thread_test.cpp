@@ -161,6 +161,33 @@ TEST_F(EngineThreads, AProfileSwitchBetweenPressAndReleaseStrandsNothing) {
     EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonUp, 1)), Verdict::consume);
 }
 
+TEST_F(EngineThreads, AHeldKeyKeepsItsAnswerThroughAutoRepeatAcrossAProfileSwitch) {
+    profile_node* standard = b.profile(u"", true);
+    b.bind_path(standard, 0x1E, 1, u"a"); // A
+    profile_node* game = b.profile(u"game.exe");
+    b.bind_path(game, 0x30, 1, u"b"); // B
+    fake.set_foreground(1, u"/usr/bin/editor");
+    engine.start(b.block());
+
+    EXPECT_EQ(fake.feed_keyboard(test::key_down(0x41, 0x1E)), Verdict::consume);
+    EXPECT_EQ(fake.feed_keyboard(test::key_down(0x42, 0x30)), Verdict::pass);
+    fake.set_foreground(2, u"/opt/game.exe");
+    ASSERT_TRUE(active_becomes(game));
+    EXPECT_EQ(fake.feed_keyboard(test::key_down(0x41, 0x1E)), Verdict::consume) << "repeat of a consumed press";
+    EXPECT_EQ(fake.feed_keyboard(test::key_down(0x42, 0x30)), Verdict::pass) << "repeat of a press that passed";
+    EXPECT_EQ(fake.feed_keyboard(test::key_up(0x41, 0x1E)), Verdict::consume);
+    EXPECT_EQ(fake.feed_keyboard(test::key_up(0x42, 0x30)), Verdict::pass);
+    EXPECT_EQ(fake.feed_keyboard(test::key_down(0x42, 0x30)), Verdict::consume) << "a new press of B";
+    EXPECT_EQ(fake.feed_keyboard(test::key_down(0x42, 0x30)), Verdict::consume) << "its repeat is queued too";
+    EXPECT_EQ(fake.feed_keyboard(test::key_up(0x42, 0x30)), Verdict::consume);
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.shell_calls().size() >= 3; }, kPatience));
+    std::vector<std::u16string> opened;
+    for (const auto& call : fake.shell_calls()) {
+        opened.push_back(call.path);
+    }
+    EXPECT_EQ(opened, (std::vector<std::u16string>{u"a", u"b", u"b"})) << "the repeat in the game binds nothing";
+}
+
 TEST_F(EngineThreads, TheProfileChangesOnlyOnceTheQueueIsDrained) {
     profile_node* standard = b.profile(u"", true);
     b.bind_macro(standard, kMiddleButton, {key(0x10), pause(600), key(0x1000010)});
