@@ -169,6 +169,9 @@ fi
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 
+# The last killed instance left its segment behind; a run that ends normally takes it away with its own.
+exit_code_of "$work/no-config/quillet" >/dev/null
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures start-up check(s) failed"
     exit 1
