@@ -132,20 +132,26 @@ bool play_macro(platform::Platform& platform, const macro_step* steps, uint32_t 
             platform.inject(in);
         }
     };
-    for (const macro_step* step = steps; step != nullptr; step = step->next) {
+    // A step is read whole before its inputs go out: once stop has given up on a worker blocked in an injection,
+    // the block may be gone, and only the stop check comes before the next read.
+    for (const macro_step* step = steps; step != nullptr;) {
         if (stop.requested()) {
             send(translator.release_everything(stamp));
             return false;
         }
-        send(translator.inputs_for(step->code, stamp));
-        if (step->delay_ms != 0) {
-            elapsed_ms += step->delay_ms;
+        const uint32_t code = step->code;
+        const uint32_t delay_ms = step->delay_ms;
+        const macro_step* const next = step->next;
+        send(translator.inputs_for(code, stamp));
+        if (delay_ms != 0) {
+            elapsed_ms += delay_ms;
             if (platform.wait_until(started_ms + elapsed_ms, stop.wake()) || stop.requested()) {
                 send(translator.release_everything(stamp));
                 return false;
             }
-            stamp += step->delay_ms;
+            stamp += delay_ms;
         }
+        step = next;
     }
     send(translator.release_modifiers(stamp));
     return true;
