@@ -1,5 +1,10 @@
 # One helper per kind of test, so every test is registered the same way.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING AND WIN32)
+    # No GoogleTest for Windows is installed; Debian's sources build with the cross compiler.
+    add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest REQUIRED)
+endif()
 
 # quillet_gtest(NAME SOURCES a.cpp ... LIBS lib ... [LABELS l ...])
 # Unit tests get the label "unit"; they run again under the sanitizers.

@@ -1,0 +1,285 @@
+// The Windows backend against the real Win32 calls, run under Wine on a virtual X display.
+
+#include "platform/win32/win32_hooks.h"
+#include "platform/win32/win32_platform.h"
+#include "shared/input_records.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <cwctype>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace quillet;
+using namespace quillet::platform;
+using quillet::platform::win32::current_hook;
+using quillet::platform::win32::hook_reinstall_count;
+using quillet::platform::win32::HookKind;
+using quillet::platform::win32::Win32Platform;
+
+// Runs this thread's messages, which is when low-level hooks are called, until `done` holds or time runs out.
+bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 5000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > limit_ms) {
+            return false;
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// Remembers every record and consumes it, so nothing the tests inject reaches a window.
+class RecordingSink : public InputSink {
+public:
+    Verdict on_keyboard(const KeyboardRecord& record) override {
+        keys.push_back(record);
+        return Verdict::consume;
+    }
+    Verdict on_mouse(const MouseRecord& record) override {
+        if (record.message != kWmMouseMove) {
+            mice.push_back(record);
+        }
+        return Verdict::consume;
+    }
+    std::vector<KeyboardRecord> keys;
+    std::vector<MouseRecord> mice;
+};
+
+InjectedInput key_input(uint16_t scan, uint32_t flags) {
+    InjectedInput input;
+    input.kind = InjectedInput::Kind::keyboard;
+    input.scan = scan;
+    input.flags = flags;
+    return input;
+}
+
+InjectedInput mouse_input(uint32_t flags, int32_t data) {
+    InjectedInput input;
+    input.kind = InjectedInput::Kind::mouse;
+    input.flags = flags;
+    input.mouse_data = data;
+    return input;
+}
+
+class HookedBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(platform.install_keyboard_hook(sink, HookScope::all_input), 0);
+        ASSERT_NE(platform.install_mouse_hook(sink, HookScope::all_input), 0);
+    }
+    void TearDown() override {
+        platform.remove_keyboard_hook();
+        platform.remove_mouse_hook();
+    }
+    // Injects from another thread, as the engine's worker does, and pumps until the hook has seen it: the input
+    // waits for the hook's answer, which this thread gives only while it retrieves messages.
+    void inject_and_wait(const InjectedInput& input) {
+        const std::size_t seen = sink.keys.size() + sink.mice.size();
+        std::thread injector([&] { platform.inject(input); });
+        const bool arrived = pump_until([&] { return sink.keys.size() + sink.mice.size() > seen; });
+        injector.join();
+        ASSERT_TRUE(arrived);
+    }
+
+    Win32Platform platform;
+    RecordingSink sink;
+};
+
+TEST_F(HookedBackend, InjectedKeysReachTheHookAsTheSystemDescribesThem) {
+    struct Case {
+        InjectedInput input;
+        uint32_t message;
+        uint32_t scan;
+        bool extended;
+    };
+    const Case cases[] = {
+        {key_input(0x1E, kKeyEventScanCode), kWmKeyDown, 0x1E, false},
+        {key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp), kWmKeyUp, 0x1E, false},
+        {key_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey), kWmKeyDown, 0x4D, true},
+        {key_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey | kKeyEventKeyUp), kWmKeyUp, 0x4D, true},
+    };
+    for (const Case& c : cases) {
+        inject_and_wait(c.input);
+        ASSERT_FALSE(sink.keys.empty());
+        const KeyboardRecord& seen = sink.keys.back();
+        EXPECT_EQ(seen.message, c.message) << std::hex << c.input.scan;
+        EXPECT_EQ(seen.scan & 0xFFu, c.scan);
+        EXPECT_EQ((seen.flags & kKeyExtended) != 0, c.extended) << std::hex << c.input.scan;
+        EXPECT_TRUE(is_injected(seen)) << "the engine must never match its own playback";
+    }
+}
+
+TEST_F(HookedBackend, InjectedMouseInputReachesTheHookWithItsData) {
+    struct Case {
+        InjectedInput input;
+        uint32_t message;
+        int16_t high_word;
+    };
+    const Case cases[] = {
+        {mouse_input(kMouseEventWheel, 120), kWmMouseWheel, 120},
+        {mouse_input(kMouseEventWheel, -120), kWmMouseWheel, -120},
+        {mouse_input(kMouseEventXDown, 1), kWmXButtonDown, 1},
+        {mouse_input(kMouseEventXUp, 1), kWmXButtonUp, 1},
+        {mouse_input(kMouseEventXDown, 2), kWmXButtonDown, 2},
+        {mouse_input(kMouseEventXUp, 2), kWmXButtonUp, 2},
+        {mouse_input(kMouseEventMiddleDown, 0), kWmMButtonDown, 0},
+        {mouse_input(kMouseEventMiddleUp, 0), kWmMButtonUp, 0},
+    };
+    for (const Case& c : cases) {
+        inject_and_wait(c.input);
+        ASSERT_FALSE(sink.mice.empty());
+        const MouseRecord& seen = sink.mice.back();
+        EXPECT_EQ(seen.message, c.message) << std::hex << c.input.flags;
+        EXPECT_EQ(static_cast<int16_t>(seen.mouse_data >> 16), c.high_word) << std::hex << c.input.flags;
+        EXPECT_TRUE(is_injected(seen));
+    }
+}
+
+// Windows drops a hook whose thread answered too late and tells nobody. The test drops it the same way, behind
+// the backend's back, and expects the watchdog to notice the unseen input and put the hook back.
+TEST_F(HookedBackend, WatchdogPutsADroppedHookBack) {
+    const HHOOK original = current_hook(HookKind::keyboard);
+    const unsigned reinstalls = hook_reinstall_count();
+    ASSERT_TRUE(UnhookWindowsHookEx(original));
+
+    std::thread injector([&] { platform.inject(key_input(0x1E, kKeyEventScanCode)); });
+    const bool noticed = pump_until([&] { return hook_reinstall_count() > reinstalls; });
+    injector.join();
+    ASSERT_TRUE(noticed) << "the watchdog never noticed the dropped hook";
+    EXPECT_NE(current_hook(HookKind::keyboard), original);
+
+    const std::size_t seen = sink.keys.size();
+    inject_and_wait(key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp));
+    ASSERT_GT(sink.keys.size(), seen);
+    EXPECT_EQ(sink.keys.back().message, kWmKeyUp);
+    EXPECT_TRUE(platform.remove_keyboard_hook());
+}
+
+TEST_F(HookedBackend, LiveHooksAreLeftAlone) {
+    const HHOOK keyboard = current_hook(HookKind::keyboard);
+    const HHOOK mouse = current_hook(HookKind::mouse);
+    const unsigned reinstalls = hook_reinstall_count();
+    inject_and_wait(key_input(0x1E, kKeyEventScanCode));
+    inject_and_wait(key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp));
+    // Several watchdog periods with input seen.
+    pump_until([] { return false; }, 1500);
+    EXPECT_EQ(hook_reinstall_count(), reinstalls);
+    EXPECT_EQ(current_hook(HookKind::keyboard), keyboard);
+    EXPECT_EQ(current_hook(HookKind::mouse), mouse);
+}
+
+TEST(Win32Hooks, OneHookPerKindAndRemoveTellsWhetherOneWasThere) {
+    Win32Platform platform;
+    RecordingSink sink;
+    EXPECT_FALSE(platform.remove_keyboard_hook());
+    ASSERT_NE(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
+    EXPECT_EQ(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
+    EXPECT_TRUE(platform.remove_keyboard_hook());
+    EXPECT_FALSE(platform.remove_keyboard_hook());
+}
+
+std::u16string clipboard_text() {
+    std::u16string text;
+    if (!OpenClipboard(nullptr)) {
+        return u"<clipboard busy>";
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const char16_t*>(GlobalLock(data))) {
+            text = units;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST(Win32Clipboard, HoldsTheTextAsUnicode) {
+    Win32Platform platform;
+    for (const std::u16string text : {u"abc", u"вставка ✓ 1", u""}) {
+        ASSERT_TRUE(platform.set_clipboard_text(text));
+        EXPECT_EQ(clipboard_text(), text);
+    }
+}
+
+TEST(Win32Autostart, RunKeyValueRoundTrip) {
+    Win32Platform platform;
+    platform.remove_autostart();
+    EXPECT_FALSE(platform.autostart_exists());
+
+    const std::u16string command = u"\"C:\\Программы\\quillet\\quillet.exe\" /min";
+    ASSERT_TRUE(platform.write_autostart(command));
+    EXPECT_TRUE(platform.autostart_exists());
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_QUERY_VALUE,
+                            &key),
+              ERROR_SUCCESS);
+    std::u16string data(1024, u'\0');
+    DWORD type = 0;
+    DWORD bytes = static_cast<DWORD>(data.size() * 2);
+    ASSERT_EQ(RegQueryValueExW(key, L"velkor_mouse", nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(bytes, (command.size() + 2) * 2) << "the command, its terminator and one more zero unit";
+    EXPECT_EQ(std::u16string(data.c_str()), command);
+
+    EXPECT_TRUE(platform.remove_autostart());
+    EXPECT_FALSE(platform.autostart_exists());
+    EXPECT_FALSE(platform.remove_autostart()) << "removing a missing entry is a failure";
+}
+
+TEST(Win32Keyboard, ScanCodesOfVirtualKeys) {
+    Win32Platform platform;
+    const std::pair<uint32_t, uint32_t> cases[] = {{'A', 0x1E}, {'C', 0x2E}, {VK_LSHIFT, 0x2A}, {VK_F12, 0x58}};
+    for (const auto& [vk, scan] : cases) {
+        EXPECT_EQ(platform.scan_code_of(vk), scan) << std::hex << vk;
+    }
+}
+
+TEST(Win32Foreground, NamesTheExecutableOfAWindow) {
+    Win32Platform platform;
+    HWND window = CreateWindowExW(0, L"STATIC", L"quillet test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    std::u16string path = platform.executable_path_of(reinterpret_cast<WindowId>(window));
+    DestroyWindow(window);
+    for (char16_t& unit : path) {
+        unit = static_cast<char16_t>(std::towlower(unit));
+    }
+    const std::u16string name = u"\\win32_backend_test.exe";
+    ASSERT_GE(path.size(), name.size());
+    EXPECT_EQ(path.substr(path.size() - name.size()), name);
+    EXPECT_NE(path.find(u":\\"), std::u16string::npos) << "a full path with its drive";
+    EXPECT_TRUE(platform.executable_path_of(kNoWindow).empty());
+}
+
+TEST(Win32Time, WaitEndsAtTheDeadlineOrWhenWoken) {
+    Win32Platform platform;
+    WakeSignal wake;
+    const uint64_t deadline = platform.now_ms() + 30;
+    EXPECT_FALSE(platform.wait_until(deadline, wake));
+    EXPECT_GE(platform.now_ms(), deadline);
+
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        wake.signal();
+    });
+    EXPECT_TRUE(platform.wait_until(platform.now_ms() + 60000, wake));
+    waker.join();
+    EXPECT_TRUE(wake.consume());
+}
+
+} // namespace
