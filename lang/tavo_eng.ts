@@ -1,419 +1,683 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
     <name>Action</name>
     <message>
-        <location filename="../app/ui/action.cpp" line="17"/>
+        <location filename="../app/ui/action.cpp" line="17" />
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>ActionDialog</name>
     <message>
-        <location filename="../app/ui/action.ui" line="6"/>
-        <location filename="../app/ui/action.ui" line="37"/>
-        <location filename="../app/ui/action.ui" line="66"/>
+        <location filename="../app/ui/action.ui" line="6" />
+        <location filename="../app/ui/action.ui" line="37" />
+        <location filename="../app/ui/action.ui" line="66" />
         <source>Action</source>
-        <translation type="unfinished"></translation>
+        <translation>Action</translation>
     </message>
     <message>
-        <location filename="../app/ui/action.ui" line="45"/>
+        <location filename="../app/ui/action.ui" line="45" />
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../app/ui/action.ui" line="59"/>
+        <location filename="../app/ui/action.ui" line="59" />
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>No</translation>
     </message>
 </context>
 <context>
     <name>Macro</name>
     <message>
-        <location filename="../app/ui/macro.cpp" line="58"/>
+        <location filename="../app/ui/macro.cpp" line="58" />
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Done</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.cpp" line="81"/>
+        <location filename="../app/ui/macro.cpp" line="81" />
         <source>Record started. Press F12 to finish. [ </source>
-        <translation type="unfinished"></translation>
+        <translation>Record started. Press F12 to finish. [ </translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.cpp" line="82"/>
+        <location filename="../app/ui/macro.cpp" line="82" />
         <source> seconds left ]</source>
-        <translation type="unfinished"></translation>
+        <translation> seconds left ]</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.cpp" line="87"/>
+        <location filename="../app/ui/macro.cpp" line="87" />
         <source>Successfully recorded</source>
-        <translation type="unfinished"></translation>
+        <translation>Successfully recorded</translation>
     </message>
 </context>
 <context>
     <name>MacroDialog</name>
     <message>
-        <location filename="../app/ui/macro.ui" line="6"/>
-        <location filename="../app/ui/macro.ui" line="51"/>
+        <location filename="../app/ui/macro.ui" line="6" />
+        <location filename="../app/ui/macro.ui" line="51" />
         <source>Record macro</source>
-        <translation type="unfinished"></translation>
+        <translation>Record macro</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.ui" line="57"/>
+        <location filename="../app/ui/macro.ui" line="57" />
         <source>Start record</source>
-        <translation type="unfinished"></translation>
+        <translation>Start record</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.ui" line="62"/>
+        <location filename="../app/ui/macro.ui" line="62" />
         <source>Record with delay data</source>
-        <translation type="unfinished"></translation>
+        <translation>Record with delay data</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.ui" line="67"/>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <location filename="../app/ui/macro.ui" line="67" />
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="center"&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="center"&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.ui" line="81"/>
+        <location filename="../app/ui/macro.ui" line="81" />
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>MainDialog</name>
     <message>
-        <location filename="../app/ui/tavo.ui" line="6"/>
+        <location filename="../app/ui/tavo.ui" line="6" />
         <source>Velkor Software</source>
-        <translation type="unfinished"></translation>
+        <translation>Velkor Software</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="137"/>
+        <location filename="../app/ui/tavo.ui" line="137" />
         <source>Страница</source>
-        <translation type="unfinished"></translation>
+        <translation>Page</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="158"/>
+        <location filename="../app/ui/tavo.ui" line="158" />
         <source>Restore data</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore data</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="172"/>
+        <location filename="../app/ui/tavo.ui" line="172" />
         <source>Save data</source>
-        <translation type="unfinished"></translation>
+        <translation>Save data</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="182"/>
+        <location filename="../app/ui/tavo.ui" line="182" />
         <source>Tab 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tab 1</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="212"/>
+        <location filename="../app/ui/tavo.ui" line="212" />
         <source>Tab 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Tab 2</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="273"/>
+        <location filename="../app/ui/tavo.ui" line="273" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create new macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create new macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="274"/>
+        <location filename="../app/ui/tavo.ui" line="274" />
         <source>Add macro </source>
-        <translation type="unfinished"></translation>
+        <translation>Add macro </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="283"/>
+        <location filename="../app/ui/tavo.ui" line="283" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Delete macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Delete macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="284"/>
+        <location filename="../app/ui/tavo.ui" line="284" />
         <source>Delete </source>
-        <translation type="unfinished"></translation>
+        <translation>Delete </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="292"/>
-        <location filename="../app/ui/tavo.ui" line="313"/>
+        <location filename="../app/ui/tavo.ui" line="292" />
+        <location filename="../app/ui/tavo.ui" line="313" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Record macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Record macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="293"/>
+        <location filename="../app/ui/tavo.ui" line="293" />
         <source>Record </source>
-        <translation type="unfinished"></translation>
+        <translation>Record </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="301"/>
+        <location filename="../app/ui/tavo.ui" line="301" />
         <source>Macros list</source>
-        <translation type="unfinished"></translation>
+        <translation>Macros list</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="307"/>
+        <location filename="../app/ui/tavo.ui" line="307" />
         <source>Macros data</source>
-        <translation type="unfinished"></translation>
+        <translation>Macros data</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="314"/>
+        <location filename="../app/ui/tavo.ui" line="314" />
         <source>Script </source>
-        <translation type="unfinished"></translation>
+        <translation>Script </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="327"/>
-        <location filename="../app/ui/tavo.ui" line="384"/>
+        <location filename="../app/ui/tavo.ui" line="327" />
+        <location filename="../app/ui/tavo.ui" line="384" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Configure profiles / button setups&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Configure profiles / button setups&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="334"/>
+        <location filename="../app/ui/tavo.ui" line="334" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="343"/>
+        <location filename="../app/ui/tavo.ui" line="343" />
         <source>Settings </source>
-        <translation type="unfinished"></translation>
+        <translation>Settings </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="355"/>
+        <location filename="../app/ui/tavo.ui" line="355" />
         <source>Profile:</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="361"/>
+        <location filename="../app/ui/tavo.ui" line="361" />
         <source>Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Device:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="366"/>
+        <location filename="../app/ui/tavo.ui" line="366" />
         <source>Buttons</source>
-        <translation type="unfinished"></translation>
+        <translation>Buttons</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="372"/>
+        <location filename="../app/ui/tavo.ui" line="372" />
         <source>Macros</source>
-        <translation type="unfinished"></translation>
+        <translation>Macros</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="379"/>
+        <location filename="../app/ui/tavo.ui" line="379" />
         <source>Main</source>
-        <translation type="unfinished"></translation>
+        <translation>Main</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="398"/>
+        <location filename="../app/ui/tavo.ui" line="398" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Profile</name>
+    <message>
+        <location filename="../app/ui/profile.cpp" line="24" />
+        <source>Profile name</source>
+        <translation>Profile name</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.cpp" line="33" />
+        <location filename="../app/ui/profile.cpp" line="34" />
+        <source>Edit profile</source>
+        <translation>Edit profile</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.cpp" line="58" />
+        <source>Macros name</source>
+        <translation>Macros name</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.cpp" line="84" />
+        <source>Select software</source>
+        <translation>Select software</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.cpp" line="84" />
+        <source>exe (*.exe)</source>
+        <translation>exe (*.exe)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileDialog</name>
+    <message>
+        <location filename="../app/ui/profile.ui" line="7" />
+        <location filename="../app/ui/profile.ui" line="74" />
+        <source>Create profile</source>
+        <translation>Create profile</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.ui" line="85" />
+        <source>Profile name</source>
+        <translation>Profile name</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.ui" line="90" />
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.ui" line="91" />
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.ui" line="95" />
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Enter profile name&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Enter profile name&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.ui" line="104" />
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.ui" line="111" />
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profile.ui" line="117" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>Script</name>
     <message>
-        <location filename="../app/ui/script.cpp" line="62"/>
+        <location filename="../app/ui/script.cpp" line="62" />
         <source>Mouse script example</source>
-        <translation type="unfinished"></translation>
+        <translation>Mouse script example</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="63"/>
+        <location filename="../app/ui/script.cpp" line="63" />
         <source>Keyboard script example</source>
-        <translation type="unfinished"></translation>
+        <translation>Keyboard script example</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="64"/>
+        <location filename="../app/ui/script.cpp" line="64" />
         <source>OS script example</source>
-        <translation type="unfinished"></translation>
+        <translation>OS script example</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="87"/>
+        <location filename="../app/ui/script.cpp" line="87" />
         <source>Script execution error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Script execution error!</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="89"/>
+        <location filename="../app/ui/script.cpp" line="89" />
         <source>Script ok! Execution time(ms): </source>
-        <translation type="unfinished"></translation>
+        <translation>Script ok! Execution time(ms): </translation>
     </message>
 </context>
 <context>
     <name>ScriptDialog</name>
     <message>
-        <location filename="../app/ui/script.ui" line="6"/>
-        <location filename="../app/ui/script.ui" line="68"/>
+        <location filename="../app/ui/script.ui" line="6" />
+        <location filename="../app/ui/script.ui" line="68" />
         <source>Python script</source>
-        <translation type="unfinished"></translation>
+        <translation>Python script</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.ui" line="73"/>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:400;&quot;&gt;Preset&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <location filename="../app/ui/script.ui" line="73" />
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:400;"&gt;Preset&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:400;"&gt;Preset&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.ui" line="84"/>
+        <location filename="../app/ui/script.ui" line="84" />
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.ui" line="101"/>
+        <location filename="../app/ui/script.ui" line="101" />
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.ui" line="107"/>
+        <location filename="../app/ui/script.ui" line="107" />
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>Ok</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.ui" line="112"/>
+        <location filename="../app/ui/script.ui" line="112" />
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Settings</name>
-    <message>
-        <location filename="../app/ui/settings.cpp" line="52"/>
-        <source>Enabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/ui/settings.cpp" line="52"/>
-        <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../app/ui/settings.ui" line="6"/>
-        <location filename="../app/ui/settings.ui" line="38"/>
+        <location filename="../app/ui/settings.ui" line="6" />
+        <location filename="../app/ui/settings.ui" line="38" />
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="45"/>
+        <location filename="../app/ui/settings.ui" line="45" />
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="58"/>
+        <location filename="../app/ui/settings.ui" line="58" />
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="63"/>
+        <location filename="../app/ui/settings.ui" line="63" />
         <source>Software version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Software version:</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="68"/>
+        <location filename="../app/ui/settings.ui" line="68" />
         <source>1.5</source>
-        <translation type="unfinished"></translation>
+        <translation>1.5</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="72"/>
+        <location filename="../app/ui/settings.ui" line="72" />
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Language:</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="108"/>
+        <location filename="../app/ui/settings.ui" line="108" />
         <source>Русский</source>
-        <translation type="unfinished"></translation>
+        <translation>Русский</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="109"/>
+        <location filename="../app/ui/settings.ui" line="109" />
         <source>English</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="113"/>
+        <location filename="../app/ui/settings.ui" line="113" />
         <source>Autostart:</source>
-        <translation type="unfinished"></translation>
+        <translation>Autostart:</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.ui" line="135"/>
+        <location filename="../app/ui/settings.ui" line="135" />
+        <location filename="../app/ui/settings.cpp" line="56" />
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.cpp" line="55" />
+        <source>Enabled</source>
+        <translation>Enabled</translation>
     </message>
 </context>
 <context>
     <name>Tavo</name>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="118"/>
+        <location filename="../app/ui/tavo.cpp" line="118" />
         <source>Hint!</source>
-        <translation type="unfinished"></translation>
+        <translation>Hint!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="119"/>
+        <location filename="../app/ui/tavo.cpp" line="119" />
         <source>To autostart the program, please set option 
 in the settings. To apply modified settings, 
 minimize the program to tray by clicking on the cross.</source>
-        <translation type="unfinished"></translation>
+        <translation>To autostart the program, please set option 
+in the settings. To apply modified settings, 
+minimize the program to tray by clicking on the cross.</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_tray.cpp" line="19"/>
+        <location filename="../app/ui/tavo_tray.cpp" line="20" />
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
+        <source>Release, </source>
+        <translation>Release, </translation>
+    </message>
+    <message>
+        <location filename="../app/macro_text/macro_line_text.cpp" line="94" />
+        <source>Scroll, </source>
+        <translation>Scroll, </translation>
+    </message>
+    <message>
+        <location filename="../app/macro_text/macro_line_text.cpp" line="96" />
+        <source>Press, </source>
+        <translation>Press, </translation>
+    </message>
+    <message>
+        <location filename="../app/macro_text/macro_line_text.cpp" line="123" />
+        <source>scancode </source>
+        <translation>scancode </translation>
+    </message>
+    <message>
+        <location filename="../app/macro_text/macro_line_text.cpp" line="129" />
+        <source>Delay, </source>
+        <translation>Delay, </translation>
+    </message>
+    <message>
+        <location filename="../app/macro_text/macro_line_text.cpp" line="130" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location filename="../app/macro_text/macro_line_text.cpp" line="135" />
+        <source>Unknown step, </source>
+        <translation>Unknown step, </translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="11" />
+        <source>Set file for save</source>
+        <translation>Set file for save</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="11" />
+        <location filename="../app/ui/tavo_backup.cpp" line="30" />
+        <source>tavo (*.tavo)</source>
+        <translation>tavo (*.tavo)</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="19" />
+        <source>Backup complete</source>
+        <translation>Backup complete</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="19" />
+        <source>Backup result:</source>
+        <translation>Backup result:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="19" />
+        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="19" />
+        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <source>error</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="24" />
+        <source>Continue restore?</source>
+        <translation>Continue restore?</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="24" />
+        <source>Restore procedure will replace all profile and macros data!</source>
+        <translation>Restore procedure will replace all profile and macros data!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="30" />
+        <source>Select file for restore</source>
+        <translation>Select file for restore</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <source>Restore complete</source>
+        <translation>Restore complete</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <source>Restore result:</source>
+        <translation>Restore result:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="40" />
+        <source>Default behavior</source>
+        <translation>Default behavior</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="42" />
+        <source>Left button</source>
+        <translation>Left button</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="44" />
+        <source>Right button</source>
+        <translation>Right button</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="46" />
+        <source>Middle button</source>
+        <translation>Middle button</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="48" />
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="50" />
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="52" />
+        <source>Run application</source>
+        <translation>Run application</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="54" />
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="56" />
+        <source>Macro</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="58" />
+        <source>Paste text</source>
+        <translation>Paste text</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="106" />
+        <source>Standard profile</source>
+        <translation>Standard profile</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="107" />
+        <source>Profile for application</source>
+        <translation>Profile for application</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="190" />
+        <source>Select software</source>
+        <translation>Select software</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="190" />
+        <source>exe (*.exe)</source>
+        <translation>exe (*.exe)</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="201" />
+        <source>Open Directory</source>
+        <translation>Open Directory</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="211" />
+        <source>Macros list empty</source>
+        <translation>Macros list empty</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_bindings.cpp" line="211" />
+        <source>Add macro first!</source>
+        <translation>Add macro first!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_macros.cpp" line="111" />
+        <source>Create macro</source>
+        <translation>Create macro</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_macros.cpp" line="117" />
+        <location filename="../app/ui/tavo_profiles.cpp" line="99" />
+        <source>Ignore add operation</source>
+        <translation>Ignore add operation</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_macros.cpp" line="117" />
+        <source>Macro name exists!</source>
+        <translation>Macro name exists!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_macros.cpp" line="136" />
+        <location filename="../app/ui/tavo_macros.cpp" line="161" />
+        <location filename="../app/ui/tavo_macros.cpp" line="191" />
+        <location filename="../app/ui/tavo_profiles.cpp" line="142" />
+        <source>Confirm action!</source>
+        <translation>Confirm action!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_macros.cpp" line="137" />
+        <source>Delete macro </source>
+        <translation>Delete macro </translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_macros.cpp" line="161" />
+        <location filename="../app/ui/tavo_macros.cpp" line="191" />
+        <source>Replace existing data ?</source>
+        <translation>Replace existing data ?</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_profiles.cpp" line="44" />
+        <source>Add profile</source>
+        <translation>Add profile</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_profiles.cpp" line="99" />
+        <location filename="../app/ui/tavo_profiles.cpp" line="124" />
+        <source>Profile name exists!</source>
+        <translation>Profile name exists!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_profiles.cpp" line="124" />
+        <source>Ignore edit operation</source>
+        <translation>Ignore edit operation</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_profiles.cpp" line="143" />
+        <source>Delete profile </source>
+        <translation>Delete profile </translation>
     </message>
 </context>
 <context>
     <name>TextDialog</name>
     <message>
-        <location filename="../app/ui/text.ui" line="6"/>
+        <location filename="../app/ui/text.ui" line="6" />
         <source>Copy text</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy text</translation>
     </message>
     <message>
-        <location filename="../app/ui/text.ui" line="39"/>
+        <location filename="../app/ui/text.ui" line="39" />
         <source>Copy Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Text</translation>
     </message>
     <message>
-        <location filename="../app/ui/text.ui" line="47"/>
+        <location filename="../app/ui/text.ui" line="47" />
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>Ok</translation>
     </message>
     <message>
-        <location filename="../app/ui/text.ui" line="62"/>
+        <location filename="../app/ui/text.ui" line="62" />
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>quillet::macro_text</name>
-    <message>
-        <location filename="../app/macro_text/macro_line_text.cpp" line="93"/>
-        <source>Release, </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/macro_text/macro_line_text.cpp" line="95"/>
-        <source>Scroll, </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/macro_text/macro_line_text.cpp" line="97"/>
-        <source>Press, </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/macro_text/macro_line_text.cpp" line="124"/>
-        <source>scancode </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/macro_text/macro_line_text.cpp" line="130"/>
-        <source>Delay, </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/macro_text/macro_line_text.cpp" line="130"/>
-        <source>ms</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/macro_text/macro_line_text.cpp" line="135"/>
-        <source>Unknown step, </source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>
