@@ -1,0 +1,21 @@
+#pragma once
+// The autostart entry as the program sees it: a UTF-8 command written, tested and removed through the seam.
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillet::engine {
+
+// 1 when the entry exists, else 0.
+int32_t get_run_entry(platform::Platform& platform);
+// Writes `utf8_command` as the entry, or removes the entry when it is null; 0 on success, -1 on any failure
+// (removing a missing entry is one).
+int32_t set_run_entry(platform::Platform& platform, const char* utf8_command);
+
+// UTF-8 to UTF-16; a malformed sequence becomes U+FFFD, as the system's own conversion does.
+std::u16string utf16_from_utf8(std::string_view utf8);
+
+} // namespace quillet::engine

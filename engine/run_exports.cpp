@@ -1,0 +1,30 @@
+// The engine's autostart and script-check exports, used by the program while its window is shown.
+
+#include "engine/core/script_runner.h"
+#include "engine/run_entry.h"
+#include "engine/script/script_time_bound.h"
+#include "platform/platform.h"
+#include "shared/library_export.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+quillet::platform::Platform& desktop() {
+    static const std::unique_ptr<quillet::platform::Platform> platform = quillet::platform::make_platform();
+    return *platform;
+}
+
+} // namespace
+
+QUILLET_EXPORT int32_t QUILLET_CDECL get_run() { return quillet::engine::get_run_entry(desktop()); }
+
+QUILLET_EXPORT int32_t QUILLET_CDECL set_run(const char* utf8_command) {
+    return quillet::engine::set_run_entry(desktop(), utf8_command);
+}
+
+QUILLET_EXPORT int32_t QUILLET_CDECL check_script(const char* utf8_script) {
+    static const std::unique_ptr<quillet::engine::ScriptRunner> runner = quillet::engine::make_script_runner();
+    return quillet::engine::run_script_within(*runner, utf8_script, quillet::engine::script_time_bound());
+}

@@ -1,0 +1,149 @@
+// Script actions and the script editor's test run in an embedded CPython. Every script gets a whole interpreter
+// life of its own, so nothing it defines or imports survives into the next one.
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "engine/core/script_runner.h"
+
+#include <mutex>
+
+namespace quillet::engine {
+
+namespace {
+
+class PythonScriptRunner;
+
+// The interpreter is one per process: the worker's script action and the editor's test run take turns.
+std::mutex interpreter_mutex;
+
+// Which runner's script is under way and on which thread. interrupt() holds this lock while it takes the
+// interpreter's lock, so the script's thread gives the interpreter's lock up before it takes this one.
+std::mutex run_mutex;
+const PythonScriptRunner* active_runner = nullptr;
+bool interpreter_up = false;
+bool stop_requested = false;
+unsigned long script_thread = 0;
+
+// Raises KeyboardInterrupt in the script at its next bytecode; it is no Exception, so `except Exception` lets
+// it through. Called with run_mutex held, with or without the interpreter's lock.
+void raise_stop_in_script(bool holding_interpreter_lock) {
+    const PyGILState_STATE state = holding_interpreter_lock ? PyGILState_UNLOCKED : PyGILState_Ensure();
+    PyThreadState_SetAsyncExc(script_thread, PyExc_KeyboardInterrupt);
+    if (!holding_interpreter_lock) {
+        PyGILState_Release(state);
+    }
+}
+
+void write_to_python_stderr(PyObject* object) {
+    PyObject* stream = PySys_GetObject("stderr");
+    if (stream != nullptr && stream != Py_None && PyFile_WriteObject(object, stream, Py_PRINT_RAW) == 0) {
+        PyFile_WriteString("\n", stream);
+    }
+    PyErr_Clear();
+}
+
+// SystemExit would make the interpreter end the whole program. A plain exit counts as the script's normal end;
+// a non-zero status or a message is its error, and the message is written where the interpreter writes it.
+int system_exit_result() {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    int result = -1;
+    PyObject* code = value != nullptr ? PyObject_GetAttrString(value, "code") : nullptr;
+    if (code == nullptr || code == Py_None) {
+        result = 0;
+    } else if (PyLong_Check(code)) {
+        int overflow = 0;
+        const long status = PyLong_AsLongAndOverflow(code, &overflow);
+        result = (overflow == 0 && status == 0) ? 0 : -1;
+    } else {
+        write_to_python_stderr(code);
+    }
+    PyErr_Clear();
+    Py_XDECREF(code);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    return result;
+}
+
+// A new reference to the module's result, or null with the script's exception set.
+PyObject* run_in_main_module(const char* utf8_script) {
+    PyObject* main_module = PyImport_AddModule("__main__");
+    if (main_module == nullptr) {
+        return nullptr;
+    }
+    PyObject* globals = PyModule_GetDict(main_module);
+    return PyRun_StringFlags(utf8_script, Py_file_input, globals, globals, nullptr);
+}
+
+int outcome_of(PyObject* result) {
+    if (result != nullptr) {
+        Py_DECREF(result);
+        return 0;
+    }
+    if (PyErr_ExceptionMatches(PyExc_SystemExit)) {
+        return system_exit_result();
+    }
+    PyErr_Print();
+    return -1;
+}
+
+class PythonScriptRunner final : public ScriptRunner {
+public:
+    int run(const char* utf8_script) override {
+        if (utf8_script == nullptr) {
+            return -1;
+        }
+        std::lock_guard<std::mutex> interpreter(interpreter_mutex);
+        {
+            std::lock_guard<std::mutex> lock(run_mutex);
+            active_runner = this;
+            stop_requested = false;
+        }
+        // No signal handlers: the program that embeds us keeps its own.
+        Py_InitializeEx(0);
+        {
+            std::lock_guard<std::mutex> lock(run_mutex);
+            interpreter_up = true;
+            script_thread = PyThread_get_thread_ident();
+            if (stop_requested) {
+                raise_stop_in_script(true);
+            }
+        }
+        PyObject* result = run_in_main_module(utf8_script);
+        Py_BEGIN_ALLOW_THREADS {
+            // From here on a stop has nothing left to stop.
+            std::lock_guard<std::mutex> lock(run_mutex);
+            interpreter_up = false;
+            active_runner = nullptr;
+            stop_requested = false;
+        }
+        Py_END_ALLOW_THREADS;
+        // A stop that came as the script ended must not hit the printing of its traceback.
+        PyThreadState_SetAsyncExc(script_thread, nullptr);
+        const int outcome = outcome_of(result);
+        Py_FinalizeEx();
+        return outcome;
+    }
+
+    void interrupt() override {
+        std::lock_guard<std::mutex> lock(run_mutex);
+        if (active_runner != this) {
+            return;
+        }
+        stop_requested = true;
+        if (interpreter_up) {
+            raise_stop_in_script(false);
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ScriptRunner> make_script_runner() { return std::make_unique<PythonScriptRunner>(); }
+
+} // namespace quillet::engine

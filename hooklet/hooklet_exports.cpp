@@ -1,0 +1,25 @@
+// The recorder library's two exports over one process-wide recorder on the desktop's backend.
+
+#include "hooklet/core/recorder.h"
+#include "platform/platform.h"
+#include "shared/library_export.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+quillet::hooklet::Recorder& recorder() {
+    static const std::unique_ptr<quillet::platform::Platform> platform = quillet::platform::make_platform();
+    static quillet::hooklet::Recorder instance(*platform);
+    return instance;
+}
+
+} // namespace
+
+QUILLET_EXPORT std::intptr_t QUILLET_CDECL set_hook(int32_t with_delays, quillet::hooklet::RecordCallback callback,
+                                                    std::intptr_t user_value) {
+    return recorder().start(with_delays != 0, callback, user_value);
+}
+
+QUILLET_EXPORT int32_t QUILLET_CDECL remove_hook() { return recorder().stop(); }
