@@ -1,4 +1,5 @@
 #include "app/ui/profile.h"
+#include "tests/app/ui/widget_environment.h"
 
 #include "ui_profile.h"
 
@@ -19,24 +20,11 @@
 
 namespace {
 
-class WidgetEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Qt's own file dialog instead of the desktop's, so a test can drive it.
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        static int argc = 1;
-        static char name[] = "test_profile_dialog";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app; }
-
-private:
-    QApplication* app = nullptr;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+// Qt's own file dialog instead of the desktop's, so a test can drive it.
+const bool qt_file_dialogs = [] {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return true;
+}();
 
 void press(QPushButton* button) { QTest::mousePress(button, Qt::LeftButton); }
 
