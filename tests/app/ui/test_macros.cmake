@@ -22,3 +22,17 @@ set_source_files_properties(test_settings_dialog.ts PROPERTIES OUTPUT_LOCATION "
 qt5_add_translation(settings_dialog_qm test_settings_dialog.ts)
 add_custom_target(test_settings_dialog_qm DEPENDS ${settings_dialog_qm})
 add_dependencies(test_settings_dialog test_settings_dialog_qm)
+
+# The window's own tests start it in the test program's folder, so the cases of one program run one after the
+# other in one process rather than as parallel tests sharing that folder.
+function(quillet_window_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;FOLDER" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE quillet_ui Qt5::Test GTest::gtest GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ARG_FOLDER}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS unit)
+endfunction()
+
+quillet_window_test(test_macros_page SOURCES test_macros_page.cpp FOLDER "${macro_dialog_dir}")
+add_dependencies(test_macros_page test_macro_dialog_hooklet)
