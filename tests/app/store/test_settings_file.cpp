@@ -58,6 +58,8 @@ struct ReadCase {
     int hint;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadSettings : public SettingsFile, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadSettings, LinesByPosition) {

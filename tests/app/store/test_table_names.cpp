@@ -18,6 +18,8 @@ struct FormCase {
     bool macro_data;
 };
 
+void PrintTo(const FormCase& c, std::ostream* os) { *os << '"' << QString::fromUtf16(c.stored).toStdString() << '"'; }
+
 class StoredNameForm : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(StoredNameForm, OnlyThePrefixFollowedByDigitsIsUsed) {
