@@ -1,0 +1,170 @@
+#include "platform/x11/clipboard_owner.h"
+
+#include "platform/x11/utf_text.h"
+#include "platform/x11/x_errors.h"
+
+#include <X11/Xatom.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace quillet::platform::x11 {
+namespace {
+
+constexpr auto kOfferTimeout = std::chrono::seconds(2);
+
+} // namespace
+
+ClipboardOwner::ClipboardOwner(const char* display_name) {
+    display_ = XOpenDisplay(display_name);
+    if (!display_) {
+        return;
+    }
+    tolerate_errors_on(display_);
+    fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
+    wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    window_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                            CopyFromParent, CWOverrideRedirect, &attributes);
+    clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+    targets_ = XInternAtom(display_, "TARGETS", False);
+    utf8_string_ = XInternAtom(display_, "UTF8_STRING", False);
+    text_ = XInternAtom(display_, "TEXT", False);
+    string_ = XA_STRING;
+    XFlush(display_);
+    thread_ = std::thread([this] { run(); });
+}
+
+ClipboardOwner::~ClipboardOwner() {
+    if (thread_.joinable()) {
+        quit_ = true;
+        wake();
+        thread_.join();
+    }
+    if (display_) {
+        XDestroyWindow(display_, window_);
+        forget_connection(display_);
+        XCloseDisplay(display_);
+    }
+    if (wake_fd_ >= 0) {
+        close(wake_fd_);
+    }
+}
+
+bool ClipboardOwner::offer(const std::u16string& text) {
+    if (!display_ || wake_fd_ < 0) {
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    pending_ = text;
+    pending_offer_ = true;
+    const uint64_t ticket = ++offers_made_;
+    wake();
+    if (!changed_.wait_for(lock, kOfferTimeout, [&] { return offers_done_ >= ticket; })) {
+        return false;
+    }
+    return last_offer_owned_;
+}
+
+void ClipboardOwner::wake() {
+    const uint64_t one = 1;
+    if (write(wake_fd_, &one, sizeof one) < 0) {
+        // The counter is full, so the thread is already due to wake.
+        return;
+    }
+}
+
+void ClipboardOwner::run() {
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    while (!quit_) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == SelectionRequest) {
+                answer(event.xselectionrequest);
+            } else if (event.type == SelectionClear && event.xselectionclear.selection == clipboard_) {
+                owning_ = false;
+                utf8_.clear();
+                latin1_.clear();
+            }
+        }
+        take_ownership();
+        if (poll(fds, 2, -1) < 0) {
+            continue;
+        }
+        if (fds[1].revents & POLLIN) {
+            uint64_t count = 0;
+            if (read(wake_fd_, &count, sizeof count) < 0) {
+                continue;
+            }
+        }
+    }
+}
+
+void ClipboardOwner::take_ownership() {
+    std::u16string text;
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!pending_offer_) {
+            return;
+        }
+        pending_offer_ = false;
+        text.swap(pending_);
+        ticket = offers_made_;
+    }
+    utf8_ = to_utf8(text);
+    latin1_ = to_latin1(text);
+    XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+    owning_ = XGetSelectionOwner(display_, clipboard_) == window_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        offers_done_ = ticket;
+        last_offer_owned_ = owning_;
+    }
+    changed_.notify_all();
+}
+
+void ClipboardOwner::answer(const XSelectionRequestEvent& request) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = request.display;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    // Old clients name no property; the target's name is then the place to write.
+    const Atom property = request.property != None ? request.property : request.target;
+    reply.property = None;
+
+    // A text too long for one request would need the incremental protocol; such a request is refused.
+    const auto fits = [&](const std::string& data) {
+        return static_cast<long>(data.size()) < XExtendedMaxRequestSize(display_) * 4 - 1024 ||
+               static_cast<long>(data.size()) < XMaxRequestSize(display_) * 4 - 1024;
+    };
+    if (owning_ && request.selection == clipboard_) {
+        if (request.target == targets_) {
+            const Atom offered[] = {targets_, utf8_string_, text_, string_};
+            XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 4);
+            reply.property = property;
+        } else if ((request.target == utf8_string_ || request.target == text_) && fits(utf8_)) {
+            XChangeProperty(display_, request.requestor, property, utf8_string_, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(utf8_.data()), static_cast<int>(utf8_.size()));
+            reply.property = property;
+        } else if (request.target == string_ && fits(latin1_)) {
+            XChangeProperty(display_, request.requestor, property, string_, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(latin1_.data()), static_cast<int>(latin1_.size()));
+            reply.property = property;
+        }
+    }
+    XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(display_);
+}
+
+} // namespace quillet::platform::x11

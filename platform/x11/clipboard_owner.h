@@ -1,0 +1,55 @@
+#pragma once
+// Holds the CLIPBOARD selection for a text: a thread with its own X connection answers every paste request until
+// another program takes the selection over.
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace quillet::platform::x11 {
+
+class ClipboardOwner {
+public:
+    // Connects to `display_name` (the default display when null); without a display every offer fails.
+    explicit ClipboardOwner(const char* display_name);
+    ~ClipboardOwner();
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+    // Takes the selection with this text (UTF-16 in, served as UTF-8 and Latin-1); true once the server names
+    // this process the owner.
+    bool offer(const std::u16string& text);
+
+private:
+    void run();
+    void take_ownership();
+    void answer(const XSelectionRequestEvent& request);
+    void wake();
+
+    Display* display_ = nullptr;
+    Window window_ = None;
+    Atom clipboard_ = None, targets_ = None, utf8_string_ = None, text_ = None, string_ = None;
+    int wake_fd_ = -1;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::u16string pending_;
+    bool pending_offer_ = false;
+    uint64_t offers_made_ = 0;
+    uint64_t offers_done_ = 0;
+    bool last_offer_owned_ = false;
+    std::atomic<bool> quit_{false};
+
+    // Owned by the thread.
+    std::string utf8_;
+    std::string latin1_;
+    bool owning_ = false;
+
+    std::thread thread_;
+};
+
+} // namespace quillet::platform::x11

@@ -1,0 +1,115 @@
+#pragma once
+// The desktop's input as hook events. A thread with its own X connection hears every key and button through
+// XInput2 raw events and asks the server to hold back only what may be consumed: synchronous passive grabs on the
+// root window for the bound buttons and keys, or, while recording, an active grab of keyboard and pointer. A held
+// event is answered as soon as the sink has decided, so the desktop never waits on anything slower.
+
+#include "platform/platform.h"
+#include "platform/x11/injected_log.h"
+#include "platform/x11/input_translation.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <atomic>
+#include <bitset>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillet::platform::x11 {
+
+class InputHooks {
+public:
+    enum class Kind { keyboard, mouse };
+
+    // Connects to `display_name` (the default display when null); without a display or XInput 2.2 nothing can be
+    // installed and all input passes.
+    InputHooks(const char* display_name, InjectedLog& injected);
+    ~InputHooks();
+    InputHooks(const InputHooks&) = delete;
+    InputHooks& operator=(const InputHooks&) = delete;
+
+    bool available() const { return display_ != nullptr; }
+
+    // Both return once the thread works with the new state, so a removed sink is never called afterwards. Safe to
+    // call from inside a sink.
+    bool install(Kind kind, InputSink& sink, HookScope scope);
+    bool remove(Kind kind);
+    void set_bound_codes(const std::vector<uint32_t>& codes);
+
+    // Held while a consumed press is being answered, so that input injected in reply to it is sent only after the
+    // server has let go of the press.
+    std::mutex& answer_mutex() { return answer_mutex_; }
+
+private:
+    struct Wanted {
+        InputSink* keyboard = nullptr;
+        HookScope keyboard_scope = HookScope::bound_codes;
+        InputSink* mouse = nullptr;
+        HookScope mouse_scope = HookScope::bound_codes;
+        std::vector<uint32_t> codes;
+    };
+
+    bool find_devices();
+    void run();
+    void request_and_wait();
+    void wake();
+    void apply_wanted();
+    void select_raw_events(bool on);
+    void update_passive_grabs(const GrabTargets& targets);
+    void grab_button(unsigned button, const std::vector<uint32_t>& codes);
+    void grab_keycode(unsigned keycode, const std::vector<uint32_t>& codes);
+    void report_grab_failure(const std::string& what);
+    void start_recording_grab();
+    void try_recording_grab();
+    void end_recording_grab();
+    void handle_generic(XGenericEventCookie& cookie);
+    void handle_raw(const XIRawEvent& event);
+    void handle_held(const XIDeviceEvent& event);
+    HeldModifiers note_key_state(unsigned keycode, bool press);
+    void deliver_key(int source, unsigned keycode, bool press, bool repeat, uint32_t time, bool call_sink);
+    void deliver_button(bool injected, unsigned button, bool press, uint32_t time, bool call_sink);
+    void handle_recorded_button(const XButtonEvent& event);
+    bool claim_injected(int source, FakeEvent::Kind kind, unsigned detail, bool press);
+    HeldModifiers held_modifiers() const;
+    uint64_t now_ms() const;
+
+    InjectedLog& injected_;
+    Display* display_ = nullptr;
+    Window root_ = None;
+    int xi_opcode_ = 0;
+    int pointer_id_ = 0;
+    int keyboard_id_ = 0;
+    std::set<int> xtest_devices_;
+    int wake_fd_ = -1;
+
+    std::mutex wanted_mutex_;
+    std::condition_variable applied_cv_;
+    Wanted wanted_;
+    uint64_t requested_ = 0;
+    uint64_t applied_ = 0;
+    std::atomic<bool> quit_{false};
+    std::mutex answer_mutex_;
+
+    // Owned by the thread.
+    InputSink* keyboard_sink_ = nullptr;
+    InputSink* mouse_sink_ = nullptr;
+    bool raw_selected_ = false;
+    GrabTargets grabbed_;
+    std::vector<uint32_t> grabbed_codes_;
+    bool recording_ = false;
+    bool keyboard_grabbed_ = false;
+    bool pointer_grabbed_ = false;
+    Window anchor_ = None;
+    std::bitset<256> keys_down_;
+    std::set<std::string> reported_failures_;
+
+    std::thread thread_;
+};
+
+} // namespace quillet::platform::x11

@@ -1,0 +1,198 @@
+#include "platform/x11/x11_platform.h"
+
+#include "platform/x11/clipboard_owner.h"
+#include "platform/x11/foreground_query.h"
+#include "platform/x11/input_hooks.h"
+#include "platform/x11/key_table.h"
+#include "platform/x11/shell_launch.h"
+#include "platform/x11/utf_text.h"
+#include "platform/x11/x_errors.h"
+#include "platform/xdg/autostart_entry.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <fcntl.h>
+
+namespace quillet::platform::x11 {
+namespace {
+
+constexpr std::intptr_t kKeyboardHookHandle = 1;
+constexpr std::intptr_t kMouseHookHandle = 2;
+
+uint64_t steady_ms() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+// The side-less Shift, Ctrl and Alt are held when either of their keys is.
+std::vector<uint32_t> keys_of_vk(uint32_t vk) {
+    switch (vk) {
+    case 0x10:
+        return {0xA0, 0xA1};
+    case 0x11:
+        return {0xA2, 0xA3};
+    case 0x12:
+        return {0xA4, 0xA5};
+    default:
+        return {vk};
+    }
+}
+
+} // namespace
+
+X11Platform::X11Platform(const char* display_name) {
+    if (display_name) {
+        display_name_ = display_name;
+        has_display_name_ = true;
+    }
+    output_ = XOpenDisplay(display_name);
+    if (!output_) {
+        return;
+    }
+    tolerate_errors_on(output_);
+    fcntl(ConnectionNumber(output_), F_SETFD, FD_CLOEXEC);
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    has_xtest_ = XTestQueryExtension(output_, &event_base, &error_base, &major, &minor);
+    // Injected input is never held up by another client's server grab.
+    if (has_xtest_) {
+        XTestGrabControl(output_, True);
+    }
+    hooks_ = std::make_unique<InputHooks>(display_name, injected_);
+}
+
+X11Platform::~X11Platform() {
+    hooks_.reset();
+    clipboard_.reset();
+    if (output_) {
+        forget_connection(output_);
+        XCloseDisplay(output_);
+    }
+}
+
+std::intptr_t X11Platform::install_keyboard_hook(InputSink& sink, HookScope scope) {
+    return hooks_ && hooks_->install(InputHooks::Kind::keyboard, sink, scope) ? kKeyboardHookHandle : 0;
+}
+
+std::intptr_t X11Platform::install_mouse_hook(InputSink& sink, HookScope scope) {
+    return hooks_ && hooks_->install(InputHooks::Kind::mouse, sink, scope) ? kMouseHookHandle : 0;
+}
+
+bool X11Platform::remove_keyboard_hook() { return hooks_ && hooks_->remove(InputHooks::Kind::keyboard); }
+
+bool X11Platform::remove_mouse_hook() { return hooks_ && hooks_->remove(InputHooks::Kind::mouse); }
+
+void X11Platform::set_bound_codes(const std::vector<uint32_t>& codes) {
+    if (hooks_) {
+        hooks_->set_bound_codes(codes);
+    }
+}
+
+bool X11Platform::key_held(uint32_t vk) {
+    if (!output_) {
+        return false;
+    }
+    char keys[32] = {};
+    {
+        std::lock_guard<std::mutex> lock(output_mutex_);
+        XQueryKeymap(output_, keys);
+    }
+    for (const uint32_t key : keys_of_vk(vk)) {
+        if (const auto keycode = keycode_of_vk(key); keycode && *keycode < 256) {
+            if (keys[*keycode / 8] & (1 << (*keycode % 8))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+uint32_t X11Platform::scan_code_of(uint32_t vk) { return scan_of_vk(vk); }
+
+WindowId X11Platform::foreground_window() {
+    if (!output_) {
+        return kNoWindow;
+    }
+    std::lock_guard<std::mutex> lock(output_mutex_);
+    return static_cast<WindowId>(active_window(output_));
+}
+
+std::u16string X11Platform::executable_path_of(WindowId window) {
+    if (!output_ || window == kNoWindow) {
+        return {};
+    }
+    pid_t pid = 0;
+    {
+        std::lock_guard<std::mutex> lock(output_mutex_);
+        pid = process_of_window(output_, static_cast<Window>(window));
+    }
+    return to_utf16(executable_of_process(pid));
+}
+
+void X11Platform::inject(const InjectedInput& input) {
+    if (!output_ || !has_xtest_) {
+        return;
+    }
+    const std::vector<FakeEvent> events = fake_events_of(input);
+    if (events.empty()) {
+        return;
+    }
+    // Waits while a held press is being answered, so nothing injected for it can reach the server first.
+    std::unique_lock<std::mutex> answered;
+    if (hooks_ && hooks_->available()) {
+        answered = std::unique_lock<std::mutex>(hooks_->answer_mutex());
+    }
+    std::lock_guard<std::mutex> lock(output_mutex_);
+    for (const FakeEvent& event : events) {
+        injected_.note(event, steady_ms());
+        if (event.kind == FakeEvent::Kind::key) {
+            XTestFakeKeyEvent(output_, event.detail, event.press, CurrentTime);
+        } else {
+            XTestFakeButtonEvent(output_, event.detail, event.press, CurrentTime);
+        }
+    }
+    XFlush(output_);
+}
+
+void X11Platform::shell_open(const std::u16string& verb, const std::u16string& path) {
+    spawn_detached(open_command(to_utf8(verb), to_utf8(path)));
+}
+
+bool X11Platform::set_clipboard_text(const std::u16string& text) {
+    std::lock_guard<std::mutex> lock(clipboard_mutex_);
+    if (!clipboard_) {
+        clipboard_ = std::make_unique<ClipboardOwner>(has_display_name_ ? display_name_.c_str() : nullptr);
+    }
+    return clipboard_->offer(text);
+}
+
+bool X11Platform::autostart_exists() { return xdg::autostart_entry_exists(); }
+
+bool X11Platform::write_autostart(const std::u16string& command) { return xdg::write_autostart_entry(command); }
+
+bool X11Platform::remove_autostart() { return xdg::remove_autostart_entry(); }
+
+uint64_t X11Platform::now_ms() { return steady_ms(); }
+
+bool X11Platform::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
+    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
+    std::unique_lock<std::mutex> lock(wake.mutex());
+    return wake.cv().wait_until(lock, deadline, [&] { return wake.signalled_locked(); });
+}
+
+// The kernel's timers are already as fine as a macro needs.
+void X11Platform::begin_precise_timing() {}
+
+void X11Platform::end_precise_timing() {}
+
+} // namespace quillet::platform::x11
+
+namespace quillet::platform {
+
+std::unique_ptr<Platform> make_platform() { return std::make_unique<x11::X11Platform>(); }
+
+} // namespace quillet::platform

@@ -1,0 +1,435 @@
+// The X11 backend against a real server (run under with_xvfb.sh): what the sink hears, what it may withhold, and
+// what reaches an application, seen by the input_logger client.
+
+#include "platform/x11/utf_text.h"
+#include "platform/x11/x11_platform.h"
+#include "shared/event_forming.h"
+#include "shared/macro_codes.h"
+#include "tests/platform/x11/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quillet::platform::x11 {
+namespace {
+
+using test::command_output;
+using test::eventually;
+using test::LoggerClient;
+using test::run_command;
+
+// Hears everything and withholds the real presses whose code is bound, as the engine does.
+class BindingSink : public InputSink {
+public:
+    explicit BindingSink(std::set<uint32_t> bound = {}) : bound_(std::move(bound)) {}
+
+    Verdict on_keyboard(const KeyboardRecord& record) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        keys_.push_back(record);
+        const auto code = form_key_code(record, modifiers_, nullptr, nullptr);
+        return decide(code, is_injected(record));
+    }
+    Verdict on_mouse(const MouseRecord& record) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        mice_.push_back(record);
+        return decide(form_mouse_code(record), is_injected(record));
+    }
+    std::vector<KeyboardRecord> keys() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return keys_;
+    }
+    std::vector<MouseRecord> mice() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return mice_;
+    }
+    std::vector<uint32_t> consumed() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return consumed_;
+    }
+    bool heard_key(uint32_t message, uint32_t vk) const {
+        const auto all = keys();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const KeyboardRecord& r) { return r.message == message && r.vk == vk; });
+    }
+
+private:
+    Verdict decide(std::optional<uint32_t> code, bool injected) {
+        if (!code || injected || !is_press(*code)) {
+            return Verdict::pass;
+        }
+        for (const uint32_t bound : bound_) {
+            if (codes_match(*code, bound)) {
+                consumed_.push_back(*code);
+                return Verdict::consume;
+            }
+        }
+        return Verdict::pass;
+    }
+
+    const std::set<uint32_t> bound_;
+    mutable std::mutex mutex_;
+    uint32_t modifiers_ = 0;
+    std::vector<KeyboardRecord> keys_;
+    std::vector<MouseRecord> mice_;
+    std::vector<uint32_t> consumed_;
+};
+
+std::vector<uint32_t> as_vector(const std::set<uint32_t>& codes) { return {codes.begin(), codes.end()}; }
+
+void xdotool(const std::string& arguments) { ASSERT_EQ(run_command("xdotool " + arguments), 0) << arguments; }
+
+std::string pointer_location() { return command_output("xdotool getmouselocation --shell | head -n2"); }
+
+class X11Backend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client_ = std::make_unique<LoggerClient>(QUILLET_INPUT_LOGGER, "input_logger");
+        ASSERT_TRUE(client_->ready()) << ::testing::PrintToString(client_->lines());
+        xdotool("mousemove --window " + std::to_string(client_->window()) + " 100 100");
+    }
+    void hook(BindingSink& sink, HookScope scope = HookScope::bound_codes) {
+        ASSERT_NE(platform_.install_keyboard_hook(sink, scope), 0);
+        ASSERT_NE(platform_.install_mouse_hook(sink, scope), 0);
+    }
+    void TearDown() override {
+        platform_.remove_keyboard_hook();
+        platform_.remove_mouse_hook();
+    }
+    // An unbound right click that the client must see: everything sent before it has been handled by then.
+    void settle() {
+        client_->clear();
+        xdotool("click 3");
+        ASSERT_TRUE(client_->wait_for_line("button release 3"));
+    }
+
+    X11Platform platform_;
+    std::unique_ptr<LoggerClient> client_;
+};
+
+TEST_F(X11Backend, BoundButtonsAreWithheldAndTheOthersPass) {
+    const struct {
+        unsigned button;
+        bool bound;
+        uint32_t code;
+    } cases[] = {
+        {2, true, kMiddleButton}, {1, false, kLeftButton}, {4, true, kWheelForward}, {5, false, kWheelBackward},
+        {8, true, kXButton1},     {9, false, kXButton2},   {7, true, kHWheelRight},  {6, false, kHWheelLeft},
+    };
+    std::set<uint32_t> bound;
+    for (const auto& c : cases) {
+        if (c.bound) {
+            bound.insert(c.code);
+        }
+    }
+    BindingSink sink(bound);
+    hook(sink);
+    platform_.set_bound_codes(as_vector(bound));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        client_->clear();
+        xdotool("click " + std::to_string(c.button));
+        settle();
+        if (c.bound) {
+            const auto consumed = sink.consumed();
+            EXPECT_NE(std::find(consumed.begin(), consumed.end(), c.code), consumed.end());
+        }
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        // settle() cleared the log after each click, so look at the count of consumed codes instead.
+        const auto consumed = sink.consumed();
+        EXPECT_EQ(std::count(consumed.begin(), consumed.end(), c.code), c.bound ? 1 : 0);
+    }
+}
+
+TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
+    const std::set<uint32_t> bound = {kMiddleButton, kWheelForward, kXButton1};
+    BindingSink sink(bound);
+    hook(sink);
+    platform_.set_bound_codes(as_vector(bound));
+    client_->clear();
+    for (const char* button : {"2", "1", "4", "5", "8", "9"}) {
+        xdotool(std::string("click ") + button);
+    }
+    xdotool("click 3");
+    ASSERT_TRUE(client_->wait_for_line("button release 3"));
+    for (const char* seen : {"button press 1", "button press 5", "button press 9"}) {
+        EXPECT_TRUE(client_->has_line(seen)) << seen;
+    }
+    for (const char* withheld : {"button press 2", "button press 4", "button press 8"}) {
+        EXPECT_FALSE(client_->has_line(withheld)) << withheld;
+    }
+    // The sink hears the releases of the withheld presses too.
+    EXPECT_TRUE(eventually([&] {
+        const auto mice = sink.mice();
+        return std::any_of(mice.begin(), mice.end(), [](const MouseRecord& r) { return r.message == kWmMButtonUp; });
+    }));
+}
+
+TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
+    BindingSink sink({kXButton1});
+    hook(sink);
+    platform_.set_bound_codes({kXButton1});
+    client_->clear();
+    xdotool("click 8");
+    ASSERT_TRUE(eventually([&] { return !sink.consumed().empty(); }));
+    InjectedInput click;
+    click.kind = InjectedInput::Kind::mouse;
+    click.flags = kMouseEventLeftDown;
+    platform_.inject(click);
+    click.flags = kMouseEventLeftUp;
+    platform_.inject(click);
+    EXPECT_TRUE(client_->wait_for_line("button release 1"));
+    EXPECT_TRUE(client_->has_line("button press 1"));
+    EXPECT_FALSE(client_->has_line("button press 8"));
+    // Our own click is heard as injected and let through.
+    EXPECT_TRUE(eventually([&] {
+        const auto mice = sink.mice();
+        return std::any_of(mice.begin(), mice.end(),
+                           [](const MouseRecord& r) { return r.message == kWmLButtonUp && is_injected(r); });
+    }));
+}
+
+TEST_F(X11Backend, RegrabbingFollowsTheBoundCodes) {
+    BindingSink sink({kMiddleButton, kRightButton});
+    hook(sink);
+    platform_.set_bound_codes({kMiddleButton});
+    client_->clear();
+    xdotool("click 2");
+    xdotool("click 1");
+    ASSERT_TRUE(client_->wait_for_line("button release 1"));
+    EXPECT_FALSE(client_->has_line("button press 2"));
+    platform_.set_bound_codes({});
+    client_->clear();
+    xdotool("click 2");
+    EXPECT_TRUE(client_->wait_for_line("button press 2"));
+}
+
+TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
+    const uint32_t key_a = 0x1E;
+    const uint32_t right_arrow = 0x4D | kExtendedBit;
+    BindingSink sink({key_a, right_arrow});
+    hook(sink);
+    platform_.set_bound_codes({key_a, right_arrow});
+    client_->clear();
+    xdotool("key a Right KP_Right b");
+    ASSERT_TRUE(client_->wait_for_line("key release 56"));
+    EXPECT_FALSE(client_->has_line("key press 38 ")) << "a";
+    EXPECT_FALSE(client_->has_line("key press 114 ")) << "Right";
+    EXPECT_TRUE(client_->has_line("key press 85 ")) << "keypad 6, the same scan code without the extended flag";
+    EXPECT_TRUE(client_->has_line("key press 56 ")) << "b";
+    const auto heard = [&](uint32_t message, uint32_t vk, uint32_t scan, uint32_t flags) {
+        return eventually([&] {
+            const auto keys = sink.keys();
+            return std::any_of(keys.begin(), keys.end(), [&](const KeyboardRecord& r) {
+                return r.message == message && r.vk == vk && r.scan == scan && r.flags == flags;
+            });
+        });
+    };
+    EXPECT_TRUE(heard(kWmKeyDown, 0x41, 0x1E, 0));
+    EXPECT_TRUE(heard(kWmKeyUp, 0x41, 0x1E, 0));
+    EXPECT_TRUE(heard(kWmKeyDown, 0x27, 0x4D, kKeyExtended));
+}
+
+TEST_F(X11Backend, ABoundKeyWithOtherModifiersPasses) {
+    const uint32_t ctrl_a = 0x1E | kLeftCtrlBit;
+    BindingSink sink({ctrl_a});
+    hook(sink);
+    platform_.set_bound_codes({ctrl_a});
+    client_->clear();
+    xdotool("key a ctrl+a Control_R+a");
+    ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
+    ASSERT_TRUE(client_->wait_for_line("key release 105"));
+    const auto lines = client_->lines();
+    const auto presses_of_a = std::count_if(lines.begin(), lines.end(),
+                                            [](const std::string& l) { return l.rfind("key press 38 ", 0) == 0; });
+    EXPECT_EQ(presses_of_a, 2) << "plain a and right-Ctrl a pass, left-Ctrl a is withheld";
+    EXPECT_EQ(sink.consumed(), std::vector<uint32_t>{ctrl_a});
+}
+
+TEST_F(X11Backend, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
+    BindingSink sink({0x21 | kLeftAltBit});
+    hook(sink);
+    platform_.set_bound_codes({0x21 | kLeftAltBit});
+    xdotool("keydown Control_R keyup Control_R");
+    ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
+    EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0xA3));
+    // xdotool presses the left Ctrl along with the right one, so the held state is checked with our own key.
+    InjectedInput right_ctrl;
+    right_ctrl.vk = 0xA3;
+    platform_.inject(right_ctrl);
+    EXPECT_TRUE(eventually([&] { return platform_.key_held(0xA3); }));
+    EXPECT_TRUE(platform_.key_held(0x11));
+    EXPECT_FALSE(platform_.key_held(0xA2));
+    right_ctrl.flags = kKeyEventKeyUp;
+    platform_.inject(right_ctrl);
+    EXPECT_TRUE(eventually([&] { return !platform_.key_held(0x11); }));
+    xdotool("keydown Alt_L key f keyup Alt_L");
+    ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmSysKeyUp, 0x46); }));
+    EXPECT_TRUE(sink.heard_key(kWmSysKeyDown, 0x46));
+    EXPECT_EQ(sink.consumed(), std::vector<uint32_t>{0x21 | kLeftAltBit});
+    const auto keys = sink.keys();
+    const auto heard = std::find_if(keys.begin(), keys.end(), [](const KeyboardRecord& r) { return r.vk == 0xA3; });
+    ASSERT_NE(heard, keys.end());
+    EXPECT_EQ(heard->scan, 0x1Du);
+    EXPECT_EQ(heard->flags, kKeyExtended);
+}
+
+TEST_F(X11Backend, OwnInjectionIsMarkedAndAnotherProgramsIsReal) {
+    BindingSink sink({0x1E});
+    hook(sink);
+    platform_.set_bound_codes({0x1E});
+    client_->clear();
+    InjectedInput key;
+    key.scan = 0x1E;
+    key.flags = kKeyEventScanCode;
+    platform_.inject(key);
+    key.flags = kKeyEventScanCode | kKeyEventKeyUp;
+    platform_.inject(key);
+    EXPECT_TRUE(client_->wait_for_line("key press 38 ")) << "injected input is never withheld";
+    xdotool("key a");
+    ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
+    const auto keys = sink.keys();
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_TRUE(is_injected(keys[0]));
+    EXPECT_TRUE(is_injected(keys[1]));
+    EXPECT_FALSE(is_injected(keys[2]));
+}
+
+TEST_F(X11Backend, RecordingTakesAllInputAndKeepsThePointerStill) {
+    BindingSink sink;
+    hook(sink, HookScope::all_input);
+    const std::string before = pointer_location();
+    client_->clear();
+    xdotool("keydown Shift_R key a keyup Shift_R click 1 click 4 mousemove_relative 40 40");
+    ASSERT_TRUE(eventually([&] { return sink.mice().size() >= 3; }));
+    EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0xA1));
+    EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0x41));
+    EXPECT_TRUE(sink.heard_key(kWmKeyUp, 0xA1));
+    const auto mice = sink.mice();
+    ASSERT_EQ(mice.size(), 3u);
+    EXPECT_EQ(form_mouse_code(mice[0]), kLeftButton);
+    EXPECT_EQ(form_mouse_code(mice[1]), kLeftButton | kKeyUpBit);
+    EXPECT_EQ(form_mouse_code(mice[2]), kWheelForward);
+    EXPECT_EQ(pointer_location(), before);
+    ASSERT_TRUE(platform_.remove_keyboard_hook());
+    ASSERT_TRUE(platform_.remove_mouse_hook());
+    settle();
+    EXPECT_FALSE(client_->has_line("key press 38 "));
+    xdotool("key b");
+    EXPECT_TRUE(client_->wait_for_line("key press 56 "));
+    const auto lines = client_->lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("key press 38", 0) == 0; }),
+        0);
+}
+
+TEST_F(X11Backend, ASinkMayRemoveItsHooksFromInsideACall) {
+    struct StopOnF12 : InputSink {
+        X11Platform* platform = nullptr;
+        Verdict on_keyboard(const KeyboardRecord& record) override {
+            if (record.scan == 0x58 && record.message == kWmKeyDown) {
+                platform->remove_keyboard_hook();
+                platform->remove_mouse_hook();
+            }
+            return Verdict::consume;
+        }
+        Verdict on_mouse(const MouseRecord&) override { return Verdict::consume; }
+    } sink;
+    sink.platform = &platform_;
+    ASSERT_NE(platform_.install_keyboard_hook(sink, HookScope::all_input), 0);
+    ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::all_input), 0);
+    client_->clear();
+    xdotool("key F12 b");
+    EXPECT_TRUE(client_->wait_for_line("key press 56 "));
+    EXPECT_FALSE(platform_.remove_keyboard_hook());
+}
+
+TEST_F(X11Backend, ClipboardServesTheTextToOtherPrograms) {
+    const std::u16string text = u"grüße € Привет";
+    const std::string utf8 = "gr\xC3\xBC\xC3\x9F"
+                             "e \xE2\x82\xAC \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    ASSERT_TRUE(platform_.set_clipboard_text(text));
+    EXPECT_EQ(command_output("xclip -o -selection clipboard"), utf8);
+    const std::string targets = command_output("xclip -o -selection clipboard -t TARGETS");
+    EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos);
+    EXPECT_NE(targets.find("STRING"), std::string::npos);
+    client_->clear();
+    for (const auto& [vk, flags] : std::vector<std::pair<uint16_t, uint32_t>>{
+             {0x11, 0}, {0x56, 0}, {0x56, kKeyEventKeyUp}, {0x11, kKeyEventKeyUp}}) {
+        InjectedInput key;
+        key.vk = vk;
+        key.flags = flags;
+        platform_.inject(key);
+    }
+    EXPECT_TRUE(client_->wait_for_line("paste " + utf8));
+    EXPECT_TRUE(client_->has_line("key press 55 v state 0x4"));
+    // Another owner takes over; our text is no longer served.
+    ASSERT_EQ(run_command("printf other | xclip -i -selection clipboard"), 0);
+    EXPECT_EQ(command_output("xclip -o -selection clipboard"), "other");
+    ASSERT_TRUE(platform_.set_clipboard_text(u"again"));
+    EXPECT_EQ(command_output("xclip -o -selection clipboard"), "again");
+}
+
+TEST(X11BackendForeground, NamesTheExecutableOfTheActiveWindow) {
+    char pattern[] = "/tmp/quillet_fg_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string alpha = folder + "/alpha_app";
+    const std::string beta = folder + "/beta_app";
+    ASSERT_EQ(run_command("cp '" + std::string(QUILLET_INPUT_LOGGER) + "' '" + alpha + "' && cp '" +
+                          std::string(QUILLET_INPUT_LOGGER) + "' '" + beta + "'"),
+              0);
+    X11Platform platform;
+    {
+        LoggerClient first(alpha, "alpha");
+        LoggerClient second(beta, "beta");
+        ASSERT_TRUE(first.ready() && second.ready());
+        const auto executable = [&] { return platform.executable_path_of(platform.foreground_window()); };
+        first.activate();
+        char resolved[PATH_MAX];
+        ASSERT_NE(realpath(alpha.c_str(), resolved), nullptr);
+        EXPECT_TRUE(eventually([&] { return executable() == to_utf16(resolved); }));
+        second.activate();
+        EXPECT_TRUE(eventually([&] { return platform.foreground_window() == static_cast<WindowId>(second.window()); }));
+        EXPECT_NE(executable().find(u"/beta_app"), std::u16string::npos);
+    }
+    ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
+}
+
+// Run by the script without a window manager.
+TEST(X11BackendWithoutWindowManager, NoWindowIsNamed) {
+    X11Platform platform;
+    LoggerClient client(QUILLET_INPUT_LOGGER, "input_logger");
+    ASSERT_TRUE(client.ready());
+    EXPECT_EQ(platform.foreground_window(), kNoWindow);
+    EXPECT_TRUE(platform.executable_path_of(platform.foreground_window()).empty());
+}
+
+TEST(X11BackendWithoutDisplay, InstallsNothingAndNeverFails) {
+    X11Platform platform(":4711");
+    BindingSink sink({kLeftButton});
+    EXPECT_EQ(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
+    EXPECT_EQ(platform.install_mouse_hook(sink, HookScope::all_input), 0);
+    platform.set_bound_codes({kLeftButton});
+    InjectedInput key;
+    key.vk = 0x41;
+    platform.inject(key);
+    EXPECT_FALSE(platform.key_held(0x41));
+    EXPECT_EQ(platform.foreground_window(), kNoWindow);
+    EXPECT_TRUE(platform.executable_path_of(42).empty());
+    EXPECT_FALSE(platform.set_clipboard_text(u"text"));
+    EXPECT_FALSE(platform.remove_keyboard_hook());
+    EXPECT_FALSE(platform.remove_mouse_hook());
+    EXPECT_EQ(platform.scan_code_of(0x41), 0x1Eu);
+}
+
+} // namespace
+} // namespace quillet::platform::x11

@@ -1,0 +1,302 @@
+// The X11 backend's mappings, checked without a server.
+
+#include "platform/x11/injected_log.h"
+#include "platform/x11/input_translation.h"
+#include "platform/x11/key_table.h"
+#include "platform/x11/shell_launch.h"
+#include "platform/x11/utf_text.h"
+#include "shared/event_forming.h"
+#include "shared/macro_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quillet::platform::x11 {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    unsigned keycode;
+    uint32_t scan;
+    bool extended;
+    uint32_t vk;
+};
+
+// Keycodes as an evdev X server reports them.
+const KeyCase kKeys[] = {
+    {"Escape", 9, 0x01, false, 0x1B},
+    {"1", 10, 0x02, false, 0x31},
+    {"0", 19, 0x0B, false, 0x30},
+    {"A", 38, 0x1E, false, 0x41},
+    {"Z", 52, 0x2C, false, 0x5A},
+    {"Return", 36, 0x1C, false, 0x0D},
+    {"left Ctrl", 37, 0x1D, false, 0xA2},
+    {"left Shift", 50, 0x2A, false, 0xA0},
+    {"right Shift", 62, 0x36, false, 0xA1},
+    {"left Alt", 64, 0x38, false, 0xA4},
+    {"keypad 6", 85, 0x4D, false, 0x66},
+    {"F1", 67, 0x3B, false, 0x70},
+    {"F12", 96, 0x58, false, 0x7B},
+    {"keypad Enter", 104, 0x1C, true, 0x0D},
+    {"right Ctrl", 105, 0x1D, true, 0xA3},
+    {"keypad /", 106, 0x35, true, 0x6F},
+    {"right Alt", 108, 0x38, true, 0xA5},
+    {"Home", 110, 0x47, true, 0x24},
+    {"Up", 111, 0x48, true, 0x26},
+    {"Right", 114, 0x4D, true, 0x27},
+    {"Delete", 119, 0x53, true, 0x2E},
+    {"left Windows", 133, 0x5B, true, 0x5B},
+    {"right Windows", 134, 0x5C, true, 0x5C},
+    {"Menu", 135, 0x5D, true, 0x5D},
+};
+
+TEST(X11KeyTable, KeycodesScanCodesAndVirtualKeysAgree) {
+    for (const KeyCase& key : kKeys) {
+        SCOPED_TRACE(key.name);
+        const KeyIdentity identity = key_of_keycode(key.keycode);
+        EXPECT_EQ(identity.scan, key.scan);
+        EXPECT_EQ(identity.extended, key.extended);
+        EXPECT_EQ(identity.vk, key.vk);
+        EXPECT_EQ(keycode_of_scan(key.scan, key.extended), key.keycode);
+    }
+}
+
+TEST(X11KeyTable, VirtualKeysNameTheirKeys) {
+    const struct {
+        uint32_t vk;
+        std::optional<unsigned> keycode;
+        uint32_t scan;
+    } cases[] = {
+        {0x41, 38, 0x1E},  {0x56, 55, 0x2F}, {0x11, 37, 0x1D}, // side-less Ctrl is the left one
+        {0x10, 50, 0x2A},  {0x12, 64, 0x38}, {0xA3, 105, 0x1D},       {0x0D, 36, 0x1C}, // Enter is the main one
+        {0x27, 114, 0x4D}, {0x66, 85, 0x4D}, {0x00, std::nullopt, 0}, {0xFF, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vk);
+        EXPECT_EQ(keycode_of_vk(c.vk), c.keycode);
+        EXPECT_EQ(scan_of_vk(c.vk), c.scan);
+    }
+}
+
+TEST(X11KeyTable, ScanCodesWithoutAKeyHaveNoKeycode) {
+    EXPECT_EQ(keycode_of_scan(0, false), std::nullopt);
+    EXPECT_EQ(keycode_of_scan(0x1E, true), std::nullopt);
+    EXPECT_EQ(keycode_of_scan(0x7F, false), std::nullopt);
+}
+
+// The records a button gives, and the codes the shared forming makes of them.
+TEST(X11Translation, ButtonsFormTheMouseCodes) {
+    const struct {
+        unsigned button;
+        bool press;
+        std::optional<uint32_t> code;
+    } cases[] = {
+        {1, true, kLeftButton},   {1, false, kLeftButton | kKeyUpBit},
+        {2, true, kMiddleButton}, {2, false, kMiddleButton | kKeyUpBit},
+        {3, true, kRightButton},  {3, false, kRightButton | kKeyUpBit},
+        {4, true, kWheelForward}, {5, true, kWheelBackward},
+        {6, true, kHWheelLeft},   {7, true, kHWheelRight},
+        {8, true, kXButton1},     {8, false, kXButton1 | kKeyUpBit},
+        {9, true, kXButton2},     {9, false, kXButton2 | kKeyUpBit},
+        {4, false, std::nullopt}, {7, false, std::nullopt},
+        {10, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.press ? " down" : " up"));
+        const auto record = mouse_record_of_button(c.button, c.press, 77);
+        ASSERT_EQ(record.has_value(), c.code.has_value());
+        if (record) {
+            EXPECT_EQ(form_mouse_code(*record), *c.code);
+            EXPECT_EQ(record->time, 77u);
+            EXPECT_FALSE(is_injected(*record));
+        }
+    }
+}
+
+TEST(X11Translation, KeysWithAltAndWithoutCtrlAreSystemKeys) {
+    const struct {
+        unsigned keycode;
+        bool press;
+        HeldModifiers held;
+        uint32_t message;
+    } cases[] = {
+        {41, true, {false, false}, kWmKeyDown},   {41, false, {false, false}, kWmKeyUp},
+        {41, true, {true, false}, kWmSysKeyDown}, {41, false, {true, false}, kWmSysKeyUp},
+        {41, true, {true, true}, kWmKeyDown},     {76, true, {false, false}, kWmSysKeyDown}, // F10
+        {64, true, {true, false}, kWmSysKeyDown}, {64, false, {true, false}, kWmSysKeyUp},   // Alt itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keycode);
+        const KeyboardRecord record = key_record_of_keycode(c.keycode, c.press, c.held, 5);
+        EXPECT_EQ(record.message, c.message);
+    }
+}
+
+TEST(X11Translation, KeyRecordsFormTheKeyCodes) {
+    uint32_t modifiers = 0;
+    // Left Shift, then the right arrow and keypad 6, which share a scan code.
+    EXPECT_EQ(form_key_code(key_record_of_keycode(50, true, {}, 0), modifiers, nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(modifiers, kLeftShiftBit);
+    EXPECT_EQ(form_key_code(key_record_of_keycode(114, true, {}, 0), modifiers, nullptr, nullptr),
+              0x4D | kLeftShiftBit | kExtendedBit);
+    EXPECT_EQ(form_key_code(key_record_of_keycode(85, false, {}, 0), modifiers, nullptr, nullptr),
+              0x4D | kLeftShiftBit | kKeyUpBit);
+    EXPECT_EQ(form_key_code(key_record_of_keycode(50, false, {}, 0), modifiers, nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(modifiers, 0u);
+    // Left Alt and F: a system key whose release carries the system release bit.
+    EXPECT_EQ(form_key_code(key_record_of_keycode(64, true, {true, false}, 0), modifiers, nullptr, nullptr),
+              std::nullopt);
+    EXPECT_EQ(form_key_code(key_record_of_keycode(41, false, {true, false}, 0), modifiers, nullptr, nullptr),
+              0x21 | kLeftAltBit | kSysKeyUpBit);
+}
+
+TEST(X11Translation, BoundCodesNameWhatToGrab) {
+    const GrabTargets targets = grab_targets_of({kMiddleButton, kXButton1, kXButton2, kWheelForward, kHWheelRight,
+                                                 0x1E | kLeftCtrlBit, 0x4D | kExtendedBit, 0x4D, 0x2FA});
+    EXPECT_EQ(targets.buttons, (std::set<unsigned>{2, 4, 7, 8, 9}));
+    EXPECT_EQ(targets.keycodes, (std::set<unsigned>{38, 114, 85}));
+    EXPECT_EQ(grab_targets_of({}), GrabTargets{});
+}
+
+InjectedInput key_input(uint16_t vk, uint16_t scan, uint32_t flags) {
+    InjectedInput input;
+    input.vk = vk;
+    input.scan = scan;
+    input.flags = flags;
+    return input;
+}
+
+InjectedInput mouse_input(uint32_t flags, int32_t data = 0) {
+    InjectedInput input;
+    input.kind = InjectedInput::Kind::mouse;
+    input.flags = flags;
+    input.mouse_data = data;
+    return input;
+}
+
+TEST(X11Translation, InjectedRecordsBecomeXTestCalls) {
+    using K = FakeEvent::Kind;
+    const struct {
+        const char* name;
+        InjectedInput input;
+        std::vector<FakeEvent> events;
+    } cases[] = {
+        {"scan press", key_input(0, 0x1E, kKeyEventScanCode), {{K::key, 38, true}}},
+        {"scan release", key_input(0, 0x1E, kKeyEventScanCode | kKeyEventKeyUp), {{K::key, 38, false}}},
+        {"extended scan", key_input(0, 0x4D, kKeyEventScanCode | kKeyEventExtendedKey), {{K::key, 114, true}}},
+        {"plain scan 4D", key_input(0, 0x4D, kKeyEventScanCode), {{K::key, 85, true}}},
+        {"Ctrl by virtual key", key_input(0x11, 0, 0), {{K::key, 37, true}}},
+        {"right Ctrl release", key_input(0xA3, 0, kKeyEventKeyUp), {{K::key, 105, false}}},
+        {"V by virtual key", key_input(0x56, 0, 0), {{K::key, 55, true}}},
+        {"unknown scan", key_input(0, 0x7F, kKeyEventScanCode), {}},
+        {"left down", mouse_input(kMouseEventLeftDown), {{K::button, 1, true}}},
+        {"right up", mouse_input(kMouseEventRightUp), {{K::button, 3, false}}},
+        {"middle down", mouse_input(kMouseEventMiddleDown), {{K::button, 2, true}}},
+        {"X1 down", mouse_input(kMouseEventXDown, 1), {{K::button, 8, true}}},
+        {"X2 up", mouse_input(kMouseEventXUp, 2), {{K::button, 9, false}}},
+        {"wheel forward", mouse_input(kMouseEventWheel, 120), {{K::button, 4, true}, {K::button, 4, false}}},
+        {"wheel backward", mouse_input(kMouseEventWheel, -120), {{K::button, 5, true}, {K::button, 5, false}}},
+        {"two notches",
+         mouse_input(kMouseEventWheel, 240),
+         {{K::button, 4, true}, {K::button, 4, false}, {K::button, 4, true}, {K::button, 4, false}}},
+        {"no action", mouse_input(0), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fake_events_of(c.input), c.events);
+    }
+}
+
+TEST(X11InjectedLog, ClaimsOnlyWhatWasSentAndNotYetClaimed) {
+    InjectedLog log;
+    const FakeEvent a_down{FakeEvent::Kind::key, 38, true};
+    const FakeEvent a_up{FakeEvent::Kind::key, 38, false};
+    const FakeEvent left_down{FakeEvent::Kind::button, 1, true};
+    log.note(a_down, 1000);
+    log.note(left_down, 1000);
+    EXPECT_FALSE(log.claim(a_up, 1001)) << "another program's release of the same key";
+    EXPECT_TRUE(log.claim(left_down, 1001)) << "reported out of order";
+    EXPECT_TRUE(log.claim(a_down, 1002));
+    EXPECT_FALSE(log.claim(a_down, 1003)) << "each entry is used once";
+}
+
+TEST(X11InjectedLog, LostEntriesExpire) {
+    InjectedLog log;
+    const FakeEvent a_down{FakeEvent::Kind::key, 38, true};
+    log.note(a_down, 1000);
+    EXPECT_FALSE(log.claim(a_down, 1000 + InjectedLog::kLifetimeMs + 1));
+}
+
+TEST(X11Text, Utf16AndUtf8RoundTrip) {
+    const std::u16string texts[] = {u"", u"abc", u"Привет", u"grüße €", u"\U0001F600 smile"};
+    for (const std::u16string& text : texts) {
+        EXPECT_EQ(to_utf16(to_utf8(text)), text);
+    }
+    EXPECT_EQ(to_utf8(u"Привет"), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    EXPECT_EQ(to_utf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD") << "a lone surrogate";
+    EXPECT_EQ(to_utf16("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(to_latin1(u"grüße €"), "gr\xFC\xDF"
+                                     "e ?");
+}
+
+class ShellLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quillet_shell_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0); }
+    std::string write_file(const std::string& name, const std::string& text, mode_t mode) {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream(path) << text;
+        chmod(path.c_str(), mode);
+        return path;
+    }
+    static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+    std::string folder_;
+};
+
+TEST_F(ShellLaunch, ChoosesTheProgramByWhatThePathIs) {
+    const std::string program = write_file("tool", "#!/bin/sh\n", 0755);
+    const std::string document = write_file("notes.txt", "text", 0644);
+    EXPECT_EQ(open_command("open", program), std::vector<std::string>{program});
+    EXPECT_EQ(open_command("open", document), (std::vector<std::string>{"xdg-open", document}));
+    EXPECT_EQ(open_command("open", folder_), (std::vector<std::string>{"xdg-open", folder_})) << "a folder";
+    EXPECT_EQ(open_command("explore", folder_), (std::vector<std::string>{"xdg-open", folder_}));
+    EXPECT_EQ(open_command("explore", program), (std::vector<std::string>{"xdg-open", program}));
+    EXPECT_TRUE(open_command("print", document).empty());
+    EXPECT_TRUE(open_command("open", "").empty());
+}
+
+TEST_F(ShellLaunch, TheWholePathIsTheProgramNeverACommandLine) {
+    const std::string marker = folder_ + "/ran";
+    const std::string program =
+        write_file("my tool; touch injected", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", 0755);
+    ASSERT_TRUE(spawn_detached(open_command("open", program)));
+    EXPECT_TRUE([&] {
+        for (int i = 0; i < 200 && !exists(marker); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return exists(marker);
+    }());
+    EXPECT_FALSE(exists(folder_ + "/injected"));
+    EXPECT_FALSE(exists("injected"));
+}
+
+TEST_F(ShellLaunch, AProgramThatCannotStartIsReported) {
+    EXPECT_FALSE(spawn_detached({folder_ + "/missing"}));
+    EXPECT_FALSE(spawn_detached({}));
+}
+
+} // namespace
+} // namespace quillet::platform::x11

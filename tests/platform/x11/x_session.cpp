@@ -1,0 +1,132 @@
+#include "tests/platform/x11/x_session.h"
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillet::test {
+
+int run_command(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string command_output(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), got);
+    }
+    pclose(pipe);
+    return output;
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+LoggerClient::LoggerClient(const std::string& program, const std::string& name) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl(program.c_str(), program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    reader_ = std::thread([this, fd = fds[0]] { read_lines(fd); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(5), [&] {
+        for (const std::string& line : lines_) {
+            if (line.rfind("ready ", 0) == 0) {
+                window_ = std::stoul(line.substr(6), nullptr, 16);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+LoggerClient::~LoggerClient() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+}
+
+void LoggerClient::read_lines(int fd) {
+    std::string pending;
+    char buffer[1024];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        pending.append(buffer, static_cast<std::size_t>(got));
+        std::size_t end = 0;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lines_.push_back(pending.substr(0, end));
+            }
+            changed_.notify_all();
+            pending.erase(0, end + 1);
+        }
+    }
+    close(fd);
+}
+
+std::vector<std::string> LoggerClient::lines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
+namespace {
+
+bool any_starts_with(const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+} // namespace
+
+bool LoggerClient::has_line(const std::string& start) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return any_starts_with(lines_, start);
+}
+
+bool LoggerClient::wait_for_line(const std::string& start, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return any_starts_with(lines_, start); });
+}
+
+void LoggerClient::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+}
+
+void LoggerClient::activate() const {
+    run_command("xdotool windowactivate --sync " + std::to_string(window_) + " >/dev/null 2>&1");
+}
+
+} // namespace quillet::test

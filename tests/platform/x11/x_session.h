@@ -1,0 +1,55 @@
+#pragma once
+// Test helpers for a private X server (the test runs under with_xvfb.sh): a logging client that shows what an
+// application receives, and xdotool as another program's input.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace quillet::test {
+
+// Runs a command line through the shell and gives its exit status.
+int run_command(const std::string& command);
+// Runs a command line and gives what it wrote to standard output.
+std::string command_output(const std::string& command);
+
+// Polls `done` until it holds or the timeout passes; tells whether it held.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(3));
+
+// The input_logger client as a child process; its lines are collected as they come.
+class LoggerClient {
+public:
+    // Starts `program` with `name` and waits until its window has the focus.
+    LoggerClient(const std::string& program, const std::string& name);
+    ~LoggerClient();
+    LoggerClient(const LoggerClient&) = delete;
+    LoggerClient& operator=(const LoggerClient&) = delete;
+
+    bool ready() const { return window_ != 0; }
+    unsigned long window() const { return window_; }
+    std::vector<std::string> lines() const;
+    // Whether a line starting with `start` came.
+    bool has_line(const std::string& start) const;
+    // Waits for a line starting with `start`; true when it came in time.
+    bool wait_for_line(const std::string& start, std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
+    void clear();
+    // Gives the client the focus through the window manager.
+    void activate() const;
+
+private:
+    void read_lines(int fd);
+
+    pid_t pid_ = -1;
+    unsigned long window_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<std::string> lines_;
+    std::thread reader_;
+};
+
+} // namespace quillet::test
