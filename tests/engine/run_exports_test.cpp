@@ -1,0 +1,79 @@
+// The autostart and script-check exports of the shipped engine library, loaded and bound by name as the program
+// does it, with the entry in a temporary configuration folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using GetRun = int32_t (*)();
+using SetRun = int32_t (*)(const char*);
+using CheckScript = int32_t (*)(const char*);
+
+class EngineRunExports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        root_ = fs::temp_directory_path() / ("quillet-run-exports-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        // Kept mapped after dlclose, so the leak checker can still name the Python runtime's own leftovers.
+        library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        ASSERT_NE(library_, nullptr) << dlerror();
+        get_run_ = reinterpret_cast<GetRun>(dlsym(library_, "get_run"));
+        set_run_ = reinterpret_cast<SetRun>(dlsym(library_, "set_run"));
+        check_script_ = reinterpret_cast<CheckScript>(dlsym(library_, "check_script"));
+        ASSERT_NE(get_run_, nullptr);
+        ASSERT_NE(set_run_, nullptr);
+        ASSERT_NE(check_script_, nullptr);
+    }
+    void TearDown() override {
+        if (library_ != nullptr) {
+            EXPECT_EQ(dlclose(library_), 0);
+        }
+        fs::remove_all(root_);
+        unsetenv("QUILLET_SCRIPT_TIMEOUT_MS");
+    }
+
+    fs::path root_;
+    void* library_ = nullptr;
+    GetRun get_run_ = nullptr;
+    SetRun set_run_ = nullptr;
+    CheckScript check_script_ = nullptr;
+};
+
+TEST_F(EngineRunExports, AutostartRoundTrip) {
+    const fs::path entry = root_ / "autostart" / "velkor_mouse.desktop";
+    EXPECT_EQ(get_run_(), 0);
+    EXPECT_EQ(set_run_("\"/opt/мой квиллет/quillet\" /min"), 0);
+    EXPECT_EQ(get_run_(), 1);
+    EXPECT_TRUE(fs::is_regular_file(entry));
+    EXPECT_EQ(set_run_(nullptr), 0);
+    EXPECT_EQ(get_run_(), 0);
+    EXPECT_EQ(set_run_(nullptr), -1);
+    EXPECT_EQ(set_run_(""), 0);
+    EXPECT_EQ(get_run_(), 1);
+}
+
+TEST_F(EngineRunExports, ScriptCheckResultsAndItsTimeBound) {
+    setenv("QUILLET_SCRIPT_TIMEOUT_MS", "300", 1);
+    EXPECT_EQ(check_script_(""), 0);
+    EXPECT_EQ(check_script_("1 / 0\n"), -1);
+    // SystemExit ends the script, never the program that asked.
+    EXPECT_EQ(check_script_("import sys\nsys.exit(0)\n"), 0);
+    EXPECT_EQ(check_script_("import sys\nsys.exit(3)\n"), -1);
+    EXPECT_EQ(check_script_("while True:\n    pass\n"), -1);
+    EXPECT_EQ(check_script_("x = 'всё ещё работает'\n"), 0);
+}
+
+} // namespace
