@@ -413,9 +413,9 @@
         <source>To autostart the program, please set option 
 in the settings. To apply modified settings, 
 minimize the program to tray by clicking on the cross.</source>
-        <translation>To autostart the program, please set option 
-in the settings. To apply modified settings, 
-minimize the program to tray by clicking on the cross.</translation>
+        <translation>To autostart the program, set the option
+in the settings. To apply the settings,
+minimize to the tray with the cross.</translation>
     </message>
     <message>
         <location filename="../app/ui/tavo_tray.cpp" line="20" />

@@ -193,12 +193,12 @@
     <message>
         <location filename="../app/ui/tavo.ui" line="372" />
         <source>Macros</source>
-        <translation>Макросы</translation>
+        <translation>Макрос</translation>
     </message>
     <message>
         <location filename="../app/ui/tavo.ui" line="379" />
         <source>Main</source>
-        <translation>Главная</translation>
+        <translation>Обзор</translation>
     </message>
     <message>
         <location filename="../app/ui/tavo.ui" line="398" />
@@ -413,9 +413,9 @@
         <source>To autostart the program, please set option 
 in the settings. To apply modified settings, 
 minimize the program to tray by clicking on the cross.</source>
-        <translation>Чтобы программа запускалась сама, включите 
-автозапуск в настройках. Чтобы применить настройки, 
-сверните программу в трей, нажав на крестик.</translation>
+        <translation>Автозапуск включается в настройках.
+Чтобы применить настройки, сверните
+программу в трей кнопкой-крестиком.</translation>
     </message>
     <message>
         <location filename="../app/ui/tavo_tray.cpp" line="20" />

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Pictures the program as a user sees it: the main window on each page and every dialog, on a private X server,
+# in English and in Russian, with a few sample profiles and macros. scripts/screenshots.sh [OUTPUT_DIR]
+# (default build/screenshots). The pictures are for looking at; they are not kept in the repository.
+# QUILLET_BUILD_DIR names an already built folder to use instead of building build/.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+out=$(realpath -m "${1:-build/screenshots}")
+build=${QUILLET_BUILD_DIR:-}
+if [ -z "$build" ]; then
+    build=build
+    bash scripts/build.sh "$build" >/dev/null
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# The instance guard lives under the temporary folder, so a running quillet elsewhere does not matter.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+unset QT_QPA_PLATFORM
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+
+for language in eng rus; do
+    program=$work/program-$language
+    cp -r "$build/program" "$program"
+    cp "$build/tests/app/ui/screenshot_gallery" "$program/"
+    first_model=$(sed -n 's/^name=//p' "$program"/models/*.um | head -n1)
+    printf '%s\n%s\n2\n' "$language" "$first_model" >"$program/config/tavo.ini"
+    sqlite3 "$program/config/db.sqlite" <<'SQL'
+CREATE TABLE IF NOT EXISTS profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT);
+INSERT INTO profiles VALUES(1, 'Desktop', '', 1, 'keymap_1'), (2, 'Notes', 'notepad.exe', 0, 'keymap_2'),
+    (3, 'Shooter', 'game.exe', 0, 'keymap_3');
+CREATE TABLE keymap_1(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT);
+INSERT INTO keymap_1(id, code, action, macro, exe, txt) VALUES(1, 519, 8, 'Copy line', NULL, NULL),
+    (2, 642, 6, NULL, '/usr/bin/xterm', NULL), (3, 658, 9, NULL, NULL, 'Best regards');
+CREATE TABLE keymap_2(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT);
+CREATE TABLE keymap_3(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT);
+INSERT INTO macros(id, name, data, script) VALUES(100, 'Copy line', 'macro_data_100', ''),
+    (101, 'Greeting', '', 'import time' || char(10) || 'print("hello")');
+CREATE TABLE macro_data_100(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT);
+INSERT INTO macro_data_100(type, code) VALUES(1, 71), (0, 40), (1, 16777287), (0, 35), (1, 2097201), (0, 20),
+    (1, 46), (0, 60), (1, 16777262), (1, 18874417);
+SQL
+    mkdir -p "$out/$language"
+    (cd "$program" && ./screenshot_gallery "$out/$language")
+done
+echo "screenshots in $out"

@@ -1,0 +1,151 @@
+// Shows the main window on each page and every dialog of the program on a real X display and saves each as the
+// screen shows it: screenshot_gallery OUTPUT_DIR. Run from a program folder (scripts/screenshots.sh does that).
+#include "app/ui/action.h"
+#include "app/ui/macro.h"
+#include "app/ui/profile.h"
+#include "app/ui/script.h"
+#include "app/ui/settings.h"
+#include "app/ui/tavo.h"
+#include "app/ui/text.h"
+
+#include "ui_tavo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+QString output_dir;
+int failures = 0;
+
+void settle(int ms = 400) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+void save_screen_rect(const QString& name, const QRect& rect) {
+    const QPixmap shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height());
+    const QString path = output_dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (shot.isNull() || !shot.save(path)) {
+        QTextStream(stderr) << "cannot grab " << name << "\n";
+        ++failures;
+        return;
+    }
+    QTextStream(stdout) << path << "\n";
+}
+
+// Shows `dialog` over the blurred window, as its caller's exec() would, and saves the window with it.
+void grab_dialog(Tavo& window, QDialog& dialog, const QString& name) {
+    window.set_blur(5.0);
+    dialog.show();
+    settle();
+    save_screen_rect(name, dialog.frameGeometry());
+    save_screen_rect(name + QStringLiteral("_over_window"), window.frameGeometry());
+    dialog.hide();
+    window.set_blur(0.0);
+    settle(100);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: screenshot_gallery OUTPUT_DIR\n";
+        return 2;
+    }
+    output_dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(output_dir);
+
+    Tavo window;
+    if (window.startup_failure() != 0) {
+        QTextStream(stderr) << "the window did not start: " << window.startup_failure() << "\n";
+        return 1;
+    }
+    window.move(40, 40);
+    window.show();
+    settle(800);
+
+    window.on_home_setup();
+    settle();
+    save_screen_rect(QStringLiteral("page_home"), window.frameGeometry());
+
+    window.on_buttons_setup();
+    settle();
+    save_screen_rect(QStringLiteral("page_buttons"), window.frameGeometry());
+    if (window.markers[0] != nullptr && window.markers[0]->isVisible()) {
+        QTest::mousePress(window.markers[0], Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseRelease(window.markers[0], Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        settle();
+        save_screen_rect(QStringLiteral("page_buttons_action_list"), window.frameGeometry());
+    }
+
+    window.on_macros_setup();
+    settle();
+    if (window.ui->list_macros->count() > 0) {
+        window.ui->list_macros->setCurrentRow(0);
+        settle();
+    }
+    save_screen_rect(QStringLiteral("page_macros"), window.frameGeometry());
+
+    window.on_home_setup();
+    window.ui->combo_profile->showPopup();
+    settle();
+    save_screen_rect(QStringLiteral("profile_selector_open"), window.frameGeometry());
+    window.ui->combo_profile->hidePopup();
+    settle(100);
+
+    {
+        Action question(&window, QObject::tr("Delete profile"), QObject::tr("Delete the profile \"Games\"?"), 1);
+        grab_dialog(window, question, QStringLiteral("dialog_action_question"));
+    }
+    {
+        Action hint(&window, window.tr("Hint!"),
+                    window.tr("To autostart the program, please set option \nin the settings. To apply modified "
+                              "settings, \nminimize the program to tray by clicking on the cross."),
+                    0);
+        grab_dialog(window, hint, QStringLiteral("dialog_action_message"));
+    }
+    {
+        Text text(&window, QStringLiteral("Best regards,\nthe Velkor team"));
+        grab_dialog(window, text, QStringLiteral("dialog_text"));
+    }
+    {
+        Profile add(&window);
+        grab_dialog(window, add, QStringLiteral("dialog_profile_new"));
+    }
+    {
+        Profile edit(QStringLiteral("Notes"), QStringLiteral("notepad.exe"), 0, &window);
+        grab_dialog(window, edit, QStringLiteral("dialog_profile_edit"));
+    }
+    {
+        Profile name(QObject::tr("New macro"), QObject::tr("Macro name:"), &window);
+        grab_dialog(window, name, QStringLiteral("dialog_macro_name"));
+    }
+    if (window.settings_dialog != nullptr) {
+        grab_dialog(window, *window.settings_dialog, QStringLiteral("dialog_settings"));
+    }
+    {
+        Script script(&window, QStringLiteral("import time\nprint('hello from a script')\n"), window.check_script);
+        grab_dialog(window, script, QStringLiteral("dialog_script"));
+    }
+    {
+        Macro record(record_callback, reinterpret_cast<intptr_t>(&window), &window);
+        grab_dialog(window, record, QStringLiteral("dialog_record"));
+    }
+    return failures == 0 ? 0 : 1;
+}
