@@ -58,7 +58,7 @@ void when_shown(std::function<void(T&)> act, int tries = 200) {
             act(*dialog);
             if (dialog->isVisible()) {
                 ADD_FAILURE() << "dialog " << T::staticMetaObject.className() << " was left open";
-                dialog->done(0);
+                QMetaObject::invokeMethod(dialog, "reject");
             }
         } else if (tries > 0) {
             when_shown<T>(act, tries - 1);
