@@ -36,3 +36,11 @@ endfunction()
 
 quillet_window_test(test_macros_page SOURCES test_macros_page.cpp FOLDER "${macro_dialog_dir}")
 add_dependencies(test_macros_page test_macro_dialog_hooklet)
+
+quillet_window_test(test_settings_window SOURCES test_settings_window.cpp
+    FOLDER "${CMAKE_CURRENT_BINARY_DIR}/settings_window_program")
+target_compile_definitions(test_settings_window PRIVATE QUILLET_TEST_TRANSLATION="${settings_dialog_qm}")
+add_dependencies(test_settings_window test_settings_dialog_qm)
+
+quillet_window_test(test_backup_window SOURCES test_backup_window.cpp
+    FOLDER "${CMAKE_CURRENT_BINARY_DIR}/backup_window_program")
