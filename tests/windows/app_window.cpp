@@ -99,7 +99,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: quillet_app.exe LOG\n");
         return 2;
     }
-    g_log = _wfopen(argv[1], L"w");
+    g_log = _wfopen(argv[1], L"wb");
     if (g_log == nullptr) {
         std::fprintf(stderr, "cannot write the log\n");
         return 2;

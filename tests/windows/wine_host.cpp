@@ -5,7 +5,8 @@
 // Usage:
 //   quillet_wine_host.exe engine LOG     start the engine with the test configuration until LOG.quit appears;
 //                                        LOG.block makes the hook thread stop answering for a while
-//   quillet_wine_host.exe record LOG     record with delays until F12, then until LOG.quit appears
+//   quillet_wine_host.exe record LOG     take the keyboard, wait for LOG.go, then record with delays until F12,
+//                                        and go on until LOG.quit appears
 //   quillet_wine_host.exe autostart      round trip of the autostart entry; exit code 0 when every check held
 
 #include "shared/macro_codes.h"
@@ -130,6 +131,15 @@ int run_recorder(const std::wstring& log) {
         say("error: hooklet.dll or its exports are missing");
         return 1;
     }
+    // The recording starts from a window of this thread that has the keyboard, as the recording dialog does, so
+    // a modifier held before the start is in this thread's key state and seeds the recording. The window is
+    // small: the pointer stays over the application window behind it.
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"quillet recorder", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    say("waiting");
+    run_until(log + L".go", [] {});
     const std::intptr_t mouse_hook = set_hook(1, record_callback, kUserValue);
     say(mouse_hook != 0 ? "recording" : "error: no mouse hook");
     // The recording dialog calls remove_hook again after the stop code, outside the hook procedure; the hooks are
@@ -145,6 +155,7 @@ int run_recorder(const std::wstring& log) {
     if (!removed) {
         remove_hook();
     }
+    DestroyWindow(window);
     say("done");
     return 0;
 }
@@ -210,7 +221,7 @@ int wmain(int argc, wchar_t** argv) {
         return run_autostart();
     }
     if ((mode == L"engine" || mode == L"record") && argc == 3) {
-        g_log = _wfopen(argv[2], L"w");
+        g_log = _wfopen(argv[2], L"wb");
         if (g_log == nullptr) {
             std::fprintf(stderr, "cannot write the log\n");
             return 2;

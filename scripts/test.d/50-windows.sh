@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The Windows libraries: cross-built with mingw-w64, their exports checked, then run under Wine.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+build=build-mingw
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLET_LIBRARIES_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+# exports DLL: the names the DLL exports, one a line, sorted.
+exports() {
+    x86_64-w64-mingw32-objdump -p "$1" |
+        sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^[[:space:]]*\[ *[0-9]*\] //p' | sort
+}
+check_exports() {
+    local dll=$1 want
+    shift
+    want=$(printf '%s\n' "$@" | sort)
+    if [ "$(exports "$dll")" != "$want" ]; then
+        echo "FAIL: $(basename "$dll") must export exactly: $*"
+        echo "it exports:"
+        exports "$dll" | sed 's/^/  /'
+        exit 1
+    fi
+    echo "PASS: $(basename "$dll") exports exactly $*"
+}
+check_exports "$build/program/engine.dll" start_engine stop_engine get_run set_run check_script
+check_exports "$build/program/hooklet.dll" set_hook remove_hook
+
+bash tests/windows/run_wine_tests.sh "$build"

@@ -1,0 +1,57 @@
+# Sourced by the Wine test driver: a private X display, our own Wine prefix and its server, torn down on exit.
+# wine_session_start BUILD_DIR returns 1 (after saying why) when Wine cannot start here.
+
+wine_session_start() {
+    local build=$1
+    export WINEPREFIX="$build/wineprefix"
+    export WINEARCH=win64
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    WINE_SESSION_TMP=$(mktemp -d)
+
+    # A display of our own: several test stages may run X servers at the same time.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WINE_SESSION_TMP/display" >/dev/null 2>&1 &
+    WINE_SESSION_XVFB=$!
+    local waited=0
+    while [ ! -s "$WINE_SESSION_TMP/display" ] && [ $waited -lt 100 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if [ ! -s "$WINE_SESSION_TMP/display" ]; then
+        echo "Wine tests SKIPPED: Xvfb did not start"
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$WINE_SESSION_TMP/display")"
+
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "creating the Wine prefix (once)"
+        if ! timeout 180 wineboot --init >"$WINE_SESSION_TMP/wineboot.log" 2>&1; then
+            echo "Wine tests SKIPPED: wineboot --init failed:"
+            tail -n 20 "$WINE_SESSION_TMP/wineboot.log"
+            return 1
+        fi
+        timeout 60 wineserver -w || true
+    fi
+    # Every Wine window lives on one virtual desktop, so the whole X screen is Wine's and sees all input.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d quillet /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v quillet /d 1024x768 /f >/dev/null 2>&1
+    # A persistent server, warmed up once, or test runs hang on the server holding their output pipe.
+    wineserver -p
+    if ! timeout 120 wine cmd /c exit >"$WINE_SESSION_TMP/warmup.log" 2>&1; then
+        echo "Wine tests SKIPPED: Wine does not run a program here:"
+        tail -n 20 "$WINE_SESSION_TMP/warmup.log"
+        return 1
+    fi
+    return 0
+}
+
+wine_session_stop() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k 2>/dev/null || true
+    fi
+    if [ -n "${WINE_SESSION_XVFB:-}" ]; then
+        kill "$WINE_SESSION_XVFB" 2>/dev/null || true
+        wait "$WINE_SESSION_XVFB" 2>/dev/null || true
+    fi
+    [ -n "${WINE_SESSION_TMP:-}" ] && rm -rf "$WINE_SESSION_TMP"
+}
