@@ -1,0 +1,289 @@
+// The shipped libengine.so and libhooklet.so on a private X server: bound buttons replaced by their actions,
+// profiles following the foreground executable, paste, and recording, as an application sees them.
+
+#include "shared/macro_codes.h"
+#include "tests/platform/x11/engine_block.h"
+#include "tests/platform/x11/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillet::test {
+namespace {
+
+using StartEngine = int32_t (*)(profile_node*);
+using StopEngine = void (*)();
+using RecordCallback = void (*)(int32_t code, std::intptr_t user_value);
+using SetHook = std::intptr_t (*)(int32_t with_delays, RecordCallback callback, std::intptr_t user_value);
+using RemoveHook = int32_t (*)();
+
+constexpr uint32_t kKeyK = 0x25; // keycode 45
+constexpr uint32_t kKeyC = 0x2E; // keycode 54
+
+template <typename Function>
+Function resolve(void* library, const char* name) {
+    return reinterpret_cast<Function>(dlsym(library, name));
+}
+
+void xdotool(const std::string& arguments) { ASSERT_EQ(run_command("xdotool " + arguments), 0) << arguments; }
+
+void move_onto(const LoggerClient& client) {
+    xdotool("mousemove --window " + std::to_string(client.window()) + " 100 100");
+}
+
+std::size_t count_starting(const std::vector<std::string>& lines, const std::string& start) {
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
+}
+
+class EngineOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library_, nullptr) << dlerror();
+        start_ = resolve<StartEngine>(library_, "start_engine");
+        stop_ = resolve<StopEngine>(library_, "stop_engine");
+        ASSERT_TRUE(start_ && stop_);
+        client_ = std::make_unique<LoggerClient>(QUILLET_INPUT_LOGGER, "input_logger");
+        ASSERT_TRUE(client_->ready());
+        move_onto(*client_);
+    }
+    void TearDown() override {
+        if (stop_) {
+            stop_();
+        }
+    }
+    void start(EngineBlock& block) {
+        ASSERT_NE(start_(block.first()), 0);
+        client_->clear();
+    }
+    // An unbound right click the client must see: what was sent before it has been delivered by then.
+    void settle(LoggerClient& client) {
+        xdotool("click 3");
+        ASSERT_TRUE(client.wait_for_line("button release 3"));
+    }
+
+    void* library_ = nullptr;
+    StartEngine start_ = nullptr;
+    StopEngine stop_ = nullptr;
+    std::unique_ptr<LoggerClient> client_;
+};
+
+TEST_F(EngineOnX11, BoundButtonsAreReplacedByTheirMacros) {
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
+    block.bind_macro(profile, kXButton1, {kLeftButton, kLeftButton | kKeyUpBit});
+    block.bind_macro(profile, kWheelForward, {kKeyC, kKeyC | kKeyUpBit});
+    start(block);
+
+    const struct {
+        const char* button;
+        const char* expected;
+        const char* withheld;
+    } cases[] = {
+        {"2", "key release 45 k", "button press 2"},
+        {"8", "button release 1", "button press 8"},
+        {"4", "key release 54 c", "button press 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        client_->clear();
+        xdotool(std::string("click ") + c.button);
+        EXPECT_TRUE(client_->wait_for_line(c.expected));
+        settle(*client_);
+        EXPECT_FALSE(client_->has_line(c.withheld));
+    }
+}
+
+TEST_F(EngineOnX11, UnboundButtonsTheOtherWheelAndMotionPass) {
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
+    block.bind_macro(profile, kWheelForward, {kKeyC, kKeyC | kKeyUpBit});
+    start(block);
+    for (const char* button : {"1", "5", "9"}) {
+        xdotool(std::string("click ") + button);
+        EXPECT_TRUE(client_->wait_for_line(std::string("button release ") + button)) << button;
+        EXPECT_TRUE(client_->has_line(std::string("button press ") + button)) << button;
+    }
+    const std::string before = command_output("xdotool getmouselocation");
+    xdotool("mousemove_relative 30 20");
+    EXPECT_TRUE(eventually([&] { return command_output("xdotool getmouselocation") != before; }));
+    EXPECT_FALSE(client_->has_line("key press"));
+}
+
+TEST_F(EngineOnX11, AMacroWithLeftCtrlReleasesItAtTheEnd) {
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kKeyC | kLeftCtrlBit, kKeyC | kLeftCtrlBit | kKeyUpBit});
+    start(block);
+    xdotool("click 2");
+    ASSERT_TRUE(client_->wait_for_line("key release 37 Control_L"));
+    const auto lines = client_->lines();
+    // The key lines with the keyboard modifiers of their state only: the middle button may still be down.
+    const std::vector<std::string> keys = [&] {
+        std::vector<std::string> only;
+        for (const std::string& line : lines) {
+            const std::size_t state = line.rfind(" state ");
+            if (line.rfind("key ", 0) == 0 && state != std::string::npos) {
+                char modifiers[16];
+                std::snprintf(modifiers, sizeof modifiers, "0x%lx",
+                              std::stoul(line.substr(state + 7), nullptr, 16) & 0xFF);
+                only.push_back(line.substr(0, state + 7) + modifiers);
+            }
+        }
+        return only;
+    }();
+    EXPECT_EQ(keys, (std::vector<std::string>{"key press 37 Control_L state 0x0", "key press 54 c state 0x4",
+                                              "key release 54 c state 0x4", "key release 37 Control_L state 0x4"}));
+}
+
+TEST_F(EngineOnX11, PasteServesTheTextAndSendsCtrlV) {
+    const std::u16string text = u"hello wörld";
+    const std::string utf8 = "hello w\xC3\xB6rld";
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_paste(profile, kMiddleButton, text);
+    start(block);
+    xdotool("click 2");
+    EXPECT_TRUE(client_->wait_for_line("paste " + utf8));
+    EXPECT_TRUE(client_->has_line("key press 55 v state 0x4") || client_->has_line("key press 55 v state 0x204"));
+    EXPECT_EQ(command_output("xclip -o -selection clipboard"), utf8);
+    settle(*client_);
+    EXPECT_FALSE(client_->has_line("button press 2"));
+}
+
+TEST_F(EngineOnX11, TheProfileFollowsTheForegroundExecutable) {
+    char pattern[] = "/tmp/quillet_apps_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_EQ(run_command("cp '" + std::string(QUILLET_INPUT_LOGGER) + "' '" + folder + "/alpha_app' && cp '" +
+                          std::string(QUILLET_INPUT_LOGGER) + "' '" + folder + "/beta_app'"),
+              0);
+    {
+        LoggerClient alpha(folder + "/alpha_app", "alpha");
+        LoggerClient beta(folder + "/beta_app", "beta");
+        ASSERT_TRUE(alpha.ready() && beta.ready());
+        EngineBlock block;
+        block.add_profile(u"", true);
+        profile_node* for_alpha = block.add_profile(u"ALPHA_APP", false);
+        block.bind_macro(for_alpha, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
+        ASSERT_NE(start_(block.first()), 0);
+
+        const auto click_middle_in = [&](LoggerClient& client) {
+            client.activate();
+            move_onto(client);
+            // The engine looks at the foreground window every 50 ms while idle.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            client.clear();
+            xdotool("click 2");
+            settle(client);
+        };
+        click_middle_in(alpha);
+        EXPECT_TRUE(alpha.wait_for_line("key release 45 k"));
+        EXPECT_FALSE(alpha.has_line("button press 2"));
+        click_middle_in(beta);
+        EXPECT_TRUE(beta.has_line("button press 2"));
+        EXPECT_FALSE(beta.has_line("key press 45"));
+        click_middle_in(alpha);
+        EXPECT_TRUE(alpha.wait_for_line("key release 45 k"));
+        EXPECT_FALSE(alpha.has_line("button press 2"));
+        stop_();
+    }
+    ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
+}
+
+// The recorder's callback, called on the backend's thread.
+std::mutex recorded_mutex;
+std::vector<int32_t> recorded;
+
+void record_code(int32_t code, std::intptr_t) {
+    std::lock_guard<std::mutex> lock(recorded_mutex);
+    recorded.push_back(code);
+}
+
+std::vector<int32_t> recorded_codes() {
+    std::lock_guard<std::mutex> lock(recorded_mutex);
+    return recorded;
+}
+
+TEST(RecorderOnX11, RecordsRealInputUntilF12AndThenLetsInputFlow) {
+    void* library = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto set_hook = resolve<SetHook>(library, "set_hook");
+    const auto remove_hook = resolve<RemoveHook>(library, "remove_hook");
+    ASSERT_TRUE(set_hook && remove_hook);
+    LoggerClient client(QUILLET_INPUT_LOGGER, "input_logger");
+    ASSERT_TRUE(client.ready());
+    move_onto(client);
+    client.clear();
+    ASSERT_NE(set_hook(1, record_code, 0), 0);
+    // Keycodes, so that each modifier goes down alone: 50 left Shift, 105 right Ctrl, 38 A, 56 B, 96 F12.
+    xdotool("keydown 50 key 38 keyup 50 keydown 105 key 56 keyup 105 click 1 click 4");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool("key 38");
+    xdotool("key 96");
+    ASSERT_TRUE(eventually([] {
+        const auto codes = recorded_codes();
+        return !codes.empty() && codes.back() == 0;
+    }));
+    xdotool("key 56");
+    EXPECT_TRUE(client.wait_for_line("key release 56 b")) << "input flows again after F12";
+    const auto lines = client.lines();
+    EXPECT_EQ(count_starting(lines, "key press 38"), 0u);
+    EXPECT_EQ(count_starting(lines, "button press"), 0u);
+
+    const auto codes = recorded_codes();
+    std::vector<int32_t> events;
+    int32_t longest_delay = 0;
+    for (const int32_t code : codes) {
+        if (static_cast<uint32_t>(code) & kDelayBit) {
+            longest_delay = std::max(longest_delay, static_cast<int32_t>(code & 0xFFFF));
+        } else {
+            events.push_back(code);
+        }
+    }
+    const std::vector<int32_t> expected = {
+        0x1E | kLeftShiftBit, 0x1E | kLeftShiftBit | kKeyUpBit,
+        0x30 | kRightCtrlBit, 0x30 | kRightCtrlBit | kKeyUpBit,
+        kLeftButton,          kLeftButton | kKeyUpBit,
+        kWheelForward,        0x1E,
+        0x1E | kKeyUpBit,     0,
+    };
+    EXPECT_EQ(events, expected);
+    EXPECT_GE(longest_delay, 250);
+    EXPECT_LT(longest_delay, 2000);
+    EXPECT_EQ(remove_hook(), 0) << "F12 removed the hooks already";
+}
+
+// Run by the script with a display that does not exist.
+TEST(LibrariesWithoutDisplay, InstallNothingAndLetEverythingPass) {
+    void* engine = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* hooklet = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(engine && hooklet) << dlerror();
+    const auto start = resolve<StartEngine>(engine, "start_engine");
+    const auto stop = resolve<StopEngine>(engine, "stop_engine");
+    const auto set_hook = resolve<SetHook>(hooklet, "set_hook");
+    const auto remove_hook = resolve<RemoveHook>(hooklet, "remove_hook");
+    ASSERT_TRUE(start && stop && set_hook && remove_hook);
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
+    EXPECT_EQ(start(block.first()), 0) << "no mouse hook";
+    stop();
+    EXPECT_EQ(set_hook(1, record_code, 0), 0);
+    EXPECT_EQ(remove_hook(), 0);
+}
+
+} // namespace
+} // namespace quillet::test
