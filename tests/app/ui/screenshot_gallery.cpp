@@ -101,6 +101,14 @@ int main(int argc, char* argv[]) {
         settle();
     }
     save_screen_rect(QStringLiteral("page_macros"), window.frameGeometry());
+    // A recorded macro's steps and a script macro's lines, as the user picks each.
+    for (int row = 0; row < window.ui->list_macros->count(); ++row) {
+        window.ui->list_macros->setCurrentRow(row);
+        settle();
+        const bool script = !window.ui->list_macros->item(row)->data(Qt::UserRole + 2).toString().isEmpty();
+        save_screen_rect(script ? QStringLiteral("page_macros_script") : QStringLiteral("page_macros_recorded"),
+                         window.frameGeometry());
+    }
 
     window.on_home_setup();
     window.ui->combo_profile->showPopup();
@@ -142,10 +150,23 @@ int main(int argc, char* argv[]) {
     {
         Script script(&window, QStringLiteral("import time\nprint('hello from a script')\n"), window.check_script);
         grab_dialog(window, script, QStringLiteral("dialog_script"));
+        script.on_check();
+        grab_dialog(window, script, QStringLiteral("dialog_script_tested"));
     }
     {
         Macro record(record_callback, reinterpret_cast<intptr_t>(&window), &window);
         grab_dialog(window, record, QStringLiteral("dialog_record"));
+    }
+    {
+        // Counting down: no macro is chosen, so the start code empties nothing; the recorder's hooks go with the
+        // dialog.
+        window.macro_table.clear();
+        Macro record(record_callback, reinterpret_cast<intptr_t>(&window), &window);
+        record.on_record();
+        for (int tick = 0; tick < 4; ++tick) {
+            record.on_timeout();
+        }
+        grab_dialog(window, record, QStringLiteral("dialog_record_counting"));
     }
     return failures == 0 ? 0 : 1;
 }
