@@ -6,6 +6,7 @@
 
 #include "engine/core/script_runner.h"
 
+#include <condition_variable>
 #include <mutex>
 
 namespace quillet::engine {
@@ -14,23 +15,23 @@ namespace {
 
 class PythonScriptRunner;
 
-// The interpreter is one per process: the worker's script action and the editor's test run take turns.
-std::mutex interpreter_mutex;
-
-// Which runner's script is under way and on which thread. interrupt() holds this lock while it takes the
-// interpreter's lock, so the script's thread gives the interpreter's lock up before it takes this one.
-std::mutex run_mutex;
+// The interpreter is one per process, so the worker's script action and the editor's test run take turns. This
+// lock guards whose turn it is and which thread runs the script; interrupt() holds it while it takes Python's
+// GIL, so the script's thread lets go of the GIL before it takes this lock.
+std::mutex turn_mutex;
+std::condition_variable turn_changed;
+bool interpreter_taken = false;
 const PythonScriptRunner* active_runner = nullptr;
 bool interpreter_up = false;
 bool stop_requested = false;
 unsigned long script_thread = 0;
 
 // Raises KeyboardInterrupt in the script at its next bytecode; it is no Exception, so `except Exception` lets
-// it through. Called with run_mutex held, with or without the interpreter's lock.
-void raise_stop_in_script(bool holding_interpreter_lock) {
-    const PyGILState_STATE state = holding_interpreter_lock ? PyGILState_UNLOCKED : PyGILState_Ensure();
+// it through. Called with turn_mutex held, with or without the GIL.
+void raise_stop_in_script(bool holding_gil) {
+    const PyGILState_STATE state = holding_gil ? PyGILState_UNLOCKED : PyGILState_Ensure();
     PyThreadState_SetAsyncExc(script_thread, PyExc_KeyboardInterrupt);
-    if (!holding_interpreter_lock) {
+    if (!holding_gil) {
         PyGILState_Release(state);
     }
 }
@@ -95,19 +96,13 @@ int outcome_of(PyObject* result) {
 class PythonScriptRunner final : public ScriptRunner {
 public:
     int run(const char* utf8_script) override {
-        if (utf8_script == nullptr) {
+        if (utf8_script == nullptr || !take_turn()) {
             return -1;
-        }
-        std::lock_guard<std::mutex> interpreter(interpreter_mutex);
-        {
-            std::lock_guard<std::mutex> lock(run_mutex);
-            active_runner = this;
-            stop_requested = false;
         }
         // No signal handlers: the program that embeds us keeps its own.
         Py_InitializeEx(0);
         {
-            std::lock_guard<std::mutex> lock(run_mutex);
+            std::lock_guard<std::mutex> lock(turn_mutex);
             interpreter_up = true;
             script_thread = PyThread_get_thread_ident();
             if (stop_requested) {
@@ -117,9 +112,8 @@ public:
         PyObject* result = run_in_main_module(utf8_script);
         Py_BEGIN_ALLOW_THREADS {
             // From here on a stop has nothing left to stop.
-            std::lock_guard<std::mutex> lock(run_mutex);
+            std::lock_guard<std::mutex> lock(turn_mutex);
             interpreter_up = false;
-            active_runner = nullptr;
             stop_requested = false;
         }
         Py_END_ALLOW_THREADS;
@@ -127,19 +121,54 @@ public:
         PyThreadState_SetAsyncExc(script_thread, nullptr);
         const int outcome = outcome_of(result);
         Py_FinalizeEx();
+        {
+            std::lock_guard<std::mutex> lock(turn_mutex);
+            interpreter_taken = false;
+            active_runner = nullptr;
+        }
+        turn_changed.notify_all();
         return outcome;
     }
 
     void interrupt() override {
-        std::lock_guard<std::mutex> lock(run_mutex);
-        if (active_runner != this) {
-            return;
+        {
+            std::lock_guard<std::mutex> lock(turn_mutex);
+            if (active_runner == this) {
+                stop_requested = true;
+                if (interpreter_up) {
+                    raise_stop_in_script(false);
+                }
+                return;
+            }
+            if (!waiting_) {
+                return;
+            }
+            gave_up_ = true;
         }
-        stop_requested = true;
-        if (interpreter_up) {
-            raise_stop_in_script(false);
-        }
+        turn_changed.notify_all();
     }
+
+private:
+    // Waits while the other runner's script runs; an interrupt meanwhile ends the wait and the run fails, so a
+    // time-bounded test run never waits for a script it cannot stop.
+    bool take_turn() {
+        std::unique_lock<std::mutex> lock(turn_mutex);
+        waiting_ = true;
+        gave_up_ = false;
+        turn_changed.wait(lock, [&] { return !interpreter_taken || gave_up_; });
+        waiting_ = false;
+        if (gave_up_) {
+            return false;
+        }
+        interpreter_taken = true;
+        active_runner = this;
+        stop_requested = false;
+        return true;
+    }
+
+    // Guarded by turn_mutex.
+    bool waiting_ = false;
+    bool gave_up_ = false;
 };
 
 } // namespace

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace quillet::engine {
 namespace {
@@ -122,6 +126,23 @@ TEST(ScriptRunner, InterruptStopsOnlyItsOwnRunnersScript) {
 TEST(ScriptTimeBound, StopsAScriptThatNeverEnds) {
     const auto runner = make_script_runner();
     EXPECT_EQ(run_script_within(*runner, "while True:\n    pass\n", 200ms), -1);
+}
+
+TEST(ScriptTimeBound, GivesUpWaitingForAnotherRunnersScript) {
+    const std::string started = ::testing::TempDir() + "quillet-script-started-" + std::to_string(::getpid());
+    std::remove(started.c_str());
+    const auto worker = make_script_runner();
+    const std::string sleeper = "open(r'" + started + "', 'w').close()\nimport time\ntime.sleep(1)\n";
+    std::future<int> busy = std::async(std::launch::async, [&] { return worker->run(sleeper.c_str()); });
+    while (!std::ifstream(started).good()) {
+        std::this_thread::sleep_for(5ms);
+    }
+    // A sleeping script takes no interrupt; the test run must not wait for it.
+    const auto editor = make_script_runner();
+    EXPECT_EQ(run_script_within(*editor, "x = 1\n", 100ms), -1);
+    EXPECT_EQ(busy.get(), 0);
+    EXPECT_EQ(run_script_within(*editor, "x = 1\n", 10s), 0);
+    std::remove(started.c_str());
 }
 
 TEST(ScriptTimeBound, ScriptWithinTheBoundKeepsItsResult) {
