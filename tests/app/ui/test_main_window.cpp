@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGraphicsBlurEffect>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -151,6 +152,53 @@ TEST_F(MainWindow, BlurFollowsModalDialogs) {
     window.exec_blurred(dialog);
     EXPECT_EQ(during, 5.0);
     EXPECT_EQ(effect->blurRadius(), 0.0);
+}
+
+TEST_F(MainWindow, DeclaresItsSlotsInOrderWithTheirParameterNames) {
+    const QStringList expected = {
+        "on_min()",
+        "on_restore()",
+        "on_close()",
+        "on_button()",
+        "icon_action(QSystemTrayIcon::ActivationReason) reason",
+        "on_choose_profile(int) idx",
+        "on_choose_model(int) idx",
+        "on_edit_profile(int) idx",
+        "on_button_add_profile()",
+        "on_button_del_profile()",
+        "on_button_imp_profile()",
+        "on_button_exp_profile()",
+        "on_key_action(QListWidgetItem*) pitem",
+        "on_select_action(int) ikey_id",
+        "on_apply_action(int) iaction_id",
+        "on_apply_macro(int) imacro",
+        "on_key_info()",
+        "on_home_setup()",
+        "on_buttons_setup()",
+        "on_macros_setup()",
+        "on_button_add_macro()",
+        "on_button_del_macro()",
+        "on_button_rec_macro()",
+        "on_button_script_macro()",
+        "on_select_macro()",
+        "on_settings()",
+        "on_url()",
+    };
+    const QMetaObject* meta = window.metaObject();
+    QStringList declared;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        EXPECT_EQ(method.methodType(), QMetaMethod::Slot) << method.methodSignature().toStdString();
+        EXPECT_EQ(method.access(), QMetaMethod::Public) << method.methodSignature().toStdString();
+        QString entry = QString::fromLatin1(method.methodSignature());
+        const QList<QByteArray> names = method.parameterNames();
+        if (!names.isEmpty()) {
+            entry += QLatin1Char(' ') + QString::fromLatin1(names.join(','));
+        }
+        declared << entry;
+    }
+    EXPECT_EQ(declared, expected);
+    EXPECT_EQ(meta->propertyCount(), meta->propertyOffset());
 }
 
 } // namespace

@@ -1,11 +1,14 @@
-// Going to the tray and back, in-process: this test program is the program, and its folder holds a recording
-// engine as libengine.so, a small database and one model file, so the window starts up completely.
+// The window started completely, in-process: this test program is the program, and its folder holds a recording
+// engine as libengine.so, the compiled translations, a small database and one model file.
 #include "app/ui/tavo.h"
 #include "tests/app/ui/widget_environment.h"
+
+#include "ui_tavo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLibrary>
 #include <QMenu>
 #include <QSqlDatabase>
@@ -28,7 +31,7 @@ void run_all(QSqlDatabase& db, const QStringList& statements) {
     }
 }
 
-class TrayRoundTrip : public ::testing::Test {
+class ProgramFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         QDir(folder() + "/config").removeRecursively();
@@ -83,7 +86,7 @@ protected:
 
 const QString kFirstBlock = QStringLiteral("start_engine [ current 519:2/e30/d250/e16777246] [notepad.exe 642:2/e519]");
 
-TEST_F(TrayRoundTrip, TrayClicksStartAndStopTheEngineWithTheCurrentDatabase) {
+TEST_F(ProgramFolder, TrayClicksStartAndStopTheEngineWithTheCurrentDatabase) {
     auto window = std::make_unique<Tavo>();
     ASSERT_EQ(window->startup_failure(), 0);
     ASSERT_NE(window->start_engine, nullptr);
@@ -123,7 +126,7 @@ TEST_F(TrayRoundTrip, TrayClicksStartAndStopTheEngineWithTheCurrentDatabase) {
     EXPECT_EQ(calls(), QStringLiteral("stop_engine\n"));
 }
 
-TEST_F(TrayRoundTrip, GoingToTheTrayTwiceReplacesTheBlock) {
+TEST_F(ProgramFolder, GoingToTheTrayTwiceReplacesTheBlock) {
     Tavo window;
     ASSERT_EQ(window.startup_failure(), 0);
     window.show();
@@ -135,7 +138,7 @@ TEST_F(TrayRoundTrip, GoingToTheTrayTwiceReplacesTheBlock) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(TrayRoundTrip, QuitFromTheTrayEndsTheEventLoop) {
+TEST_F(ProgramFolder, QuitFromTheTrayEndsTheEventLoop) {
     Tavo window;
     ASSERT_EQ(window.startup_failure(), 0);
     window.show();
@@ -147,7 +150,7 @@ TEST_F(TrayRoundTrip, QuitFromTheTrayEndsTheEventLoop) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(TrayRoundTrip, TrayMenuHoldsOnlyQuit) {
+TEST_F(ProgramFolder, TrayMenuHoldsOnlyQuit) {
     Tavo window;
     ASSERT_EQ(window.startup_failure(), 0);
     ASSERT_NE(window.tray_icon, nullptr);
@@ -155,7 +158,30 @@ TEST_F(TrayRoundTrip, TrayMenuHoldsOnlyQuit) {
     const auto actions = window.tray_menu->actions();
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions.first(), window.quit_action);
-    EXPECT_EQ(actions.first()->text(), QStringLiteral("&Quit"));
+    // No settings file: the first start speaks Russian.
+    EXPECT_EQ(actions.first()->text(), QStringLiteral("&Выход"));
+}
+
+TEST_F(ProgramFolder, LoadingALanguageRetranslatesTheWindowAtOnce) {
+    Tavo window;
+    ASSERT_EQ(window.startup_failure(), 0);
+    struct Step {
+        const char* language;
+        QString profile_label;
+        bool translator_loaded;
+    };
+    const Step steps[] = {
+        {"rus", QStringLiteral("Профиль:"), true},
+        {"eng", QStringLiteral("Profile:"), true},
+        {"rus", QStringLiteral("Профиль:"), true},
+        // No such file: the built-in texts come back.
+        {"deu", QStringLiteral("Profile:"), false},
+    };
+    for (const Step& step : steps) {
+        window.load_translation(QLatin1String(step.language));
+        EXPECT_EQ(window.ui->label_profile->text(), step.profile_label) << step.language;
+        EXPECT_EQ(!window.translator.isEmpty(), step.translator_loaded) << step.language;
+    }
 }
 
 } // namespace

@@ -23,15 +23,10 @@ public:
         static int argc = 1;
         static char name[] = "widget_test";
         static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
+        // Kept to the end of the process: taking the application down leaks the offscreen screen inside Qt.
+        static QApplication* const app = new QApplication(argc, argv);
+        (void)app;
     }
-    void TearDown() override {
-        delete app;
-        app = nullptr;
-    }
-
-private:
-    QApplication* app = nullptr;
 };
 
 inline ::testing::Environment* const offscreen_application =
