@@ -44,10 +44,10 @@ struct Engine::Session {
 
     const profile_node* const config;
     std::atomic<const profile_node*> active{nullptr};
-    std::optional<platform::WindowId> last_foreground; // the worker's after start
+    std::optional<platform::WindowId> last_foreground_window; // the worker's after start
 
-    std::mutex queue_mutex;
-    std::deque<WorkItem> queue;
+    std::mutex queue_lock;
+    std::deque<WorkItem> work_queue;
     platform::WakeSignal work_ready;
 
     StopSignal stop;
@@ -58,12 +58,12 @@ struct Engine::Session {
     bool done = false;
 
     std::optional<WorkItem> take() {
-        std::lock_guard<std::mutex> lock(queue_mutex);
-        if (queue.empty()) {
+        std::lock_guard<std::mutex> lock(queue_lock);
+        if (work_queue.empty()) {
             return std::nullopt;
         }
-        WorkItem item = queue.front();
-        queue.pop_front();
+        WorkItem item = work_queue.front();
+        work_queue.pop_front();
         return item;
     }
 
@@ -71,10 +71,10 @@ struct Engine::Session {
     // active profile changed.
     bool select_active_profile(platform::Platform& platform) {
         const platform::WindowId window = platform.foreground_window();
-        if (last_foreground == window) {
+        if (last_foreground_window == window) {
             return false;
         }
-        last_foreground = window;
+        last_foreground_window = window;
         const std::u16string path = platform.executable_path_of(window);
         const profile_node* chosen = choose_active_profile(config, executable_file_name(path));
         return active.exchange(chosen) != chosen;
@@ -183,8 +183,8 @@ void Engine::stop() {
         }
     }
     {
-        std::lock_guard<std::mutex> lock(session.queue_mutex);
-        session.queue.clear();
+        std::lock_guard<std::mutex> lock(session.queue_lock);
+        session.work_queue.clear();
     }
     session_.reset();
     running_.store(false);
@@ -245,8 +245,8 @@ bool Engine::enqueue_event(uint32_t code, uint32_t time) {
             return true;
         }
         try {
-            std::lock_guard<std::mutex> lock(session->queue_mutex);
-            session->queue.push_back(WorkItem{code, time, b});
+            std::lock_guard<std::mutex> lock(session->queue_lock);
+            session->work_queue.push_back(WorkItem{code, time, b});
         } catch (const std::bad_alloc&) {
             return true;
         }
