@@ -20,16 +20,25 @@ struct BoundCase {
     std::chrono::milliseconds bound;
 };
 
-class BoundSetting : public ::testing::TestWithParam<BoundCase> {};
-
-TEST_P(BoundSetting, ComesFromTheEnvironmentAtEveryCall) {
-    if (GetParam().variable) {
-        ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", GetParam().variable->c_str(), 1);
+void set_bound_variable(const std::optional<std::string>& value) {
+#if defined(_WIN32)
+    // An empty value removes the variable there, which reads the same as an empty one.
+    _putenv_s("QUILLET_SCRIPT_TIMEOUT_MS", value ? value->c_str() : "");
+#else
+    if (value) {
+        ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", value->c_str(), 1);
     } else {
         ::unsetenv("QUILLET_SCRIPT_TIMEOUT_MS");
     }
+#endif
+}
+
+class BoundSetting : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(BoundSetting, ComesFromTheEnvironmentAtEveryCall) {
+    set_bound_variable(GetParam().variable);
     EXPECT_EQ(script_time_bound(), GetParam().bound);
-    ::unsetenv("QUILLET_SCRIPT_TIMEOUT_MS");
+    set_bound_variable(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BoundSetting,
