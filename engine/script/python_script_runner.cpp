@@ -54,8 +54,10 @@ int system_exit_result() {
     PyErr_NormalizeException(&type, &value, &traceback);
     int result = -1;
     PyObject* code = value != nullptr ? PyObject_GetAttrString(value, "code") : nullptr;
-    if (code == nullptr || code == Py_None) {
+    if (code == Py_None) {
         result = 0;
+    } else if (code == nullptr) {
+        PyErr_Clear();
     } else if (PyLong_Check(code)) {
         int overflow = 0;
         const long status = PyLong_AsLongAndOverflow(code, &overflow);

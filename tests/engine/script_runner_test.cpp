@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"SysExitZero", "import sys\nsys.exit(0)\n", 0},
         ScriptCase{"SysExitBare", "import sys\nsys.exit()\n", 0},
         ScriptCase{"SysExitNone", "import sys\nsys.exit(None)\n", 0}, ScriptCase{"BuiltinExitZero", "exit(0)\n", 0},
+        ScriptCase{"RaiseSystemExitBare", "raise SystemExit\n", 0},
+        ScriptCase{"SystemExitCaughtGoesOn", "try:\n    exit(5)\nexcept SystemExit:\n    pass\n", 0},
         ScriptCase{"ExitEndsTheScriptThere", "import sys\nsys.exit(0)\n1 / 0\n", 0},
         ScriptCase{"SysExitThree", "import sys\nsys.exit(3)\n", -1},
         ScriptCase{"SysExitNegative", "import sys\nsys.exit(-1)\n", -1},
