@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cwctype>
 #include <functional>
 #include <string>
@@ -264,6 +265,28 @@ TEST(Win32Foreground, NamesTheExecutableOfAWindow) {
     EXPECT_EQ(path.substr(path.size() - name.size()), name);
     EXPECT_NE(path.find(u":\\"), std::u16string::npos) << "a full path with its drive";
     EXPECT_TRUE(platform.executable_path_of(kNoWindow).empty());
+}
+
+// The shell runs a program named by a Unicode path; a batch file stands in for the program and leaves a mark.
+TEST(Win32Shell, OpenRunsAProgramWithAUnicodePath) {
+    std::wstring folder(MAX_PATH, L'\0');
+    folder.resize(GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()));
+    const std::wstring stem = folder + L"quillet_shell_" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring marker = stem + L".done";
+    const std::wstring script = stem + L"_\u0437\u0430\u043f\u0443\u0441\u043a.bat";
+    DeleteFileW(marker.c_str());
+    std::FILE* file = _wfopen(script.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    const std::string marker_ascii(marker.begin(), marker.end());
+    std::fprintf(file, "@echo done> \"%s\"\r\n", marker_ascii.c_str());
+    std::fclose(file);
+
+    Win32Platform platform;
+    platform.shell_open(u"open", std::u16string(script.begin(), script.end()));
+    const bool ran = pump_until([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    DeleteFileW(script.c_str());
+    DeleteFileW(marker.c_str());
+    EXPECT_TRUE(ran) << "the program the shell was asked to open never ran";
 }
 
 TEST(Win32Time, WaitEndsAtTheDeadlineOrWhenWoken) {
