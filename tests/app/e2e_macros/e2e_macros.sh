@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# A user's way through macros with the real program, engine and recorder on a private X server with a window
+# manager: record a macro with pauses through the window (xdotool types Shift+A, clicks, scrolls, then F12),
+# check the stored steps, go to the tray and press the bound buttons over a test client: the client receives the
+# recorded events with Shift released at the end, and a bound script macro runs.
+# e2e_macros.sh PROGRAM_FOLDER
+set -euo pipefail
+source_program=$1
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The instance guard lives under the temporary folder, so a quillet running elsewhere does not meet ours.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+unset QT_QPA_PLATFORM
+
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# wait_window TITLE SECONDS: the id of a visible window with exactly that title, or nothing.
+wait_window() {
+    for _ in $(seq $(($2 * 10))); do
+        local id
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+# click_in WINDOW X Y: a left click at a point given inside the window.
+click_in() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
+}
+
+sql() { sqlite3 "$program/config/db.sqlite" "$@"; }
+
+# A program folder of our own with a two-button model: the middle button plays the recorded macro, the back
+# button (X button 1) runs the script macro.
+program=$work/program
+cp -r "$source_program" "$program"
+rm -f "$program/models/"*.um
+printf 'name=E2E mouse\nkeyx=10,20,519,Middle\nkeyx=40,20,524,Back\n' >"$program/models/e2e.um"
+printf 'eng\nE2E mouse\n2\n' >"$program/config/tavo.ini"
+marker=$work/script_ran.txt
+sql <<SQL
+CREATE TABLE IF NOT EXISTS profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT);
+CREATE TABLE IF NOT EXISTS macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT);
+INSERT INTO profiles(id, name, exe, type, keymap) VALUES(500, 'Desktop', '', 1, 'keymap_500');
+CREATE TABLE keymap_500(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT);
+INSERT INTO keymap_500(id, code, action, macro) VALUES(1, 519, 8, 'a e2e recording'), (2, 524, 8, 'z e2e script');
+INSERT INTO macros(id, name, data, script) VALUES(500, 'a e2e recording', '', ''),
+    (501, 'z e2e script', '', 'open("$marker", "w").write("script ran")');
+SQL
+
+(cd "$program" && exec ./quillet >"$work/quillet.log" 2>&1) &
+quillet_pid=$!
+pids+=("$quillet_pid")
+window=$(wait_window "Velkor Software" 20)
+if [ -z "$window" ]; then
+    cat "$work/quillet.log"
+    echo "FAIL: the main window did not open"
+    exit 1
+fi
+sleep 1
+
+# The macros page: the first listed macro, the recording one, is selected.
+click_in "$window" 480 535
+click_in "$window" 735 495
+dialog=$(wait_window "Record macro" 10)
+if [ -z "$dialog" ]; then
+    cat "$work/quillet.log"
+    echo "FAIL: the recording dialog did not open"
+    exit 1
+fi
+click_in "$dialog" 200 105 # "Record with delay data"
+click_in "$dialog" 215 160 # "Start record"
+xdotool keydown Shift_L
+sleep 0.1
+xdotool key a
+sleep 0.1
+xdotool keyup Shift_L
+sleep 0.4
+xdotool click 1
+sleep 0.3
+xdotool click 4
+sleep 0.2
+xdotool key F12
+sleep 0.5
+click_in "$dialog" 335 160 # "Done"
+sleep 0.5
+[ -z "$(wait_window "Record macro" 1)" ] || fail "the recording dialog is still open"
+
+# The steps as stored: events in order, the pauses between them, never a pause or a release first.
+events=$(sql "SELECT printf('%x', code) FROM macro_data_500 WHERE type=1 ORDER BY id" | tr '\n' ' ')
+[ "$events" = "4001e 104001e 201 1000201 282 " ] || fail "recorded events are '$events'"
+first=$(sql "SELECT type FROM macro_data_500 ORDER BY id LIMIT 1")
+[ "$first" = 1 ] || fail "the first stored step has type '$first'"
+pause=$(sql "SELECT code FROM macro_data_500 WHERE type=0 AND id < (SELECT id FROM macro_data_500 WHERE code=513) \
+    ORDER BY id DESC LIMIT 1")
+if [ -z "$pause" ] || [ "$pause" -lt 300 ] || [ "$pause" -gt 2000 ]; then
+    fail "the pause before the click is '$pause' ms"
+fi
+delays=$(sql "SELECT count(*) FROM macro_data_500 WHERE type=0")
+[ "$delays" -ge 3 ] || fail "only $delays pauses were stored"
+
+# To the tray: the window's close button starts the engine with the bound macros.
+click_in "$window" 780 22
+sleep 1
+[ -z "$(wait_window "Velkor Software" 1)" ] || fail "the main window did not go to the tray"
+# The test client: logs keys and buttons while the pointer is over it and it has the focus.
+xev -name e2e-client -geometry 400x300+800+100 -event keyboard -event button >"$work/client.log" 2>&1 &
+pids+=($!)
+client=$(wait_window e2e-client 10)
+[ -n "$client" ] || fail "the test client did not open"
+
+xdotool mousemove --window "$client" 200 150
+xdotool windowactivate --sync "$client" 2>/dev/null || xdotool windowfocus --sync "$client"
+sleep 0.5
+: >"$work/client.log"
+xdotool click 2
+sleep 3
+# One line per event: its kind, its key or button, and its X server time in milliseconds.
+awk '
+    /^(KeyPress|KeyRelease|ButtonPress|ButtonRelease) event/ { kind = $1 }
+    kind != "" && /time [0-9]+/ { t = $0; sub(/.*time /, "", t); sub(/,.*/, "", t) }
+    kind ~ /^Key/ && /keysym/ { sub(/.*keysym 0x[0-9a-f]+, /, ""); sub(/\).*/, ""); print kind, $0, t; kind = "" }
+    kind ~ /^Button/ && /button [0-9]/ { sub(/.*button /, ""); sub(/,.*/, ""); print kind, $0, t; kind = "" }
+' "$work/client.log" >"$work/events.txt"
+# The bound button itself: its press must not reach the client. (Its release is the engine's business.)
+grep -q '^ButtonPress 2 ' "$work/events.txt" && fail "the press of the bound middle button reached the client"
+played=$(grep -v ' 2 [0-9]*$' "$work/events.txt" | cut -d' ' -f1,2 | tr '\n' ';')
+expected="KeyPress Shift_L;KeyPress A;KeyRelease A;ButtonPress 1;ButtonRelease 1;ButtonPress 4;ButtonRelease 4;\
+KeyRelease Shift_L;"
+if [ "$played" != "$expected" ]; then
+    fail "the client received '$played'"
+    cat "$work/client.log"
+fi
+# The recorded pause before the click is kept: playback never hurries it.
+released=$(awk '$1 == "KeyRelease" && $2 == "A" { print $3; exit }' "$work/events.txt")
+clicked=$(awk '$1 == "ButtonPress" && $2 == "1" { print $3; exit }' "$work/events.txt")
+if [ -n "$released" ] && [ -n "$clicked" ] && [ -n "$pause" ]; then
+    gap=$((clicked - released))
+    [ "$gap" -ge $((pause - 30)) ] || fail "the pause before the click played as $gap ms, recorded $pause ms"
+fi
+
+: >"$work/client.log"
+xdotool click 8
+for _ in $(seq 50); do
+    [ -s "$marker" ] && break
+    sleep 0.1
+done
+[ "$(cat "$marker" 2>/dev/null)" = "script ran" ] || fail "the bound script macro did not run"
+
+kill "$quillet_pid" 2>/dev/null || true
+if [ "$failures" -ne 0 ]; then
+    echo "--- quillet output"
+    cat "$work/quillet.log"
+    echo "e2e_macros: 0 passed, $failures failed"
+    exit 1
+fi
+echo "e2e_macros: all checks passed"
