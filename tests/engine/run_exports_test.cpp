@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -57,7 +59,9 @@ TEST_F(EngineRunExports, AutostartRoundTrip) {
     EXPECT_EQ(get_run_(), 0);
     EXPECT_EQ(set_run_("\"/opt/мой квиллет/quillet\" /min"), 0);
     EXPECT_EQ(get_run_(), 1);
-    EXPECT_TRUE(fs::is_regular_file(entry));
+    std::ifstream file(entry);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("\nExec=\"/opt/мой квиллет/quillet\" /min\n"), std::string::npos) << text;
     EXPECT_EQ(set_run_(nullptr), 0);
     EXPECT_EQ(get_run_(), 0);
     EXPECT_EQ(set_run_(nullptr), -1);
