@@ -6,8 +6,8 @@
 
 namespace quillet::platform::x11 {
 
-// Marks a connection as ours; the process-wide handler, installed once, then ignores its errors and hands every
-// other connection's errors to the handler that was there before.
+// Marks a connection as ours. While any is open, a process-wide handler ignores their errors and hands every other
+// connection's errors to the handler that was there before; that one is put back when the last is forgotten.
 void tolerate_errors_on(Display* display);
 void forget_connection(Display* display);
 

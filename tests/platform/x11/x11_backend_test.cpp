@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -402,6 +404,28 @@ TEST(X11BackendForeground, NamesTheExecutableOfTheActiveWindow) {
         EXPECT_NE(executable().find(u"/beta_app"), std::u16string::npos);
     }
     ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
+}
+
+int foreign_errors = 0;
+int count_foreign_error(Display*, XErrorEvent*) {
+    ++foreign_errors;
+    return 0;
+}
+
+TEST(X11BackendErrors, OtherConnectionsKeepTheirErrorHandler) {
+    const XErrorHandler before = XSetErrorHandler(count_foreign_error);
+    Display* foreign = XOpenDisplay(nullptr);
+    ASSERT_NE(foreign, nullptr);
+    {
+        X11Platform platform;
+        // A window that does not exist: an error on a connection that is not the backend's.
+        XMapWindow(foreign, 0x1);
+        XSync(foreign, False);
+        EXPECT_EQ(foreign_errors, 1);
+    }
+    // The backend is gone (as when the recorder library is unloaded): its handler must be too.
+    EXPECT_EQ(XSetErrorHandler(before), count_foreign_error);
+    XCloseDisplay(foreign);
 }
 
 // Run by the script without a window manager.

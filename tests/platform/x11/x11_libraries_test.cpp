@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -264,6 +266,37 @@ TEST(RecorderOnX11, RecordsRealInputUntilF12AndThenLetsInputFlow) {
     EXPECT_GE(longest_delay, 250);
     EXPECT_LT(longest_delay, 2000);
     EXPECT_EQ(remove_hook(), 0) << "F12 removed the hooks already";
+}
+
+int sentinel_error_handler(Display*, XErrorEvent*) { return 0; }
+
+// As the recording dialog does it: the library is loaded for one recording and unloaded after it, again and again.
+TEST(RecorderOnX11, CanBeLoadedForEachRecordingAndUnloadedAfter) {
+    LoggerClient client(QUILLET_INPUT_LOGGER, "input_logger");
+    ASSERT_TRUE(client.ready());
+    const XErrorHandler before = XSetErrorHandler(sentinel_error_handler);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            std::lock_guard<std::mutex> lock(recorded_mutex);
+            recorded.clear();
+        }
+        void* library = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        const auto set_hook = resolve<SetHook>(library, "set_hook");
+        const auto remove_hook = resolve<RemoveHook>(library, "remove_hook");
+        ASSERT_NE(set_hook(0, record_code, 0), 0);
+        xdotool("key 56");
+        EXPECT_TRUE(eventually([] { return recorded_codes() == std::vector<int32_t>{0x30, 0x30 | kKeyUpBit}; }));
+        EXPECT_NE(remove_hook(), 0);
+        ASSERT_EQ(dlclose(library), 0);
+        // Nothing of the unloaded library may stay behind in Xlib.
+        EXPECT_EQ(XSetErrorHandler(sentinel_error_handler), sentinel_error_handler);
+    }
+    client.clear();
+    xdotool("key 56");
+    EXPECT_TRUE(client.wait_for_line("key release 56 b"));
+    XSetErrorHandler(before);
 }
 
 // Run by the script with a display that does not exist.
