@@ -181,6 +181,13 @@ xdotool click 2
 check "after B closes, the current profile is active again" a.log "$m" "keydown scan=0x1e ext=0 vk=0x00"
 absent "application A never saw application B's keys" a.log "$ma" "scan=0x31"
 
+start_app приложение_c.exe c.log
+m=$(lines c.log)
+xdotool click 2
+check "a profile named in Cyrillic capitals is active for its application" c.log "$m" \
+    "keydown scan=0x32 ext=0 vk=0x00" "keyup scan=0x32 ext=0 vk=0x00"
+close_app c.log
+
 touch e.log.quit
 if wait_for e.log '^stopped again$' 10; then
     pass "stop_engine returns, twice"

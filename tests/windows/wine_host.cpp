@@ -81,6 +81,10 @@ void build_test_config(TestConfig& config) {
     profile_node* app_b = config.add_profile(u"QUILLET_APP_B.EXE", false);
     // Middle button in application B: the key n.
     config.bind_macro(app_b, kMiddleButton, {0x31, 0x1000031});
+
+    profile_node* app_c = config.add_profile(u"ПРИЛОЖЕНИЕ_C.EXE", false);
+    // Middle button in the application with the Cyrillic name: the key m.
+    config.bind_macro(app_c, kMiddleButton, {0x32, 0x1000032});
 }
 
 int run_engine(const std::wstring& log) {
