@@ -196,6 +196,21 @@ TEST_F(BackupWindow, FilesThatAreNoDatabaseAreRefusedAndNothingIsLost) {
     EXPECT_EQ(read_all(database_file()), before);
 }
 
+TEST_F(BackupWindow, WhenTheDatabaseCannotBeReplacedTheCurrentOneStays) {
+    ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
+    ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("kept")), 0);
+    // A folder in the safety copy's place can be neither removed nor overwritten, so no safety copy can be made.
+    ASSERT_TRUE(QDir().mkpath(safety_copy() + QStringLiteral("/blocked")));
+
+    const std::vector<SeenMessage> seen = restore_from(outside_file("saved.tavo"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text, "Restore result:error");
+    EXPECT_TRUE(window->db.isOpen());
+    EXPECT_EQ(macro_names().back(), "kept");
+    EXPECT_EQ(texts(ui().list_macros), (std::vector<std::string>{"Build", "jump", "kept", "Zoom"}));
+    EXPECT_FALSE(QFileInfo::exists(quillet::store::staged_backup_path(database_file())));
+}
+
 TEST_F(BackupWindow, DeclinedOrCancelledRestoreChangesNothing) {
     ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
     ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("kept")), 0);
