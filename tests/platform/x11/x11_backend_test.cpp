@@ -96,13 +96,19 @@ protected:
         ASSERT_TRUE(client_->ready()) << ::testing::PrintToString(client_->lines());
         xdotool("mousemove --window " + std::to_string(client_->window()) + " 100 100");
     }
-    void hook(BindingSink& sink, HookScope scope = HookScope::bound_codes) {
-        ASSERT_NE(platform_.install_keyboard_hook(sink, scope), 0);
-        ASSERT_NE(platform_.install_mouse_hook(sink, scope), 0);
-    }
-    void TearDown() override {
-        platform_.remove_keyboard_hook();
-        platform_.remove_mouse_hook();
+    // The hooks stay installed while the returned guard lives; it is declared after the sink, so the sink is
+    // never called once it is gone.
+    struct Hooked {
+        X11Platform& platform;
+        ~Hooked() {
+            platform.remove_keyboard_hook();
+            platform.remove_mouse_hook();
+        }
+    };
+    [[nodiscard]] Hooked hook(BindingSink& sink, HookScope scope = HookScope::bound_codes) {
+        EXPECT_NE(platform_.install_keyboard_hook(sink, scope), 0);
+        EXPECT_NE(platform_.install_mouse_hook(sink, scope), 0);
+        return Hooked{platform_};
     }
     // An unbound right click that the client must see: everything sent before it has been handled by then.
     void settle() {
@@ -131,7 +137,7 @@ TEST_F(X11Backend, BoundButtonsAreWithheldAndTheOthersPass) {
         }
     }
     BindingSink sink(bound);
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes(as_vector(bound));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -154,7 +160,7 @@ TEST_F(X11Backend, BoundButtonsAreWithheldAndTheOthersPass) {
 TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
     const std::set<uint32_t> bound = {kMiddleButton, kWheelForward, kXButton1};
     BindingSink sink(bound);
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes(as_vector(bound));
     client_->clear();
     for (const char* button : {"2", "1", "4", "5", "8", "9"}) {
@@ -177,7 +183,7 @@ TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
 
 TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
     BindingSink sink({kXButton1});
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes({kXButton1});
     client_->clear();
     xdotool("click 8");
@@ -201,7 +207,7 @@ TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
 
 TEST_F(X11Backend, RegrabbingFollowsTheBoundCodes) {
     BindingSink sink({kMiddleButton, kRightButton});
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes({kMiddleButton});
     client_->clear();
     xdotool("click 2");
@@ -218,7 +224,7 @@ TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
     const uint32_t key_a = 0x1E;
     const uint32_t right_arrow = 0x4D | kExtendedBit;
     BindingSink sink({key_a, right_arrow});
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes({key_a, right_arrow});
     client_->clear();
     xdotool("key a Right KP_Right b");
@@ -243,7 +249,7 @@ TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
 TEST_F(X11Backend, ABoundKeyWithOtherModifiersPasses) {
     const uint32_t ctrl_a = 0x1E | kLeftCtrlBit;
     BindingSink sink({ctrl_a});
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes({ctrl_a});
     client_->clear();
     xdotool("key a ctrl+a Control_R+a");
@@ -258,7 +264,7 @@ TEST_F(X11Backend, ABoundKeyWithOtherModifiersPasses) {
 
 TEST_F(X11Backend, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
     BindingSink sink({0x21 | kLeftAltBit});
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes({0x21 | kLeftAltBit});
     xdotool("keydown Control_R keyup Control_R");
     ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
@@ -286,7 +292,7 @@ TEST_F(X11Backend, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
 
 TEST_F(X11Backend, OwnInjectionIsMarkedAndAnotherProgramsIsReal) {
     BindingSink sink({0x1E});
-    hook(sink);
+    const auto hooked = hook(sink);
     platform_.set_bound_codes({0x1E});
     client_->clear();
     InjectedInput key;
@@ -307,7 +313,7 @@ TEST_F(X11Backend, OwnInjectionIsMarkedAndAnotherProgramsIsReal) {
 
 TEST_F(X11Backend, RecordingTakesAllInputAndKeepsThePointerStill) {
     BindingSink sink;
-    hook(sink, HookScope::all_input);
+    const auto hooked = hook(sink, HookScope::all_input);
     const std::string before = pointer_location();
     client_->clear();
     xdotool("keydown Shift_R key a keyup Shift_R click 1 click 4 mousemove_relative 40 40");
@@ -348,6 +354,7 @@ TEST_F(X11Backend, ASinkMayRemoveItsHooksFromInsideACall) {
     sink.platform = &platform_;
     ASSERT_NE(platform_.install_keyboard_hook(sink, HookScope::all_input), 0);
     ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::all_input), 0);
+    const Hooked hooked{platform_};
     client_->clear();
     xdotool("key F12 b");
     EXPECT_TRUE(client_->wait_for_line("key press 56 "));
