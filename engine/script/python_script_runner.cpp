@@ -73,6 +73,47 @@ int system_exit_result() {
     return result;
 }
 
+// time.sleep waits inside C, where a stop cannot reach it; a script that pauses between its keys would hold the
+// editor's test run or the engine's stop for as long as it sleeps. The same sleep in short steps ends at the
+// same deadline and lets a stop in between them.
+constexpr const char* kSleepInSteps = R"(
+def _sleep_in_steps():
+    import time
+    whole_sleep = time.sleep
+    clock = time.monotonic
+
+    def sleep(secs, /):
+        if secs < 0:
+            raise ValueError("sleep length must be non-negative")
+        deadline = clock() + secs
+        while True:
+            left = deadline - clock()
+            if not left > 0:
+                if left != left:
+                    whole_sleep(left)
+                return
+            whole_sleep(min(left, 0.05))
+
+    sleep.__doc__ = whole_sleep.__doc__
+    time.sleep = sleep
+
+_sleep_in_steps()
+)";
+
+void make_sleep_stoppable() {
+    PyObject* globals = PyDict_New();
+    PyObject* result = nullptr;
+    if (globals != nullptr && PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) == 0) {
+        result = PyRun_StringFlags(kSleepInSteps, Py_file_input, globals, globals, nullptr);
+    }
+    if (result == nullptr) {
+        // The script still runs, with a sleep that only ends at its deadline.
+        PyErr_Clear();
+    }
+    Py_XDECREF(result);
+    Py_XDECREF(globals);
+}
+
 // A new reference to the module's result, or null with the script's exception set.
 PyObject* run_in_main_module(const char* utf8_script) {
     PyObject* main_module = PyImport_AddModule("__main__");
@@ -103,6 +144,7 @@ public:
         }
         // No signal handlers: the program that embeds us keeps its own.
         Py_InitializeEx(0);
+        make_sleep_stoppable();
         {
             std::lock_guard<std::mutex> lock(turn_mutex);
             interpreter_up = true;

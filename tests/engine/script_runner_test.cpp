@@ -51,7 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"SysExitThree", "import sys\nsys.exit(3)\n", -1},
         ScriptCase{"SysExitNegative", "import sys\nsys.exit(-1)\n", -1},
         ScriptCase{"SysExitHuge", "import sys\nsys.exit(2 ** 80)\n", -1},
-        ScriptCase{"SysExitMessage", "import sys\nsys.exit('gave up')\n", -1}),
+        ScriptCase{"SysExitMessage", "import sys\nsys.exit('gave up')\n", -1},
+        ScriptCase{"SleepLastsItsLength",
+                   "import time\nstart = time.monotonic()\ntime.sleep(0.12)\n"
+                   "assert time.monotonic() - start >= 0.12\n",
+                   0},
+        ScriptCase{"SleepOfNothing", "import time\ntime.sleep(0)\nfrom time import sleep\nsleep(0.001)\n", 0},
+        ScriptCase{"SleepNegative", "import time\ntime.sleep(-1)\n", -1},
+        ScriptCase{"SleepNotANumber", "import time\ntime.sleep('1')\n", -1},
+        ScriptCase{"SleepNan", "import time\ntime.sleep(float('nan'))\n", -1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ScriptRunner, NullScriptIsAnError) { EXPECT_EQ(make_script_runner()->run(nullptr), -1); }
@@ -128,6 +136,11 @@ TEST(ScriptRunner, InterruptStopsOnlyItsOwnRunnersScript) {
 TEST(ScriptTimeBound, StopsAScriptThatNeverEnds) {
     const auto runner = make_script_runner();
     EXPECT_EQ(run_script_within(*runner, "while True:\n    pass\n", 200ms), -1);
+}
+
+TEST(ScriptTimeBound, StopsAScriptInALongSleep) {
+    const auto runner = make_script_runner();
+    EXPECT_EQ(run_script_within(*runner, "import time\ntime.sleep(60)\n", 200ms), -1);
 }
 
 TEST(ScriptTimeBound, GivesUpWaitingForAnotherRunnersScript) {
