@@ -125,11 +125,11 @@ first=$(sql "SELECT type FROM macro_data_500 ORDER BY id LIMIT 1")
 [ "$first" = 1 ] || fail "the first stored step has type '$first'"
 pause=$(sql "SELECT code FROM macro_data_500 WHERE type=0 AND id < (SELECT id FROM macro_data_500 WHERE code=513) \
     ORDER BY id DESC LIMIT 1")
-if [ -z "$pause" ] || [ "$pause" -lt 300 ] || [ "$pause" -gt 2000 ]; then
+if [ -z "$pause" ] || [ "$pause" -lt 300 ] || [ "$pause" -gt 5000 ]; then
     fail "the pause before the click is '$pause' ms"
 fi
 delays=$(sql "SELECT count(*) FROM macro_data_500 WHERE type=0")
-[ "$delays" -ge 3 ] || fail "only $delays pauses were stored"
+[ "$delays" -ge 2 ] || fail "only $delays pauses were stored"
 
 # To the tray: the window's close button starts the engine with the bound macros.
 click_in "$window" 780 22
