@@ -55,6 +55,11 @@ public:
         std::memcpy(binding->text, text.data(), std::min(text.size() * 2, kTextBytes - 2));
         return binding;
     }
+    binding_node* bind_path(profile_node* profile, uint32_t code, EngineAction action, const std::u16string& path) {
+        binding_node* binding = bind(profile, code, action);
+        path.copy(binding->target_path, kTargetPathUnits - 1);
+        return binding;
+    }
     profile_node* first() { return profiles_.empty() ? nullptr : profiles_.front().get(); }
 
 private:

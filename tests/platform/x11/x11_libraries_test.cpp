@@ -13,10 +13,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quillet::test {
@@ -202,6 +206,40 @@ TEST_F(EngineOnX11, TheProfileFollowsTheForegroundExecutable) {
         EXPECT_FALSE(alpha.has_line("button press 2"));
         stop_();
     }
+    ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
+}
+
+bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+TEST_F(EngineOnX11, ShellActionsStartProgramsAndOpenFoldersWithoutAShell) {
+    char pattern[] = "/tmp/quillet_shell_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::u16string folder16(folder.begin(), folder.end());
+    const auto write_script = [](const std::string& path, const std::string& text) {
+        std::ofstream(path) << "#!/bin/sh\n" << text << "\n";
+        chmod(path.c_str(), 0755);
+    };
+    // The program's name would be two commands to a shell; the folder's name is two words.
+    write_script(folder + "/my t\xC3\xB6\xC3\xB6l; touch hijacked", "touch \"$(dirname \"$0\")/ran\"");
+    ASSERT_EQ(mkdir((folder + "/a folder").c_str(), 0755), 0);
+    // The desktop's opener is replaced by one that writes down its arguments, one a line.
+    ASSERT_EQ(mkdir((folder + "/bin").c_str(), 0755), 0);
+    write_script(folder + "/bin/xdg-open", "printf '%s\\n' \"$@\" > '" + folder + "/opened'");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (folder + "/bin:" + path).c_str(), 1);
+
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_path(profile, kMiddleButton, EngineAction::open, folder16 + u"/my t\u00F6\u00F6l; touch hijacked");
+    block.bind_path(profile, kXButton1, EngineAction::explore, folder16 + u"/a folder");
+    start(block);
+    xdotool("click 2 click 8");
+    EXPECT_TRUE(eventually([&] { return file_exists(folder + "/ran"); }));
+    EXPECT_TRUE(eventually([&] { return command_output("cat '" + folder + "/opened'") == folder + "/a folder\n"; }));
+    EXPECT_FALSE(file_exists(folder + "/hijacked"));
+    EXPECT_FALSE(file_exists("hijacked"));
+    setenv("PATH", path.c_str(), 1);
     ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
 }
 
