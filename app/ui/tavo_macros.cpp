@@ -25,7 +25,6 @@ constexpr int kMacroIdRole = Qt::UserRole;
 constexpr int kMacroTableRole = Qt::UserRole + 1;
 constexpr int kMacroScriptRole = Qt::UserRole + 2;
 
-constexpr int32_t kStartCode = -1;
 constexpr int32_t kStopCode = 0;
 constexpr uint32_t kDelayMillisecondsMask = 0x7FFFFFFFu;
 
@@ -206,7 +205,7 @@ void Tavo::on_button_script_macro() {
 }
 
 void Tavo::add_record_event(int code) {
-    if (code == kStartCode) {
+    if (code == Macro::kStartCode) {
         quillet::store::clear_macro_data(db, macro_table);
     } else if (code == kStopCode) {
         if (macro_dialog != nullptr) {
