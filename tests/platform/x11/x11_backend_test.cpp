@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 
 #include <algorithm>
 #include <climits>
@@ -218,6 +219,41 @@ TEST_F(X11Backend, RegrabbingFollowsTheBoundCodes) {
     client_->clear();
     xdotool("click 2");
     EXPECT_TRUE(client_->wait_for_line("button press 2"));
+}
+
+TEST_F(X11Backend, AButtonAnotherProgramHoldsIsReportedOnceAndPasses) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    // Another remapper's grab of the middle button, as ours would be.
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_ButtonPress);
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XIGrabModifiers any{static_cast<int>(XIAnyModifier), 0};
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(other, XIAllMasterDevices, &count);
+    int pointer = 0;
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use == XIMasterPointer && pointer == 0) {
+            pointer = devices[i].deviceid;
+        }
+    }
+    XIFreeDeviceInfo(devices);
+    ASSERT_EQ(XIGrabButton(other, pointer, 2, DefaultRootWindow(other), 0, XIGrabModeAsync, XIGrabModeAsync, False,
+                           &mask, 1, &any),
+              0);
+    XSync(other, False);
+    BindingSink sink({kMiddleButton, kXButton1});
+    const auto hooked = hook(sink);
+    ::testing::internal::CaptureStderr();
+    platform_.set_bound_codes({kMiddleButton, kXButton1});
+    platform_.set_bound_codes({kXButton1});
+    platform_.set_bound_codes({kMiddleButton, kXButton1});
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported, "quillet: another program holds button 2; it passes unchanged\n");
+    xdotool("click 2 click 8");
+    settle();
+    EXPECT_EQ(sink.consumed(), std::vector<uint32_t>{kXButton1}) << "the held button is never consumed";
+    XCloseDisplay(other);
 }
 
 TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
