@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A user's way through macros with the real program, engine and recorder on a private X server with a window
-# manager: record a macro with pauses through the window (xdotool types Shift+A, clicks, scrolls, then F12),
+# manager: create a macro and record it with pauses through the window (xdotool types Shift+A, clicks, scrolls,
+# then F12),
 # check the stored steps, go to the tray and press the bound buttons over a test client: the client receives the
 # recorded events with Shift released at the end, and a bound script macro runs.
 # e2e_macros.sh PROGRAM_FOLDER
@@ -76,8 +77,7 @@ CREATE TABLE IF NOT EXISTS macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, da
 INSERT INTO profiles(id, name, exe, type, keymap) VALUES(500, 'Desktop', '', 1, 'keymap_500');
 CREATE TABLE keymap_500(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT);
 INSERT INTO keymap_500(id, code, action, macro) VALUES(1, 519, 8, 'a e2e recording'), (2, 524, 8, 'z e2e script');
-INSERT INTO macros(id, name, data, script) VALUES(500, 'a e2e recording', '', ''),
-    (501, 'z e2e script', '', 'open("$marker", "w").write("script ran")');
+INSERT INTO macros(id, name, data, script) VALUES(501, 'z e2e script', '', 'open("$marker", "w").write("script ran")');
 SQL
 
 (cd "$program" && exec ./quillet >"$work/quillet.log" 2>&1) &
@@ -91,8 +91,20 @@ if [ -z "$window" ]; then
 fi
 sleep 1
 
-# The macros page: the first listed macro, the recording one, is selected.
+# The macros page: "Add macro" asks for the name; the new macro is selected.
 click_in "$window" 480 535
+click_in "$window" 85 495
+name_dialog=$(wait_window "Create macro" 10)
+if [ -z "$name_dialog" ]; then
+    echo "FAIL: the name dialog did not open"
+    exit 1
+fi
+click_in "$name_dialog" 270 90
+xdotool type --delay 20 "a e2e recording"
+xdotool key Return
+sleep 1
+table=$(sql "SELECT data FROM macros WHERE name='a e2e recording'")
+[ -n "$table" ] || fail "the new macro is not stored with its data table"
 click_in "$window" 735 495
 dialog=$(wait_window "Record macro" 10)
 if [ -z "$dialog" ]; then
@@ -119,16 +131,16 @@ sleep 0.5
 [ -z "$(wait_window "Record macro" 1)" ] || fail "the recording dialog is still open"
 
 # The steps as stored: events in order, the pauses between them, never a pause or a release first.
-events=$(sql "SELECT printf('%x', code) FROM macro_data_500 WHERE type=1 ORDER BY id" | tr '\n' ' ')
+events=$(sql "SELECT printf('%x', code) FROM $table WHERE type=1 ORDER BY id" | tr '\n' ' ')
 [ "$events" = "4001e 104001e 201 1000201 282 " ] || fail "recorded events are '$events'"
-first=$(sql "SELECT type FROM macro_data_500 ORDER BY id LIMIT 1")
+first=$(sql "SELECT type FROM $table ORDER BY id LIMIT 1")
 [ "$first" = 1 ] || fail "the first stored step has type '$first'"
-pause=$(sql "SELECT code FROM macro_data_500 WHERE type=0 AND id < (SELECT id FROM macro_data_500 WHERE code=513) \
+pause=$(sql "SELECT code FROM $table WHERE type=0 AND id < (SELECT id FROM $table WHERE code=513) \
     ORDER BY id DESC LIMIT 1")
 if [ -z "$pause" ] || [ "$pause" -lt 300 ] || [ "$pause" -gt 5000 ]; then
     fail "the pause before the click is '$pause' ms"
 fi
-delays=$(sql "SELECT count(*) FROM macro_data_500 WHERE type=0")
+delays=$(sql "SELECT count(*) FROM $table WHERE type=0")
 [ "$delays" -ge 2 ] || fail "only $delays pauses were stored"
 
 # To the tray: the window's close button starts the engine with the bound macros.
