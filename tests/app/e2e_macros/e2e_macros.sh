@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # A user's way through macros with the real program, engine and recorder on a private X server with a window
 # manager: create a macro and record it with pauses through the window (xdotool types Shift+A, clicks, scrolls,
-# then F12),
-# check the stored steps, go to the tray and press the bound buttons over a test client: the client receives the
-# recorded events with Shift released at the end, and a bound script macro runs.
+# then F12), check the stored steps, go to the tray and press the bound buttons over a test client: the client
+# receives the recorded events with Shift released at the end, and a bound script macro runs.
 # e2e_macros.sh PROGRAM_FOLDER
 set -euo pipefail
 source_program=$1
