@@ -1,5 +1,7 @@
 #include "platform/x11/input_hooks.h"
 
+#include "platform/x11/foreground_query.h"
+
 #include "platform/x11/key_table.h"
 #include "platform/x11/x_errors.h"
 #include "shared/macro_codes.h"
@@ -224,7 +226,22 @@ uint64_t InputHooks::now_ms() const {
             .count());
 }
 
+std::optional<Window> InputHooks::active_window() const {
+    if (!active_known_) {
+        return std::nullopt;
+    }
+    return active_.load();
+}
+
+void InputHooks::follow_active_window() {
+    active_ = x11::active_window(display_);
+    active_known_ = true;
+}
+
 void InputHooks::run() {
+    net_active_window_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(display_, root_, PropertyChangeMask);
+    follow_active_window();
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     while (!quit_) {
         bool due = false;
@@ -244,6 +261,8 @@ void InputHooks::run() {
                 XFreeEventData(display_, &event.xcookie);
             } else if ((event.type == ButtonPress || event.type == ButtonRelease) && recording_) {
                 handle_recorded_button(event.xbutton);
+            } else if (event.type == PropertyNotify && event.xproperty.atom == net_active_window_) {
+                follow_active_window();
             }
         }
         const bool waiting_for_grab = recording_ && (!keyboard_grabbed_ || !pointer_grabbed_);

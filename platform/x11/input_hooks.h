@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -42,6 +43,10 @@ public:
     bool remove(Kind kind);
     void set_bound_codes(const std::vector<uint32_t>& codes);
 
+    // The active window as the window manager last announced it, followed on the root window's property changes;
+    // nullopt until the thread has read it once.
+    std::optional<Window> active_window() const;
+
     // Held while a consumed press is being answered, so that input injected in reply to it is sent only after the
     // server has let go of the press.
     std::mutex& answer_mutex() { return answer_mutex_; }
@@ -56,6 +61,7 @@ private:
     };
 
     bool find_devices();
+    void follow_active_window();
     void run();
     void request_and_wait();
     void wake();
@@ -95,6 +101,9 @@ private:
     uint64_t applied_ = 0;
     std::atomic<bool> quit_{false};
     std::mutex answer_mutex_;
+    Atom net_active_window_ = None;
+    std::atomic<bool> active_known_{false};
+    std::atomic<Window> active_{None};
 
     // Owned by the thread.
     InputSink* keyboard_sink_ = nullptr;

@@ -117,6 +117,11 @@ WindowId X11Platform::foreground_window() {
     if (!output_) {
         return kNoWindow;
     }
+    if (hooks_) {
+        if (const auto window = hooks_->active_window()) {
+            return static_cast<WindowId>(*window);
+        }
+    }
     std::lock_guard<std::mutex> lock(output_mutex_);
     return static_cast<WindowId>(active_window(output_));
 }
