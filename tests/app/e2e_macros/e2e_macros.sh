@@ -113,6 +113,8 @@ if [ -z "$dialog" ]; then
 fi
 click_in "$dialog" 200 105 # "Record with delay data"
 click_in "$dialog" 215 160 # "Start record"
+# The recorder takes keyboard and pointer once the press has been handled.
+sleep 1
 xdotool keydown Shift_L
 sleep 0.1
 xdotool key a
@@ -124,7 +126,7 @@ sleep 0.3
 xdotool click 4
 sleep 0.2
 xdotool key F12
-sleep 0.5
+sleep 1
 click_in "$dialog" 335 160 # "Done"
 sleep 0.5
 [ -z "$(wait_window "Record macro" 1)" ] || fail "the recording dialog is still open"
