@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# The real program on a private X server (Xvfb + openbox), driven through its own window like a user would:
+# create a standard profile from a marker press, bind the wheel button to "Paste text" and a side button to
+# "Left button", add an application profile for a test client with its own paste text, show the standard profile
+# again and close the window to the tray. Then buttons pressed over two test clients must reach them as the
+# bindings say, and the application profile must switch on by itself while its client is in front.
+#
+# e2e_bindings.sh QUILLET INPUT_LOGGER GRAB_SCREEN SCREENSHOT_DIR
+# The program folder is the one QUILLET sits in (with its engine, models and shipped database); it is copied.
+set -euo pipefail
+
+quillet=$1
+logger=$2
+grab=$3
+shots=$4
+
+rm -rf "$shots"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e_bindings: $*" >&2
+    mkdir -p "$shots"
+    [ -n "${DISPLAY:-}" ] && "$grab" "$shots/failure.png" 2>/dev/null && echo "screen at the failure: $shots/failure.png" >&2
+    for log in "$work"/*.log; do
+        echo "--- $(basename "$log")" >&2
+        cat "$log" >&2
+    done
+    exit 1
+}
+
+# Waits until COMMAND succeeds, for at most SECONDS.
+wait_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 20))
+    for ((t = 0; t < tries; t++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# The first visible window whose title is exactly TITLE.
+window_named() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+
+visible() { [ -n "$(window_named "$1")" ]; }
+
+click_at() { # WINDOW X Y: a left click at window coordinates
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.1
+    xdotool click 1
+    sleep 0.3
+}
+
+shot() {
+    mkdir -p "$shots"
+    "$grab" "$shots/$1.png" "${@:2}" 2>/dev/null || fail "cannot grab $1"
+}
+
+program=$work/program
+cp -r "$(dirname "$quillet")" "$program"
+[ -f "$program/config/db.sqlite" ] || fail "the program folder has no shipped database"
+# English, the gaming mouse, and the start-up hint already seen.
+printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"
+cp "$logger" "$work/bound_client"
+cp "$logger" "$work/other_client"
+# The instance guard lives under the temporary folder, so another quillet elsewhere does not matter.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+unset QT_QPA_PLATFORM
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+
+"$program/quillet" >"$work/quillet.log" 2>&1 &
+pids+=($!)
+wait_for 20 visible "Velkor Software" || fail "the main window did not show"
+main=$(window_named "Velkor Software")
+# A move through the window manager makes sure the program knows where its window is before popups open.
+xdotool windowmove --sync "$main" 100 60 2>/dev/null || true
+sleep 0.5
+
+# Window coordinates of the form: the buttons page button, the profile selector, the close button; markers sit
+# at the picture's (270, 40) on the page, which is at (10, 90) in the window.
+page_buttons=(400 535)
+profile_selector=(665 69)
+close_button=(780 22)
+marker() { # NUMBER -> window x y of the marker's centre for the gaming mouse's keyx lines
+    local keyx
+    keyx=$(grep '^keyx=' "$program/models/gamer9.um" | sed -n "${1}p" | cut -d= -f2)
+    local x y
+    x=$(echo "$keyx" | cut -d, -f1)
+    y=$(echo "$keyx" | cut -d, -f2)
+    echo "$((10 + 270 + x + 15)) $((90 + 40 + y + 15))"
+}
+# The action list's rows, 28 pixels apart from its first row; the list is at x 25 or 540 on the page.
+action_row() { # SIDE(left|right) ACTION_INDEX -> window x y
+    local x=115
+    [ "$1" = right ] && x=630
+    echo "$x $((155 + 28 * $2))"
+}
+wheel_button=4  # code 519, right of page x 360: the panel opens on the right
+forward_button=9 # code 525 (X button 2), left of page x 360: the panel opens on the left
+
+create_profile() { # NAME [EXECUTABLE]
+    wait_for 10 visible "Create profile" || fail "the create dialog did not open"
+    local dialog
+    dialog=$(window_named "Create profile")
+    sleep 0.3
+    click_at "$dialog" 270 90
+    xdotool type --delay 20 "$1"
+    if [ -n "${2:-}" ]; then
+        # From the name field, Tab reaches the kind selector; Down picks "Software"; Tab the executable field.
+        xdotool key Tab Down Tab
+        xdotool type --delay 20 "$2"
+        shot dialog_profile_software
+    fi
+    xdotool key Return
+    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Create profile\$' | grep -q ." ||
+        fail "the create dialog did not close"
+    sleep 0.3
+}
+
+bind_paste_text() { # MARKER TEXT
+    click_at "$main" $(marker "$1")
+    click_at "$main" $(action_row right 9)
+    wait_for 10 visible "Copy text" || fail "the text dialog did not open"
+    local dialog
+    dialog=$(window_named "Copy text")
+    sleep 0.3
+    click_at "$dialog" 270 120
+    xdotool type --delay 20 "$2"
+    click_at "$dialog" 350 210
+    sleep 0.3
+}
+
+# The selector's popup: the program's visible window as wide as the selector.
+profile_popup() {
+    local w
+    for w in $(xdotool search --onlyvisible --class quillet 2>/dev/null); do
+        if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 230x'; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
+open_profile_popup() {
+    click_at "$main" "${profile_selector[@]}"
+    wait_for 10 profile_popup || fail "the profile popup did not open"
+    sleep 0.3
+    profile_popup
+}
+
+# 1. No profile yet: a marker press asks for one.
+click_at "$main" "${page_buttons[@]}"
+shot page_buttons_no_profile
+click_at "$main" $(marker $wheel_button)
+create_profile "Desktop"
+
+# 2. The wheel button pastes a text, the forward side button clicks the left button.
+bind_paste_text $wheel_button "hello from quillet"
+click_at "$main" $(marker $forward_button)
+shot page_buttons_panel_left
+click_at "$main" $(action_row left 1)
+shot page_buttons_bound
+
+# 3. An application profile for the bound client, with a paste text of its own.
+popup=$(open_profile_popup)
+shot profile_popup
+click_at "$popup" 50 23
+create_profile "Client" "bound_client"
+click_at "$main" $(marker $wheel_button)
+shot page_buttons_panel_right
+click_at "$main" $(action_row right 9)
+wait_for 10 visible "Copy text" || fail "the text dialog did not open for the client profile"
+dialog=$(window_named "Copy text")
+sleep 0.3
+click_at "$dialog" 270 120
+xdotool type --delay 20 "client text"
+click_at "$dialog" 350 210
+
+# 4. Show the standard profile again (rows: add, separator, Client, Desktop), so it is the current one.
+popup=$(open_profile_popup)
+click_at "$popup" 50 114
+
+db=$program/config/db.sqlite
+profiles=$(sqlite3 "$db" "SELECT name, exe, type FROM profiles ORDER BY id")
+[ "$profiles" = "Desktop||1
+Client|bound_client|0" ] || fail "profiles in the database: $profiles"
+desktop_keymap=$(sqlite3 "$db" "SELECT id, code, action, txt FROM keymap_1 ORDER BY id")
+[ "$desktop_keymap" = "4|519|9|hello from quillet
+9|525|1|" ] || fail "bindings of Desktop: $desktop_keymap"
+client_keymap=$(sqlite3 "$db" "SELECT id, code, action, txt FROM keymap_2 ORDER BY id")
+[ "$client_keymap" = "4|519|9|client text" ] || fail "bindings of Client: $client_keymap"
+
+# 5. To the tray: the engine takes over.
+click_at "$main" "${close_button[@]}"
+wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Velkor Software\$" | grep -q .' ||
+    fail "the window did not go to the tray"
+
+start_client() { # NAME
+    "$work/$1" "$1" >"$work/$1.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 grep -q '^ready' "$work/$1.log" || fail "$1 did not start"
+    sleep 0.3
+}
+
+# Presses BUTTON over client NAME (brought to the front) and prints what the client logged since.
+press_over() { # NAME BUTTON
+    local client
+    client=$(window_named "$1")
+    xdotool windowactivate --sync "$client" 2>/dev/null || true
+    xdotool mousemove --window "$client" 200 150
+    # The worker looks at the foreground application whenever its queue is empty, every 50 ms.
+    sleep 0.5
+    local before
+    before=$(wc -l <"$work/$1.log")
+    xdotool mousedown "$2"
+    sleep 0.1
+    xdotool mouseup "$2"
+    sleep 1
+    tail -n +$((before + 1)) "$work/$1.log"
+}
+
+expect_line() { # OUTPUT LINE WHAT
+    grep -qx -- "$2" <<<"$1" || fail "$3: expected \"$2\" in: $1"
+}
+refuse_line() { # OUTPUT LINE WHAT
+    ! grep -qx -- "$2" <<<"$1" || fail "$3: \"$2\" must not reach the client: $1"
+}
+
+start_client other_client
+seen=$(press_over other_client 2)
+expect_line "$seen" "paste hello from quillet" "wheel button over another application"
+refuse_line "$seen" "button press 2" "wheel button over another application"
+
+seen=$(press_over other_client 9)
+expect_line "$seen" "button press 1" "forward button"
+expect_line "$seen" "button release 1" "forward button"
+refuse_line "$seen" "button press 9" "forward button"
+
+start_client bound_client
+seen=$(press_over bound_client 2)
+expect_line "$seen" "paste client text" "wheel button over the bound client"
+refuse_line "$seen" "button press 2" "wheel button over the bound client"
+
+# Back in front of the other client, the current profile applies again.
+seen=$(press_over other_client 2)
+expect_line "$seen" "paste hello from quillet" "wheel button after leaving the bound client"
+
+echo "e2e_bindings: passed; screenshots in $shots"
