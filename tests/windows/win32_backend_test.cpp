@@ -3,15 +3,14 @@
 #include "platform/win32/win32_hooks.h"
 #include "platform/win32/win32_platform.h"
 #include "shared/input_records.h"
+#include "tests/windows/message_pump.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cwctype>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,22 +23,7 @@ using quillet::platform::win32::current_hook;
 using quillet::platform::win32::hook_reinstall_count;
 using quillet::platform::win32::HookKind;
 using quillet::platform::win32::Win32Platform;
-
-// Runs this thread's messages, which is when low-level hooks are called, until `done` holds or time runs out.
-bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 5000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > limit_ms) {
-            return false;
-        }
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
+using quillet::wine_tests::pump_until;
 
 // Remembers every record and consumes it, so nothing the tests inject reaches a window.
 class RecordingSink : public InputSink {
@@ -148,25 +132,60 @@ TEST_F(HookedBackend, InjectedMouseInputReachesTheHookWithItsData) {
     }
 }
 
-// Windows drops a hook whose thread answered too late and tells nobody. The test drops it the same way, behind
-// the backend's back, and expects the watchdog to notice the unseen input and put the hook back.
-TEST_F(HookedBackend, WatchdogPutsADroppedHookBack) {
-    const HHOOK original = current_hook(HookKind::keyboard);
+// Windows drops a hook whose thread answered too late and tells nobody. The tests drop one the same way, behind
+// the backend's back, and expect the watchdog to notice the unseen input and put the hook back.
+// Input that no hook sees must still go somewhere for the desktop to count it, so a window of this process has
+// the keyboard, as some window always has on a real desktop.
+class DroppedHook : public HookedBackend, public ::testing::WithParamInterface<HookKind> {
+protected:
+    void SetUp() override {
+        HookedBackend::SetUp();
+        window = CreateWindowExW(0, L"STATIC", L"quillet watchdog test", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(pump_until([this] {
+            SetForegroundWindow(window);
+            return GetForegroundWindow() == window;
+        })) << "the test window never came to the front";
+        SetFocus(window);
+    }
+    void TearDown() override {
+        DestroyWindow(window);
+        HookedBackend::TearDown();
+    }
+    HWND window = nullptr;
+};
+
+TEST_P(DroppedHook, WatchdogPutsItBack) {
+    const HookKind kind = GetParam();
+    const bool keyboard = kind == HookKind::keyboard;
+    const InjectedInput unseen = keyboard ? key_input(0x1E, kKeyEventScanCode) : mouse_input(kMouseEventWheel, 120);
+    const InjectedInput seen_again =
+        keyboard ? key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp) : mouse_input(kMouseEventWheel, -120);
+
+    const HHOOK original = current_hook(kind);
     const unsigned reinstalls = hook_reinstall_count();
     ASSERT_TRUE(UnhookWindowsHookEx(original));
 
-    std::thread injector([&] { platform.inject(key_input(0x1E, kKeyEventScanCode)); });
+    std::thread injector([&] { platform.inject(unseen); });
     const bool noticed = pump_until([&] { return hook_reinstall_count() > reinstalls; });
     injector.join();
     ASSERT_TRUE(noticed) << "the watchdog never noticed the dropped hook";
-    EXPECT_NE(current_hook(HookKind::keyboard), original);
+    EXPECT_NE(current_hook(kind), original);
 
-    const std::size_t seen = sink.keys.size();
-    inject_and_wait(key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp));
-    ASSERT_GT(sink.keys.size(), seen);
-    EXPECT_EQ(sink.keys.back().message, kWmKeyUp);
-    EXPECT_TRUE(platform.remove_keyboard_hook());
+    const std::size_t keys = sink.keys.size();
+    const std::size_t mice = sink.mice.size();
+    inject_and_wait(seen_again);
+    if (keyboard) {
+        ASSERT_GT(sink.keys.size(), keys);
+        EXPECT_EQ(sink.keys.back().message, kWmKeyUp);
+    } else {
+        ASSERT_GT(sink.mice.size(), mice);
+        EXPECT_EQ(static_cast<int16_t>(sink.mice.back().mouse_data >> 16), -120);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothHooks, DroppedHook, ::testing::Values(HookKind::keyboard, HookKind::mouse));
 
 TEST_F(HookedBackend, LiveHooksAreLeftAlone) {
     const HHOOK keyboard = current_hook(HookKind::keyboard);
@@ -265,28 +284,6 @@ TEST(Win32Foreground, NamesTheExecutableOfAWindow) {
     EXPECT_EQ(path.substr(path.size() - name.size()), name);
     EXPECT_NE(path.find(u":\\"), std::u16string::npos) << "a full path with its drive";
     EXPECT_TRUE(platform.executable_path_of(kNoWindow).empty());
-}
-
-// The shell runs a program named by a Unicode path; a batch file stands in for the program and leaves a mark.
-TEST(Win32Shell, OpenRunsAProgramWithAUnicodePath) {
-    std::wstring folder(MAX_PATH, L'\0');
-    folder.resize(GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()));
-    const std::wstring stem = folder + L"quillet_shell_" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring marker = stem + L".done";
-    const std::wstring script = stem + L"_\u0437\u0430\u043f\u0443\u0441\u043a.bat";
-    DeleteFileW(marker.c_str());
-    std::FILE* file = _wfopen(script.c_str(), L"wb");
-    ASSERT_NE(file, nullptr);
-    const std::string marker_ascii(marker.begin(), marker.end());
-    std::fprintf(file, "@echo done> \"%s\"\r\n", marker_ascii.c_str());
-    std::fclose(file);
-
-    Win32Platform platform;
-    platform.shell_open(u"open", std::u16string(script.begin(), script.end()));
-    const bool ran = pump_until([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
-    DeleteFileW(script.c_str());
-    DeleteFileW(marker.c_str());
-    EXPECT_TRUE(ran) << "the program the shell was asked to open never ran";
 }
 
 TEST(Win32Time, WaitEndsAtTheDeadlineOrWhenWoken) {
