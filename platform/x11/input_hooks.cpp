@@ -567,7 +567,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
     const bool key = event.evtype == XI_KeyPress;
     const auto detail = static_cast<unsigned>(event.detail);
     const auto time = static_cast<uint32_t>(event.time);
-    std::lock_guard<std::mutex> answering(answer_mutex_);
+    std::lock_guard<std::mutex> answering(answer_mutex(key ? Kind::keyboard : Kind::mouse));
     Verdict verdict = Verdict::pass;
     if (key) {
         const bool repeat = (event.flags & XIKeyRepeat) != 0;

@@ -47,9 +47,12 @@ public:
     // nullopt until the thread has read it once.
     std::optional<Window> active_window() const;
 
-    // Held while a consumed press is being answered, so that input injected in reply to it is sent only after the
-    // server has let go of the press.
-    std::mutex& answer_mutex() { return answer_mutex_; }
+    // Held while a consumed press of that kind of device is being answered, so that input of the same kind
+    // injected in reply to it is sent only after the server has let go of the press (until then the grab would
+    // take it). The other kind is not held up: a grab of the pointer leaves the keyboard alone, and the reverse.
+    std::mutex& answer_mutex(Kind kind) {
+        return kind == Kind::keyboard ? keyboard_answer_mutex_ : pointer_answer_mutex_;
+    }
 
 private:
     struct Wanted {
@@ -100,7 +103,8 @@ private:
     uint64_t requested_ = 0;
     uint64_t applied_ = 0;
     std::atomic<bool> quit_{false};
-    std::mutex answer_mutex_;
+    std::mutex keyboard_answer_mutex_;
+    std::mutex pointer_answer_mutex_;
     Atom net_active_window_ = None;
     std::atomic<bool> active_known_{false};
     std::atomic<Window> active_{None};

@@ -146,10 +146,12 @@ void X11Platform::inject(const InjectedInput& input) {
     if (events.empty()) {
         return;
     }
-    // Waits while a held press is being answered, so nothing injected for it can reach the server first.
+    // Waits while a held press of the same kind is being answered, so nothing injected for it can reach the
+    // server first.
     std::unique_lock<std::mutex> answered;
     if (hooks_ && hooks_->available()) {
-        answered = std::unique_lock<std::mutex>(hooks_->answer_mutex());
+        answered = std::unique_lock<std::mutex>(hooks_->answer_mutex(
+            input.kind == InjectedInput::Kind::keyboard ? InputHooks::Kind::keyboard : InputHooks::Kind::mouse));
     }
     std::lock_guard<std::mutex> lock(output_mutex_);
     for (const FakeEvent& event : events) {
