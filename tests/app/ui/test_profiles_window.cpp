@@ -280,6 +280,24 @@ TEST_F(ProfilesWindow, DeletingTheOnlyProfileShowsNothing) {
     EXPECT_FALSE(window->ui->list_keys->isVisible());
 }
 
+TEST_F(ProfilesWindow, RebuiltSelectorWithoutTheShownRowShowsNothing) {
+    prepare_database({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'A', '', 0, '')",
+                      "INSERT INTO profiles VALUES(2, 'B', '', 1, '')"});
+    start();
+    ASSERT_EQ(window->shown_index, 3);
+    // The profiles go while the window runs, as a restored backup without profiles would make them go.
+    {
+        QSqlQuery query(window->db);
+        ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM profiles")));
+    }
+    window->fill_profiles(-1);
+    EXPECT_EQ(profile_texts(), (QStringList{"Add profile", ""}));
+    EXPECT_EQ(profiles()->currentIndex(), 0);
+    EXPECT_EQ(profiles()->toolTip(), QString());
+    // No keymap table is made up for a row that is not there.
+    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name LIKE 'keymap_%'"), (QStringList{"keymap_2"}));
+}
+
 TEST_F(ProfilesWindow, ChoosingAProfileRowShowsItAndMovesTheHighlight) {
     five_profiles(1);
     start();
