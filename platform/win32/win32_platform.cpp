@@ -22,7 +22,7 @@ constexpr DWORD kPathUnits = 4096;
 } // namespace
 
 Win32Platform::~Win32Platform() {
-    while (precise_timing_depth_ > 0) {
+    while (precise_timing_depth_.load() > 0) {
         end_precise_timing();
     }
 }
@@ -92,10 +92,14 @@ void Win32Platform::begin_precise_timing() {
     }
 }
 
+// Gives back only what was raised: one end too many must not lower a resolution another program asked for.
 void Win32Platform::end_precise_timing() {
-    if (precise_timing_depth_ > 0) {
-        timeEndPeriod(kPreciseTimerMs);
-        --precise_timing_depth_;
+    int depth = precise_timing_depth_.load();
+    while (depth > 0) {
+        if (precise_timing_depth_.compare_exchange_weak(depth, depth - 1)) {
+            timeEndPeriod(kPreciseTimerMs);
+            return;
+        }
     }
 }
 

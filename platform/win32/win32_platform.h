@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+#include <atomic>
+
 namespace quillet::platform::win32 {
 
 class Win32Platform final : public Platform {
@@ -39,8 +41,9 @@ public:
 
 private:
     // Raised timer resolutions not yet given back; the destructor returns them, so the system never keeps a 1 ms
-    // timer on our behalf after we are gone.
-    int precise_timing_depth_ = 0;
+    // timer on our behalf after we are gone. A worker that stop left behind may still end its macro while the
+    // next run's worker starts one, so the count is shared between threads.
+    std::atomic<int> precise_timing_depth_{0};
 };
 
 } // namespace quillet::platform::win32
