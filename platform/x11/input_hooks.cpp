@@ -252,6 +252,10 @@ void InputHooks::run() {
         if (due) {
             apply_wanted();
         }
+        const bool waiting_for_grab = recording_ && (!keyboard_grabbed_ || !pointer_grabbed_);
+        if (waiting_for_grab) {
+            try_recording_grab();
+        }
         while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
@@ -265,11 +269,9 @@ void InputHooks::run() {
                 follow_active_window();
             }
         }
-        const bool waiting_for_grab = recording_ && (!keyboard_grabbed_ || !pointer_grabbed_);
-        if (waiting_for_grab) {
-            try_recording_grab();
-        }
-        if (poll(fds, 2, waiting_for_grab ? kGrabRetryMs : -1) > 0 && (fds[1].revents & POLLIN)) {
+        // The loop above ends only with Xlib's queue empty, so whatever comes next shows on the socket.
+        const bool still_waiting = recording_ && (!keyboard_grabbed_ || !pointer_grabbed_);
+        if (poll(fds, 2, still_waiting ? kGrabRetryMs : -1) > 0 && (fds[1].revents & POLLIN)) {
             uint64_t count = 0;
             if (read(wake_fd_, &count, sizeof count) < 0) {
                 continue;

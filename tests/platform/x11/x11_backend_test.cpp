@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quillet::platform::x11 {
@@ -373,6 +374,28 @@ TEST_F(X11Backend, RecordingTakesAllInputAndKeepsThePointerStill) {
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("key press 38", 0) == 0; }),
         0);
+}
+
+TEST_F(X11Backend, RecordingTakesThePointerOnceAnotherProgramLetsGo) {
+    // As the program's own window holds the pointer while the button that starts a recording is down.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XSync(other, False);
+    BindingSink sink;
+    const auto hooked = hook(sink, HookScope::all_input);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XUngrabPointer(other, CurrentTime);
+    XSync(other, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string before = pointer_location();
+    xdotool("mousemove_relative 40 40 click 1");
+    ASSERT_TRUE(eventually([&] { return sink.mice().size() >= 2; }));
+    EXPECT_EQ(form_mouse_code(sink.mice()[0]), kLeftButton);
+    EXPECT_EQ(pointer_location(), before) << "the recording grab holds the pointer";
+    XCloseDisplay(other);
 }
 
 TEST_F(X11Backend, ASinkMayRemoveItsHooksFromInsideACall) {
