@@ -125,6 +125,8 @@ HINSTANCE this_module() {
     return module;
 }
 
+// The libraries report nothing, and hooks without a watchdog still work, so a watchdog that cannot be set up is
+// simply missing.
 void start_watchdog() {
     HookState& hooks = state();
     if (hooks.watchdog_window != nullptr) {
