@@ -6,7 +6,10 @@ build=build-mingw
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLET_LIBRARIES_ONLY=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The cross-build shares the machine with the rest of the test command.
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+cmake --build "$build" -j "$jobs"
 
 # exports DLL: the names the DLL exports, one a line, sorted.
 exports() {
