@@ -60,7 +60,14 @@ click_at() { # WINDOW X Y: a left click at window coordinates
     xdotool mousemove --window "$1" "$2" "$3"
     sleep 0.1
     xdotool click 1
-    sleep 0.3
+    sleep 0.5
+}
+
+db=$work/program/config/db.sqlite
+# Waits until the database answers QUERY with EXPECTED (each edit is written at once).
+db_equals() { [ "$(sqlite3 "$db" "$1" 2>/dev/null)" = "$2" ]; }
+wait_db() { # QUERY EXPECTED WHAT
+    wait_for 10 db_equals "$1" "$2" || fail "$3: the database holds \"$(sqlite3 "$db" "$1" 2>&1)\", not \"$2\""
 }
 
 shot() {
@@ -174,12 +181,15 @@ click_at "$main" "${page_buttons[@]}"
 shot page_buttons_no_profile
 click_at "$main" $(marker $wheel_button)
 create_profile "Desktop"
+wait_db "SELECT name FROM profiles" "Desktop" "the first profile"
 
 # 2. The wheel button pastes a text, the forward side button clicks the left button.
 bind_paste_text $wheel_button "hello from quillet"
+wait_db "SELECT txt FROM keymap_1 WHERE id=4" "hello from quillet" "the wheel button's paste text"
 click_at "$main" $(marker $forward_button)
 shot page_buttons_panel_left
 click_at "$main" $(action_row left 1)
+wait_db "SELECT action FROM keymap_1 WHERE id=9" "1" "the forward button's left click"
 shot page_buttons_bound
 
 # 3. An application profile for the bound client, with a paste text of its own.
@@ -187,6 +197,7 @@ popup=$(open_profile_popup)
 shot profile_popup
 click_at "$popup" 50 23
 create_profile "Client" "bound_client"
+wait_db "SELECT exe FROM profiles WHERE name='Client'" "bound_client" "the application profile"
 click_at "$main" $(marker $wheel_button)
 shot page_buttons_panel_right
 click_at "$main" $(action_row right 9)
@@ -196,12 +207,13 @@ sleep 0.3
 click_at "$dialog" 270 120
 xdotool type --delay 20 "client text"
 click_at "$dialog" 350 210
+wait_db "SELECT txt FROM keymap_2 WHERE id=4" "client text" "the client profile's paste text"
 
 # 4. Show the standard profile again (rows: add, separator, Client, Desktop), so it is the current one.
 popup=$(open_profile_popup)
 click_at "$popup" 50 114
+wait_db "SELECT name FROM profiles WHERE type=1" "Desktop" "showing the standard profile again"
 
-db=$program/config/db.sqlite
 profiles=$(sqlite3 "$db" "SELECT name, exe, type FROM profiles ORDER BY id")
 [ "$profiles" = "Desktop||1
 Client|bound_client|0" ] || fail "profiles in the database: $profiles"
