@@ -7,6 +7,7 @@
 #include "ui_profile.h"
 #include "ui_script.h"
 
+#include <QGraphicsBlurEffect>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -273,6 +274,37 @@ TEST_F(MacrosPage, RecordingThroughTheDialogStoresAndShowsTheSteps) {
     EXPECT_EQ(rows(window->db, "SELECT type,code FROM macro_data_4 ORDER BY id"),
               (std::vector<std::string>{"1,262175", "0,200", "1,17039391", "1,658"}));
     EXPECT_EQ(window->macro_dialog, nullptr);
+}
+
+TEST_F(MacrosPage, TheWindowIsBlurredOnlyWhileItsOwnDialogsRun) {
+    window->check_script = passing_check;
+    select("Zoom");
+    std::vector<qreal> radii;
+    const auto note_blur = [&](ModalAnswers::Step step) {
+        return [&radii, step](QDialog* dialog) {
+            radii.push_back(qobject_cast<Tavo*>(dialog->parentWidget())->blur->blurRadius());
+            step(dialog);
+        };
+    };
+    {
+        ModalAnswers answers({note_blur(name_macro(QStringLiteral("blurred")))});
+        press(ui().button_add_macro);
+    }
+    {
+        ModalAnswers answers({note_blur(record(recorder, {0x1E, 0}))});
+        press(ui().button_rec_macro);
+    }
+    {
+        // The question before replacing steps is shown without blur; the script dialog with it.
+        ModalAnswers answers({note_blur(answer_action(true)), note_blur(write_script(QStringLiteral("pass"), true))});
+        press(ui().button_script_macro);
+    }
+    {
+        ModalAnswers answers({note_blur(answer_action(false))});
+        press(ui().button_del_macro);
+    }
+    EXPECT_EQ(radii, (std::vector<qreal>{5.0, 5.0, 0.0, 5.0, 0.0}));
+    EXPECT_EQ(window->blur->blurRadius(), 0.0);
 }
 
 TEST_F(MacrosPage, RecordingOverStepsAsksFirst) {
