@@ -128,6 +128,18 @@ TEST_F(EngineOnX11, UnboundButtonsTheOtherWheelAndMotionPass) {
     EXPECT_FALSE(client_->has_line("key press"));
 }
 
+TEST_F(EngineOnX11, AMacroThatClicksItsOwnButtonDoesNotTriggerItself) {
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kMiddleButton, kMiddleButton | kKeyUpBit});
+    start(block);
+    xdotool("click 2");
+    ASSERT_TRUE(client_->wait_for_line("button release 2"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    settle(*client_);
+    EXPECT_EQ(count_starting(client_->lines(), "button press 2"), 1u) << "only the macro's own click";
+}
+
 TEST_F(EngineOnX11, AMacroWithLeftCtrlReleasesItAtTheEnd) {
     EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);
