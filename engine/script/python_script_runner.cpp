@@ -25,12 +25,25 @@ const PythonScriptRunner* active_runner = nullptr;
 bool interpreter_up = false;
 bool stop_requested = false;
 unsigned long script_thread = 0;
+PyThreadState* script_state = nullptr;
+
+// Once a script is asked to stop, every line it reaches raises again, so an `except:` inside its loop cannot keep
+// it going; the handler's own lines raise too and the stop unwinds the whole script.
+int raise_on_every_line(PyObject*, PyFrameObject*, int what, PyObject*) {
+    if (what != PyTrace_LINE && what != PyTrace_CALL) {
+        return 0;
+    }
+    PyErr_SetString(PyExc_KeyboardInterrupt, "script stopped");
+    return -1;
+}
 
 // Raises KeyboardInterrupt in the script at its next bytecode; it is no Exception, so `except Exception` lets
 // it through. Called with turn_mutex held, with or without the GIL.
 void raise_stop_in_script(bool holding_gil) {
     const PyGILState_STATE state = holding_gil ? PyGILState_UNLOCKED : PyGILState_Ensure();
     PyThreadState_SetAsyncExc(script_thread, PyExc_KeyboardInterrupt);
+    // The only way in this Python to trace a thread other than the caller's.
+    _PyEval_SetTrace(script_state, raise_on_every_line, nullptr);
     if (!holding_gil) {
         PyGILState_Release(state);
     }
@@ -149,6 +162,7 @@ public:
             std::lock_guard<std::mutex> lock(turn_mutex);
             interpreter_up = true;
             script_thread = PyThread_get_thread_ident();
+            script_state = PyThreadState_Get();
             if (stop_requested) {
                 raise_stop_in_script(true);
             }
@@ -163,6 +177,7 @@ public:
         Py_END_ALLOW_THREADS;
         // A stop that came as the script ended must not hit the printing of its traceback.
         PyThreadState_SetAsyncExc(script_thread, nullptr);
+        PyEval_SetTrace(nullptr, nullptr);
         const int outcome = outcome_of(result);
         Py_FinalizeEx();
         {

@@ -107,13 +107,41 @@ TEST(ScriptRunner, InterruptFromAnotherThreadStopsAnEndlessLoop) {
     EXPECT_EQ(runner->run("x = 1\n"), 0);
 }
 
-TEST(ScriptRunner, InterruptCannotBeSwallowed) {
+// The script leaves a mark once it runs, so the test knows a single stop reaches a running script.
+std::string start_mark() {
+    const std::string mark = ::testing::TempDir() + "quillet-script-started-" + std::to_string(::getpid());
+    std::remove(mark.c_str());
+    return mark;
+}
+
+void wait_for_mark(const std::string& mark) {
+    while (!std::ifstream(mark).good()) {
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+TEST(ScriptRunner, OneInterruptCannotBeSwallowed) {
+    const std::string mark = start_mark();
+    const std::string script = "open(r'" + mark +
+                               "', 'w').close()\n"
+                               "while True:\n"
+                               "    try:\n"
+                               "        while True:\n"
+                               "            pass\n"
+                               "    except BaseException:\n"
+                               "        try:\n"
+                               "            pass\n"
+                               "        finally:\n"
+                               "            pass\n";
     const auto runner = make_script_runner();
-    std::future<int> result = std::async(std::launch::async, [&] {
-        return runner->run("while True:\n    try:\n        while True:\n            pass\n"
-                           "    except BaseException:\n        pass\n");
-    });
-    EXPECT_EQ(interrupt_until_done(*runner, result), -1);
+    std::future<int> result = std::async(std::launch::async, [&] { return runner->run(script.c_str()); });
+    wait_for_mark(mark);
+    runner->interrupt();
+    ASSERT_EQ(result.wait_for(30s), std::future_status::ready) << "the script swallowed its stop";
+    EXPECT_EQ(result.get(), -1);
+    // Nothing of the stop is left for the next script.
+    EXPECT_EQ(runner->run("x = 1\nfor i in range(3):\n    x += i\n"), 0);
+    std::remove(mark.c_str());
 }
 
 TEST(ScriptRunner, InterruptWithNothingRunningLeavesTheNextRunAlone) {
@@ -144,15 +172,12 @@ TEST(ScriptTimeBound, StopsAScriptInALongSleep) {
 }
 
 TEST(ScriptTimeBound, GivesUpWaitingForAnotherRunnersScript) {
-    const std::string started = ::testing::TempDir() + "quillet-script-started-" + std::to_string(::getpid());
-    std::remove(started.c_str());
+    const std::string started = start_mark();
     const auto worker = make_script_runner();
     const std::string sleeper = "open(r'" + started + "', 'w').close()\nimport time\ntime.sleep(1)\n";
     std::future<int> busy = std::async(std::launch::async, [&] { return worker->run(sleeper.c_str()); });
-    while (!std::ifstream(started).good()) {
-        std::this_thread::sleep_for(5ms);
-    }
-    // A sleeping script takes no interrupt; the test run must not wait for it.
+    wait_for_mark(started);
+    // The engine's script belongs to another runner: the test run cannot stop it and must not wait for it.
     const auto editor = make_script_runner();
     EXPECT_EQ(run_script_within(*editor, "x = 1\n", 100ms), -1);
     EXPECT_EQ(busy.get(), 0);
