@@ -63,7 +63,7 @@
     <message>
         <location filename="../app/ui/macro.ui" line="57" />
         <source>Start record</source>
-        <translation>Начать запись</translation>
+        <translation>Записать</translation>
     </message>
     <message>
         <location filename="../app/ui/macro.ui" line="62" />
