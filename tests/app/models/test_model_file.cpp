@@ -1,6 +1,7 @@
 #include "app/models/model_file.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -171,6 +172,17 @@ TEST(ModelFileTest, MissingFileComesBackUnopenedAndEmpty) {
     EXPECT_TRUE(model.names.isEmpty());
     EXPECT_TRUE(model.keys.isEmpty());
     EXPECT_EQ(model.display_text(), QStringLiteral("gone.um"));
+}
+
+TEST(ModelFileTest, PathThatCannotBeReadComesBackUnopened) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A folder named like a model file cannot be opened as one, whoever runs the test.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.um")));
+    const ModelFile model = read_model_file(dir.filePath(QStringLiteral("folder.um")));
+    EXPECT_FALSE(model.opened);
+    EXPECT_EQ(model.display_text(), QStringLiteral("folder.um"));
+    EXPECT_TRUE(model.keys.isEmpty());
 }
 
 } // namespace
