@@ -149,6 +149,23 @@ else
 fi
 absent "the bound X button 2 is consumed" a.log "$m" "button (down|up) x2"
 
+m=$(lines a.log)
+xdotool key F9
+check "a bound key plays its macro" a.log "$m" "keydown scan=0x10 ext=0 vk=0x00" "keyup scan=0x10 ext=0 vk=0x00"
+absent "the bound key is consumed, press and release" a.log "$m" "scan=0x43"
+
+m=$(lines a.log)
+xdotool key F11 key ctrl+F11
+check "a key bound with Left Ctrl passes alone and plays its macro with Left Ctrl" a.log "$m" \
+    "keydown scan=0x57 ext=0 vk=0x7a" "keyup scan=0x57 ext=0 vk=0x7a" "keydown scan=0x11 ext=0 vk=0x00" \
+    "keyup scan=0x11 ext=0 vk=0x00"
+if [ "$(since a.log "$m" | grep -c "scan=0x57")" -eq 2 ]; then
+    pass "only F11 alone reached the window"
+else
+    fail "only F11 alone reached the window"
+    since a.log "$m" | sed 's/^/  got: /'
+fi
+
 echo "-- the hook thread stops answering for a while"
 m=$(lines a.log)
 touch e.log.block

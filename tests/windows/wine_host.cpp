@@ -77,6 +77,9 @@ void build_test_config(TestConfig& config) {
     config.bind_paste(standard, kXButton2, u"quillet вставка 1");
     // Wheel forward: Ctrl+C with Left Ctrl held across a pause; Ctrl must come up at the end.
     config.bind_macro(standard, kWheelForward, {0x1002E, pause_ms(100), 0x101002E});
+    // Keys: F9 plays q; Left Ctrl+F11 plays w, while F11 alone stays F11.
+    config.bind_macro(standard, 0x43, {0x10, 0x1000010});
+    config.bind_macro(standard, kLeftCtrlBit | 0x57, {0x11, 0x1000011});
 
     profile_node* app_b = config.add_profile(u"QUILLET_APP_B.EXE", false);
     // Middle button in application B: the key n.
