@@ -553,9 +553,8 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
     }
     if (!press) {
         // The release of a consumed press that came while the grab was still ours: the applications never see
-        // it, the sink hears it here instead of raw.
-        XIAllowEvents(display_, event.deviceid, XIAsyncDevice, CurrentTime);
-        XFlush(display_);
+        // it, the sink hears it here instead of raw. It needs no answer, the press had one; answering it anyway
+        // could thaw a later press held by the same grab before that press was decided.
         if (event.evtype == XI_KeyRelease) {
             deliver_key(event.sourceid, static_cast<unsigned>(event.detail), false, false,
                         static_cast<uint32_t>(event.time), true);
