@@ -2,7 +2,8 @@
 # A user's way through macros with the real program, engine and recorder on a private X server with a window
 # manager: create a macro and record it with pauses through the window (xdotool types Shift+A, clicks, scrolls,
 # then F12), check the stored steps, go to the tray and press the bound buttons over a test client: the client
-# receives the recorded events with Shift released at the end, and a bound script macro runs.
+# receives the recorded events with Shift released at the end, and a bound script macro runs. On the way, the
+# settings switch autostart on and off.
 # e2e_macros.sh PROGRAM_FOLDER
 set -euo pipefail
 source_program=$1
@@ -64,7 +65,8 @@ sql() { sqlite3 "$program/config/db.sqlite" "$@"; }
 
 # A program folder of our own with a two-button model: the middle button plays the recorded macro, the back
 # button (X button 1) runs the script macro.
-program=$work/program
+# A blank in the folder's name shows that the autostart command keeps the path whole.
+program="$work/my program"
 cp -r "$source_program" "$program"
 rm -f "$program/models/"*.um
 printf 'name=E2E mouse\nkeyx=10,20,519,Middle\nkeyx=40,20,524,Back\n' >"$program/models/e2e.um"
@@ -79,6 +81,10 @@ INSERT INTO keymap_500(id, code, action, macro) VALUES(1, 519, 8, 'a e2e recordi
 INSERT INTO macros(id, name, data, script) VALUES(501, 'z e2e script', '', 'open("$marker", "w").write("script ran")');
 SQL
 
+# The autostart entry goes to a folder of the test's own.
+export XDG_CONFIG_HOME=$work/xdg
+mkdir -p "$XDG_CONFIG_HOME"
+entry=$XDG_CONFIG_HOME/autostart/velkor_mouse.desktop
 (cd "$program" && exec ./quillet >"$work/quillet.log" 2>&1) &
 quillet_pid=$!
 pids+=("$quillet_pid")
@@ -143,6 +149,26 @@ if [ -z "$pause" ] || [ "$pause" -lt 300 ] || [ "$pause" -gt 5000 ]; then
 fi
 delays=$(sql "SELECT count(*) FROM $table WHERE type=0")
 [ "$delays" -ge 2 ] || fail "only $delays pauses were stored"
+
+# Settings: switching autostart on and saving writes the entry that starts the program hidden; off removes it.
+set_autostart() {
+    click_in "$window" 730 560
+    local settings
+    settings=$(wait_window Settings 10)
+    if [ -z "$settings" ]; then
+        fail "the settings dialog did not open"
+        return
+    fi
+    click_in "$settings" 276 172 # the autostart switch
+    click_in "$settings" 190 230 # "Save"
+    sleep 0.5
+}
+set_autostart
+exec_line=$(grep '^Exec=' "$entry" 2>/dev/null || true)
+[ "$exec_line" = "Exec=\"$program/quillet\" /min" ] || fail "the autostart entry runs '$exec_line'"
+[ "$(sed -n 1p "$program/config/tavo.ini")" = eng ] || fail "saving the settings changed the language"
+set_autostart
+[ ! -e "$entry" ] || fail "switching autostart off left the entry"
 
 # To the tray: the window's close button starts the engine with the bound macros.
 click_in "$window" 780 22
