@@ -55,18 +55,27 @@ make_folder() {
     echo "$dir"
 }
 
-# wait_window TITLE PID SECONDS: the id of a window of that process with exactly that title, or nothing.
+# wait_window TITLE PID SECONDS: the id of a shown window of that process with exactly that title, or nothing.
 wait_window() {
     local tries=$(($3 * 10))
     for _ in $(seq "$tries"); do
         local id
-        id=$(xdotool search --all --pid "$2" --name "^$1\$" 2>/dev/null | head -n1 || true)
+        id=$(xdotool search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
         fi
         sleep 0.1
     done
+}
+
+# wait_log FILE: waits up to 15 seconds for the engine's start in the recording engine's log.
+wait_log() {
+    for _ in $(seq 150); do
+        grep -q '^start_engine' "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 start() {
@@ -130,14 +139,17 @@ check_min() {
     export QUILLET_RECORDING_ENGINE_LOG=$dir/calls.log
     start "$dir" "$@"
     local pid=$last_pid
-    [ -n "$(wait_window "Velkor Software" "$pid" 15)" ] || fail "no main window with arguments: $*"
-    sleep 1
-    if grep -q '^start_engine' "$dir/calls.log" 2>/dev/null; then
-        [ "$expect_start" = yes ] || fail "arguments '$*' sent the window to the tray"
+    if [ "$expect_start" = yes ]; then
+        if ! wait_log "$dir/calls.log"; then
+            fail "arguments '$*' did not start the engine"
+            grep -v connectSlotsByName "$dir/out.log" || true
+        fi
     else
-        [ "$expect_start" = no ] || fail "arguments '$*' did not start the engine"
+        [ -n "$(wait_window "Velkor Software" "$pid" 15)" ] || fail "no main window with arguments: $*"
+        sleep 1
+        ! grep -q '^start_engine' "$dir/calls.log" 2>/dev/null || fail "arguments '$*' sent the window to the tray"
     fi
-    kill -9 "$pid"
+    kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     unset QUILLET_RECORDING_ENGINE_LOG
 }
@@ -159,12 +171,9 @@ if [ -z "$hint" ]; then
 else
     ! grep -q '^start_engine' "$dir/calls.log" 2>/dev/null || fail "the engine started before the hint was closed"
     # The single "OK" is 120x40 at (150,150) in the hint; the press alone closes it.
+    sleep 0.3
     xdotool mousemove --window "$hint" 200 170 mousedown 1 mouseup 1
-    for _ in $(seq 50); do
-        grep -q '^start_engine' "$dir/calls.log" 2>/dev/null && break
-        sleep 0.1
-    done
-    grep -q '^start_engine' "$dir/calls.log" 2>/dev/null || fail "after OK the window did not go to the tray"
+    wait_log "$dir/calls.log" || fail "after OK the window did not go to the tray"
 fi
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
