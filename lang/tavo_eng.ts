@@ -1,6 +1,6 @@
 <?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
-<TS version="2.1">
+<TS version="2.1" language="en_US">
 <context>
     <name>Action</name>
     <message>
@@ -76,7 +76,7 @@
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="center"&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.ui" line="81" />
+        <location filename="../app/ui/macro.ui" line="82" />
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
@@ -89,119 +89,119 @@
         <translation>Velkor Software</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="137" />
+        <location filename="../app/ui/tavo.ui" line="138" />
         <source>Страница</source>
         <translation>Page</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="158" />
+        <location filename="../app/ui/tavo.ui" line="159" />
         <source>Restore data</source>
         <translation>Restore data</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="172" />
+        <location filename="../app/ui/tavo.ui" line="173" />
         <source>Save data</source>
         <translation>Save data</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="182" />
+        <location filename="../app/ui/tavo.ui" line="183" />
         <source>Tab 1</source>
         <translation>Tab 1</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="212" />
+        <location filename="../app/ui/tavo.ui" line="213" />
         <source>Tab 2</source>
         <translation>Tab 2</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="273" />
+        <location filename="../app/ui/tavo.ui" line="274" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create new macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create new macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="274" />
+        <location filename="../app/ui/tavo.ui" line="275" />
         <source>Add macro </source>
         <translation>Add macro </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="283" />
+        <location filename="../app/ui/tavo.ui" line="284" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Delete macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Delete macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="284" />
+        <location filename="../app/ui/tavo.ui" line="285" />
         <source>Delete </source>
         <translation>Delete </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="292" />
-        <location filename="../app/ui/tavo.ui" line="313" />
+        <location filename="../app/ui/tavo.ui" line="293" />
+        <location filename="../app/ui/tavo.ui" line="314" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Record macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Record macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="293" />
+        <location filename="../app/ui/tavo.ui" line="294" />
         <source>Record </source>
         <translation>Record </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="301" />
+        <location filename="../app/ui/tavo.ui" line="302" />
         <source>Macros list</source>
         <translation>Macros list</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="307" />
+        <location filename="../app/ui/tavo.ui" line="308" />
         <source>Macros data</source>
         <translation>Macros data</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="314" />
+        <location filename="../app/ui/tavo.ui" line="315" />
         <source>Script </source>
         <translation>Script </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="327" />
-        <location filename="../app/ui/tavo.ui" line="384" />
+        <location filename="../app/ui/tavo.ui" line="328" />
+        <location filename="../app/ui/tavo.ui" line="385" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Configure profiles / button setups&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Configure profiles / button setups&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="334" />
+        <location filename="../app/ui/tavo.ui" line="335" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="343" />
+        <location filename="../app/ui/tavo.ui" line="344" />
         <source>Settings </source>
         <translation>Settings </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="355" />
+        <location filename="../app/ui/tavo.ui" line="356" />
         <source>Profile:</source>
         <translation>Profile:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="361" />
+        <location filename="../app/ui/tavo.ui" line="362" />
         <source>Device:</source>
         <translation>Device:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="366" />
+        <location filename="../app/ui/tavo.ui" line="367" />
         <source>Buttons</source>
         <translation>Buttons</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="372" />
+        <location filename="../app/ui/tavo.ui" line="373" />
         <source>Macros</source>
         <translation>Macros</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="379" />
+        <location filename="../app/ui/tavo.ui" line="380" />
         <source>Main</source>
         <translation>Main</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="398" />
+        <location filename="../app/ui/tavo.ui" line="399" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -601,37 +601,37 @@ minimize to the tray with the cross.</translation>
         <translation>Add macro first!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="111" />
+        <location filename="../app/ui/tavo_macros.cpp" line="110" />
         <source>Create macro</source>
         <translation>Create macro</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="117" />
+        <location filename="../app/ui/tavo_macros.cpp" line="116" />
         <location filename="../app/ui/tavo_profiles.cpp" line="99" />
         <source>Ignore add operation</source>
         <translation>Ignore add operation</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="117" />
+        <location filename="../app/ui/tavo_macros.cpp" line="116" />
         <source>Macro name exists!</source>
         <translation>Macro name exists!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="136" />
-        <location filename="../app/ui/tavo_macros.cpp" line="161" />
-        <location filename="../app/ui/tavo_macros.cpp" line="191" />
+        <location filename="../app/ui/tavo_macros.cpp" line="135" />
+        <location filename="../app/ui/tavo_macros.cpp" line="160" />
+        <location filename="../app/ui/tavo_macros.cpp" line="190" />
         <location filename="../app/ui/tavo_profiles.cpp" line="142" />
         <source>Confirm action!</source>
         <translation>Confirm action!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="137" />
+        <location filename="../app/ui/tavo_macros.cpp" line="136" />
         <source>Delete macro </source>
         <translation>Delete macro </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="161" />
-        <location filename="../app/ui/tavo_macros.cpp" line="191" />
+        <location filename="../app/ui/tavo_macros.cpp" line="160" />
+        <location filename="../app/ui/tavo_macros.cpp" line="190" />
         <source>Replace existing data ?</source>
         <translation>Replace existing data ?</translation>
     </message>

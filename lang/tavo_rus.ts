@@ -1,6 +1,6 @@
 <?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
-<TS version="2.1">
+<TS version="2.1" language="ru_RU">
 <context>
     <name>Action</name>
     <message>
@@ -63,7 +63,7 @@
     <message>
         <location filename="../app/ui/macro.ui" line="57" />
         <source>Start record</source>
-        <translation>Записать</translation>
+        <translation>Начать запись</translation>
     </message>
     <message>
         <location filename="../app/ui/macro.ui" line="62" />
@@ -76,7 +76,7 @@
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="center"&gt;&lt;br/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.ui" line="81" />
+        <location filename="../app/ui/macro.ui" line="82" />
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -89,119 +89,119 @@
         <translation>Velkor Software</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="137" />
+        <location filename="../app/ui/tavo.ui" line="138" />
         <source>Страница</source>
         <translation>Страница</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="158" />
+        <location filename="../app/ui/tavo.ui" line="159" />
         <source>Restore data</source>
         <translation>Восстановить</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="172" />
+        <location filename="../app/ui/tavo.ui" line="173" />
         <source>Save data</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="182" />
+        <location filename="../app/ui/tavo.ui" line="183" />
         <source>Tab 1</source>
         <translation>Вкладка 1</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="212" />
+        <location filename="../app/ui/tavo.ui" line="213" />
         <source>Tab 2</source>
         <translation>Вкладка 2</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="273" />
+        <location filename="../app/ui/tavo.ui" line="274" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create new macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Создать новый макрос&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="274" />
+        <location filename="../app/ui/tavo.ui" line="275" />
         <source>Add macro </source>
         <translation>Добавить </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="283" />
+        <location filename="../app/ui/tavo.ui" line="284" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Delete macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Удалить макрос&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="284" />
+        <location filename="../app/ui/tavo.ui" line="285" />
         <source>Delete </source>
         <translation>Удалить </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="292" />
-        <location filename="../app/ui/tavo.ui" line="313" />
+        <location filename="../app/ui/tavo.ui" line="293" />
+        <location filename="../app/ui/tavo.ui" line="314" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Record macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Записать макрос&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="293" />
+        <location filename="../app/ui/tavo.ui" line="294" />
         <source>Record </source>
         <translation>Запись </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="301" />
+        <location filename="../app/ui/tavo.ui" line="302" />
         <source>Macros list</source>
         <translation>Список макросов</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="307" />
+        <location filename="../app/ui/tavo.ui" line="308" />
         <source>Macros data</source>
         <translation>Шаги макроса</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="314" />
+        <location filename="../app/ui/tavo.ui" line="315" />
         <source>Script </source>
         <translation>Скрипт </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="327" />
-        <location filename="../app/ui/tavo.ui" line="384" />
+        <location filename="../app/ui/tavo.ui" line="328" />
+        <location filename="../app/ui/tavo.ui" line="385" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Configure profiles / button setups&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Настройка профилей и кнопок&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="334" />
+        <location filename="../app/ui/tavo.ui" line="335" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create macro&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Создание макросов&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="343" />
+        <location filename="../app/ui/tavo.ui" line="344" />
         <source>Settings </source>
         <translation>Настройки </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="355" />
+        <location filename="../app/ui/tavo.ui" line="356" />
         <source>Profile:</source>
         <translation>Профиль:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="361" />
+        <location filename="../app/ui/tavo.ui" line="362" />
         <source>Device:</source>
         <translation>Устройство:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="366" />
+        <location filename="../app/ui/tavo.ui" line="367" />
         <source>Buttons</source>
         <translation>Кнопки</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="372" />
+        <location filename="../app/ui/tavo.ui" line="373" />
         <source>Macros</source>
         <translation>Макрос</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="379" />
+        <location filename="../app/ui/tavo.ui" line="380" />
         <source>Main</source>
         <translation>Обзор</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.ui" line="398" />
+        <location filename="../app/ui/tavo.ui" line="399" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Перейти на сайт&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -601,37 +601,37 @@ minimize the program to tray by clicking on the cross.</source>
         <translation>Сначала добавьте макрос!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="111" />
+        <location filename="../app/ui/tavo_macros.cpp" line="110" />
         <source>Create macro</source>
         <translation>Создать макрос</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="117" />
+        <location filename="../app/ui/tavo_macros.cpp" line="116" />
         <location filename="../app/ui/tavo_profiles.cpp" line="99" />
         <source>Ignore add operation</source>
         <translation>Добавление отменено</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="117" />
+        <location filename="../app/ui/tavo_macros.cpp" line="116" />
         <source>Macro name exists!</source>
         <translation>Макрос с таким именем уже есть!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="136" />
-        <location filename="../app/ui/tavo_macros.cpp" line="161" />
-        <location filename="../app/ui/tavo_macros.cpp" line="191" />
+        <location filename="../app/ui/tavo_macros.cpp" line="135" />
+        <location filename="../app/ui/tavo_macros.cpp" line="160" />
+        <location filename="../app/ui/tavo_macros.cpp" line="190" />
         <location filename="../app/ui/tavo_profiles.cpp" line="142" />
         <source>Confirm action!</source>
         <translation>Подтвердите действие!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="137" />
+        <location filename="../app/ui/tavo_macros.cpp" line="136" />
         <source>Delete macro </source>
         <translation>Удалить макрос </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="161" />
-        <location filename="../app/ui/tavo_macros.cpp" line="191" />
+        <location filename="../app/ui/tavo_macros.cpp" line="160" />
+        <location filename="../app/ui/tavo_macros.cpp" line="190" />
         <source>Replace existing data ?</source>
         <translation>Заменить записанные данные?</translation>
     </message>
