@@ -32,3 +32,5 @@ check_exports "$build/program/engine.dll" start_engine stop_engine get_run set_r
 check_exports "$build/program/hooklet.dll" set_hook remove_hook
 
 bash tests/windows/run_wine_tests.sh "$build"
+# The latency benchmark, briefly, so it cannot rot.
+bash bench/windows/wine_press_latency.sh "$build" 30
