@@ -3,7 +3,7 @@
 # manager: create a macro and record it with pauses through the window (xdotool types Shift+A, clicks, scrolls,
 # then F12), check the stored steps, go to the tray and press the bound buttons over a test client: the client
 # receives the recorded events with Shift released at the end, and a bound script macro runs. On the way, the
-# settings switch autostart on and off.
+# settings switch autostart on and off, and a backup is made and restored.
 # e2e_macros.sh PROGRAM_FOLDER
 set -euo pipefail
 source_program=$1
@@ -169,6 +169,47 @@ exec_line=$(grep '^Exec=' "$entry" 2>/dev/null || true)
 [ "$(sed -n 1p "$program/config/tavo.ini")" = eng ] || fail "saving the settings changed the language"
 set_autostart
 [ ! -e "$entry" ] || fail "switching autostart off left the entry"
+
+# Backup and restore through Qt's own file dialogs, on the main page.
+backups=$work/backups
+mkdir -p "$backups"
+# answer_file TITLE PATH: types the path into the file dialog of that title and accepts it.
+answer_file() {
+    local chooser
+    chooser=$(wait_window "$1" 10)
+    if [ -z "$chooser" ]; then
+        fail "no file dialog '$1'"
+        return
+    fi
+    sleep 0.5
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    sleep 0.5
+}
+# answer_message BUTTON_X: presses "Yes" (150) or the single "OK" (210) of the next confirmation dialog.
+answer_message() {
+    local message
+    message=$(wait_window Action 10)
+    if [ -z "$message" ]; then
+        fail "no message dialog"
+        return
+    fi
+    click_in "$message" "$1" 170
+}
+click_in "$window" 320 535
+click_in "$window" 680 460 # "Save data"
+answer_file "Set file for save" "$backups/first"
+answer_message 210
+[ "$(sqlite3 "$backups/first.tavo" 'PRAGMA integrity_check' 2>&1)" = ok ] || fail "the backup is no sound database"
+sql "INSERT INTO macros(name) VALUES('after the backup')"
+click_in "$window" 680 410 # "Restore data"
+answer_message 150
+answer_file "Select file for restore" "$backups/first.tavo"
+answer_message 210
+[ "$(sql "SELECT count(*) FROM macros WHERE name='after the backup'")" = 0 ] || fail "the restore kept a later macro"
+[ "$(sqlite3 "$program/config/db.bak" "SELECT count(*) FROM macros WHERE name='after the backup'")" = 1 ] ||
+    fail "the safety copy does not hold the database from before the restore"
+[ -n "$(sql "SELECT data FROM macros WHERE name='a e2e recording'")" ] || fail "the restore lost the recording"
 
 # To the tray: the window's close button starts the engine with the bound macros.
 click_in "$window" 780 22
