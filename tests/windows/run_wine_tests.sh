@@ -84,7 +84,7 @@ start_app() { # start_app EXE LOG
         cat "$2.out"
         return 1
     }
-    # Put the pointer over the window, away from where it is, so the move completes.
+    # Put the pointer over the window; never with --sync, which hangs when the pointer is there already.
     xdotool mousemove 500 400
     sleep 0.5
 }
