@@ -23,6 +23,7 @@ TEST(EngineWithPython, StopEndsAScriptThatWouldRunForeverAndLeavesTheInterpreter
         "while True:\n    pass\n",
         "import time\ntime.sleep(3600)\n",
         "n = 0\nwhile True:\n    try:\n        n += 1\n    finally:\n        pass\n",
+        "while True:\n    try:\n        pass\n    except BaseException:\n        pass\n",
     };
     const std::unique_ptr<ScriptRunner> runner = make_script_runner();
     for (const char* script : scripts) {
