@@ -24,7 +24,6 @@ bool interpreter_taken = false;
 const PythonScriptRunner* active_runner = nullptr;
 bool interpreter_up = false;
 bool stop_requested = false;
-unsigned long script_thread = 0;
 PyThreadState* script_state = nullptr;
 
 // Once a script is asked to stop, every line it reaches raises again, so an `except:` inside its loop cannot keep
@@ -37,11 +36,20 @@ int raise_on_every_line(PyObject*, PyFrameObject*, int what, PyObject*) {
     return -1;
 }
 
-// Raises KeyboardInterrupt in the script at its next bytecode; it is no Exception, so `except Exception` lets
-// it through. Called with turn_mutex held, with or without the GIL.
+// Raises KeyboardInterrupt in every thread of the script at its next bytecode; it is no Exception, so
+// `except Exception` lets it through. A thread the script started and left running would otherwise keep the
+// interpreter's end waiting for it. The script's own thread also raises on every further line; the threads it
+// started do not, since their exit through the threading module's handlers must stay possible.
+// Called with turn_mutex held, with or without the GIL.
 void raise_stop_in_script(bool holding_gil) {
     const PyGILState_STATE state = holding_gil ? PyGILState_UNLOCKED : PyGILState_Ensure();
-    PyThreadState_SetAsyncExc(script_thread, PyExc_KeyboardInterrupt);
+    PyThreadState* caller = PyThreadState_Get();
+    for (PyThreadState* thread = PyInterpreterState_ThreadHead(PyThreadState_GetInterpreter(script_state));
+         thread != nullptr; thread = PyThreadState_Next(thread)) {
+        if (thread != caller || holding_gil) {
+            PyThreadState_SetAsyncExc(thread->thread_id, PyExc_KeyboardInterrupt);
+        }
+    }
     // The only way in this Python to trace a thread other than the caller's.
     _PyEval_SetTrace(script_state, raise_on_every_line, nullptr);
     if (!holding_gil) {
@@ -161,7 +169,6 @@ public:
         {
             std::lock_guard<std::mutex> lock(turn_mutex);
             interpreter_up = true;
-            script_thread = PyThread_get_thread_ident();
             script_state = PyThreadState_Get();
             if (stop_requested) {
                 raise_stop_in_script(true);
@@ -176,7 +183,7 @@ public:
         }
         Py_END_ALLOW_THREADS;
         // A stop that came as the script ended must not hit the printing of its traceback.
-        PyThreadState_SetAsyncExc(script_thread, nullptr);
+        PyThreadState_SetAsyncExc(script_state->thread_id, nullptr);
         PyEval_SetTrace(nullptr, nullptr);
         const int outcome = outcome_of(result);
         Py_FinalizeEx();

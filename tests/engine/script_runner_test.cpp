@@ -166,6 +166,20 @@ TEST(ScriptTimeBound, StopsAScriptThatNeverEnds) {
     EXPECT_EQ(run_script_within(*runner, "while True:\n    pass\n", 200ms), -1);
 }
 
+TEST(ScriptTimeBound, StopsTheThreadsTheScriptStarted) {
+    const auto runner = make_script_runner();
+    EXPECT_EQ(run_script_within(*runner,
+                                "import threading\n"
+                                "def spin():\n"
+                                "    while True:\n"
+                                "        pass\n"
+                                "threading.Thread(target=spin).start()\n"
+                                "while True:\n"
+                                "    pass\n",
+                                200ms),
+              -1);
+}
+
 TEST(ScriptTimeBound, StopsAScriptInALongSleep) {
     const auto runner = make_script_runner();
     EXPECT_EQ(run_script_within(*runner, "import time\ntime.sleep(60)\n", 200ms), -1);
