@@ -20,7 +20,7 @@ trap cleanup EXIT
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do
     [ -s "$work/display" ] && break
@@ -35,7 +35,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-# make_folder NAME [with-models] [with-config] [hint-done] [engine]
+# make_folder NAME [with-models] [with-config] [hint-done] [engine] [bindings]
 make_folder() {
     local dir=$work/$1
     shift
@@ -50,6 +50,18 @@ make_folder() {
         with-config) mkdir -p "$dir/config" ;;
         hint-done) printf 'eng\nTest mouse\n2\n' >"$dir/config/tavo.ini" ;;
         engine) cp "$recording_engine" "$dir/libengine.so" ;;
+        bindings)
+            sqlite3 "$dir/config/db.sqlite" <<'SQL'
+CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT);
+INSERT INTO profiles VALUES(1, 'Home', '', 1, 'keymap_1'), (2, 'Game', 'game.exe', 0, 'keymap_2');
+CREATE TABLE keymap_1(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT);
+INSERT INTO keymap_1(id, code, action, macro) VALUES(1, 519, 8, 'wave');
+CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT);
+INSERT INTO macros VALUES(1, 'wave', 'macro_data_1', '');
+CREATE TABLE macro_data_1(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT);
+INSERT INTO macro_data_1(type, code) VALUES(1, 30), (0, 250);
+SQL
+            ;;
         esac
     done
     echo "$dir"
@@ -112,7 +124,7 @@ if [ -z "$hint" ]; then
 else
     [ "$(sed -n 3p "$dir/config/tavo.ini" 2>/dev/null)" = 2 ] || fail "the hint counter is not 2 while the hint shows"
 fi
-kill -9 "$first"
+kill -9 "$first" 2>/dev/null || true
 wait "$first" 2>/dev/null || true
 
 # Killed while the hint was open: the next start shows the window and no hint, even though the killed instance
@@ -127,7 +139,7 @@ sleep 1
 code=$(exit_code_of "$dir/quillet")
 [ "$code" = 0 ] || fail "a second instance ends with $code, not 0"
 kill -0 "$second" 2>/dev/null || fail "the running instance ended when a second one started"
-kill -9 "$second"
+kill -9 "$second" 2>/dev/null || true
 wait "$second" 2>/dev/null || true
 
 # "/min" exactly as the first argument sends the window to the tray, which starts the engine.
@@ -135,7 +147,7 @@ check_min() {
     local expect_start=$1
     shift
     local dir
-    dir=$(make_folder "min-$RANDOM" with-models with-config hint-done engine)
+    dir=$(make_folder "min-$RANDOM" with-models with-config hint-done engine bindings)
     export QUILLET_RECORDING_ENGINE_LOG=$dir/calls.log
     start "$dir" "$@"
     local pid=$last_pid
@@ -144,6 +156,9 @@ check_min() {
             fail "arguments '$*' did not start the engine"
             grep -v connectSlotsByName "$dir/out.log" || true
         fi
+        # The engine gets every profile of the database, the current one marked, with the macro's steps.
+        grep -qxF 'start_engine [ current 519:2/e30/d250] [game.exe]' "$dir/calls.log" ||
+            fail "the engine got another block: $(grep '^start_engine' "$dir/calls.log")"
     else
         [ -n "$(wait_window "Velkor Software" "$pid" 15)" ] || fail "no main window with arguments: $*"
         sleep 1
@@ -175,13 +190,17 @@ else
     xdotool mousemove --window "$hint" 200 170 mousedown 1 mouseup 1
     wait_log "$dir/calls.log" || fail "after OK the window did not go to the tray"
 fi
-kill -9 "$pid"
+kill -9 "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 
 # The last killed instance left its segment behind; a run that ends normally takes it away with its own.
 exit_code_of "$work/no-config/quillet" >/dev/null
 
 if [ "$failures" -ne 0 ]; then
+    for log in "$work"/*/out.log; do
+        echo "== $log"
+        grep -v connectSlotsByName "$log" || true
+    done
     echo "$failures start-up check(s) failed"
     exit 1
 fi
