@@ -50,8 +50,9 @@ CREATE TABLE keymap_3(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, mac
 INSERT INTO macros(id, name, data, script) VALUES(100, 'Copy line', 'macro_data_100', ''),
     (101, 'Greeting', '', 'import time' || char(10) || 'print("hello")');
 CREATE TABLE macro_data_100(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT);
-INSERT INTO macro_data_100(type, code) VALUES(1, 71), (0, 40), (1, 16777287), (0, 35), (1, 2097201), (0, 20),
-    (1, 46), (0, 60), (1, 16777262), (1, 18874417);
+INSERT INTO macro_data_100(type, code) VALUES(1, 67108935), (0, 40), (1, 83886151), (0, 35), (1, 42), (0, 20),
+    (1, 67371087), (0, 30), (1, 84148303), (1, 16777258), (0, 50), (1, 29), (1, 65582), (0, 25), (1, 16842798),
+    (1, 16777245);
 SQL
     mkdir -p "$out/$language"
     (cd "$program" && ./screenshot_gallery "$out/$language")
