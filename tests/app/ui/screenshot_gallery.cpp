@@ -118,7 +118,8 @@ int main(int argc, char* argv[]) {
     settle(100);
 
     {
-        Action question(&window, QObject::tr("Delete profile"), QObject::tr("Delete the profile \"Games\"?"), 1);
+        Action question(&window, window.tr("Confirm action!"),
+                        window.tr("Delete profile ") + QStringLiteral("'Notes' ?"), 1);
         grab_dialog(window, question, QStringLiteral("dialog_action_question"));
     }
     {
@@ -141,7 +142,7 @@ int main(int argc, char* argv[]) {
         grab_dialog(window, edit, QStringLiteral("dialog_profile_edit"));
     }
     {
-        Profile name(QObject::tr("New macro"), QObject::tr("Macro name:"), &window);
+        Profile name(window.tr("Create macro"), window.tr("Create macro"), &window);
         grab_dialog(window, name, QStringLiteral("dialog_macro_name"));
     }
     if (window.settings_dialog != nullptr) {
