@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsBlurEffect>
 #include <QLabel>
 #include <QLibrary>
 #include <QMenu>
@@ -160,6 +161,18 @@ TEST_F(ProgramFolder, TrayMenuHoldsOnlyQuit) {
     EXPECT_EQ(actions.first(), window.quit_action);
     // No settings file: the first start speaks Russian.
     EXPECT_EQ(actions.first()->text(), QStringLiteral("&Выход"));
+}
+
+TEST_F(ProgramFolder, WindowIsRoundedAndCarriesAnIdleBlur) {
+    Tavo window;
+    ASSERT_EQ(window.startup_failure(), 0);
+    EXPECT_EQ(window.mask(), rounded_mask(QSize(800, 600), 10));
+    EXPECT_FALSE(window.mask().contains(QPoint(1, 1)));
+    EXPECT_FALSE(window.mask().contains(QPoint(798, 598)));
+    EXPECT_EQ(window.graphicsEffect(), window.blur);
+    EXPECT_EQ(window.blur->blurRadius(), 0.0);
+    EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(window.windowIcon().isNull());
 }
 
 TEST_F(ProgramFolder, LoadingALanguageRetranslatesTheWindowAtOnce) {
