@@ -462,6 +462,24 @@ bool InputHooks::claim_injected(int source, FakeEvent::Kind kind, unsigned detai
     return xtest_devices_.count(source) && injected_.claim({kind, detail, press}, now_ms());
 }
 
+bool InputHooks::injected_held_press(const XIDeviceEvent& event, FakeEvent::Kind kind) {
+    const auto detail = static_cast<unsigned>(event.detail);
+    const auto time = static_cast<uint32_t>(event.time);
+    const bool key = kind == FakeEvent::Kind::key;
+    RawPress* raw = nullptr;
+    if (key && detail < raw_key_presses_.size()) {
+        raw = &raw_key_presses_[detail];
+    } else if (!key && detail < raw_button_presses_.size()) {
+        raw = &raw_button_presses_[detail];
+    }
+    if (raw && raw->pending && raw->time == time) {
+        raw->pending = false;
+        return raw->injected;
+    }
+    // Heard only now: a press made while the grab was already active is not reported raw.
+    return claim_injected(event.sourceid, kind, detail, true);
+}
+
 HeldModifiers InputHooks::held_modifiers() const {
     return {keys_down_[kLeftAltKeycode] || keys_down_[kRightAltKeycode],
             keys_down_[kLeftCtrlKeycode] || keys_down_[kRightCtrlKeycode]};
@@ -482,10 +500,15 @@ void InputHooks::handle_raw(const XIRawEvent& event) {
             deliver_key(event.sourceid, detail, press, false, time, worth_a_call);
         } else {
             note_key_state(detail, press);
+            raw_key_presses_[detail] = {time, claim_injected(event.sourceid, FakeEvent::Kind::key, detail, true), true};
         }
         return;
     }
     if (press && !recording_ && grabbed_.buttons.count(detail)) {
+        if (detail < raw_button_presses_.size()) {
+            raw_button_presses_[detail] = {time, claim_injected(event.sourceid, FakeEvent::Kind::button, detail, true),
+                                           true};
+        }
         return;
     }
     deliver_button(claim_injected(event.sourceid, FakeEvent::Kind::button, detail, press), detail, press, time,
@@ -572,7 +595,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
     Verdict verdict = Verdict::pass;
     if (key) {
         const bool repeat = (event.flags & XIKeyRepeat) != 0;
-        const bool injected = !repeat && claim_injected(event.sourceid, FakeEvent::Kind::key, detail, true);
+        const bool injected = !repeat && injected_held_press(event, FakeEvent::Kind::key);
         KeyboardRecord record = key_record_of_keycode(detail, true, held_modifiers(), time);
         if (injected) {
             record.flags |= kKeyInjected;
@@ -581,7 +604,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
             verdict = keyboard_sink_->on_keyboard(record);
         }
     } else {
-        const bool injected = claim_injected(event.sourceid, FakeEvent::Kind::button, detail, true);
+        const bool injected = injected_held_press(event, FakeEvent::Kind::button);
         auto record = mouse_record_of_button(detail, true, time);
         if (record && injected) {
             record->flags |= kMouseInjected;
@@ -592,8 +615,9 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
     }
     if (verdict == Verdict::consume) {
         // Giving the grab up at once lets input injected for this press reach the applications; the release then
-        // goes to them unpaired, which they ignore, and the sink still hears it raw.
-        XIAllowEvents(display_, event.deviceid, XIAsyncDevice, CurrentTime);
+        // goes to them unpaired, which they ignore, and the sink still hears it raw. Ending the grab also thaws
+        // the device, and what queued up behind the press goes where it would have gone without the grab (thawing
+        // it first would hand that to this grab and so lose it).
         XIUngrabDevice(display_, event.deviceid, CurrentTime);
         XSync(display_, False);
     } else {

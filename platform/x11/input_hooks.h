@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <array>
 #include <atomic>
 #include <bitset>
 #include <condition_variable>
@@ -85,6 +86,7 @@ private:
     void deliver_button(bool injected, unsigned button, bool press, uint32_t time, bool call_sink);
     void handle_recorded_button(const XButtonEvent& event);
     bool claim_injected(int source, FakeEvent::Kind kind, unsigned detail, bool press);
+    bool injected_held_press(const XIDeviceEvent& event, FakeEvent::Kind kind);
     HeldModifiers held_modifiers() const;
     uint64_t now_ms() const;
 
@@ -120,6 +122,16 @@ private:
     bool pointer_grabbed_ = false;
     Window anchor_ = None;
     std::bitset<256> keys_down_;
+    // A grabbed press is told apart when it is heard raw, in the order of all other input, and the answer kept
+    // for its held event (the same server time); the held event may also never come, when the press does not
+    // set the grab off.
+    struct RawPress {
+        uint32_t time = 0;
+        bool injected = false;
+        bool pending = false;
+    };
+    std::array<RawPress, 256> raw_key_presses_{};
+    std::array<RawPress, 32> raw_button_presses_{};
     std::set<std::string> reported_failures_;
 
     std::thread thread_;

@@ -183,6 +183,42 @@ TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
     }));
 }
 
+TEST_F(X11Backend, InputRightBehindAConsumedPressStillReachesTheClient) {
+    BindingSink sink({kMiddleButton});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({kMiddleButton});
+    client_->clear();
+    // One xdotool call sends the clicks back to back.
+    xdotool("click 2 click 1 click 2 click 1 click 2 click 1");
+    const auto count = [&](const char* line) {
+        const auto lines = client_->lines();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    EXPECT_TRUE(eventually([&] { return count("button release 1") == 3; }));
+    EXPECT_EQ(count("button press 1"), 3);
+    EXPECT_EQ(count("button press 2"), 0);
+    EXPECT_EQ(sink.consumed().size(), 3u);
+}
+
+TEST_F(X11Backend, AnOwnPressThatSetsNoGrabOffIsNotMistakenForALaterRealOne) {
+    BindingSink sink({kMiddleButton});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({kMiddleButton});
+    xdotool("mousedown 2");
+    ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
+    // While the button is down, a press of it sets no grab off; it is still ours.
+    InjectedInput middle;
+    middle.kind = InjectedInput::Kind::mouse;
+    middle.flags = kMouseEventMiddleDown;
+    platform_.inject(middle);
+    middle.flags = kMouseEventMiddleUp;
+    platform_.inject(middle);
+    xdotool("mouseup 2");
+    settle();
+    xdotool("click 2");
+    EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 2; })) << "the real click is consumed";
+}
+
 TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);

@@ -131,7 +131,9 @@ TEST_F(EngineOnX11, UnboundButtonsTheOtherWheelAndMotionPass) {
 TEST_F(EngineOnX11, AMacroThatClicksItsOwnButtonDoesNotTriggerItself) {
     EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);
-    block.bind_macro(profile, kMiddleButton, {kMiddleButton, kMiddleButton | kKeyUpBit});
+    // A pause first, so that the button is up again before the macro clicks it: a press of a button that is
+    // still down would reach no application, on this desktop as with a real mouse.
+    block.bind_macro(profile, kMiddleButton, {0, kMiddleButton, kMiddleButton | kKeyUpBit})->steps->delay_ms = 100;
     start(block);
     xdotool("click 2");
     ASSERT_TRUE(client_->wait_for_line("button release 2"));

@@ -126,7 +126,16 @@ void LoggerClient::clear() {
 }
 
 void LoggerClient::activate() const {
-    run_command("xdotool windowactivate --sync " + std::to_string(window_) + " >/dev/null 2>&1");
+    // A window manager that is busy may drop the request; it is made again until the window is active.
+    const std::string id = std::to_string(window_);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        run_command("xdotool windowactivate --sync " + id + " >/dev/null 2>&1");
+        const std::string active = command_output("xdotool getactivewindow 2>/dev/null");
+        if (!active.empty() && std::stoul(active) == window_) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 } // namespace quillet::test

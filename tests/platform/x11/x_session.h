@@ -38,7 +38,7 @@ public:
     // Waits for a line starting with `start`; true when it came in time.
     bool wait_for_line(const std::string& start, std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
     void clear();
-    // Gives the client the focus through the window manager.
+    // Gives the client the focus through the window manager and waits until the window manager names it active.
     void activate() const;
 
 private:
