@@ -14,6 +14,7 @@ set_target_properties(test_macro_dialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${m
 add_dependencies(test_macro_dialog test_macro_dialog_hooklet)
 
 quillet_widget_test(test_macro_dialog_nolib SOURCES test_macro_dialog_nolib.cpp)
+quillet_widget_test(test_macro_dialog_frames SOURCES test_macro_dialog_frames.cpp)
 quillet_widget_test(test_script_dialog SOURCES test_script_dialog.cpp)
 
 quillet_widget_test(test_settings_dialog SOURCES test_settings_dialog.cpp)
