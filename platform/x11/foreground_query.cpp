@@ -38,12 +38,12 @@ pid_t process_by_resource_extension(Display* display, Window window) {
     if (!XResQueryExtension(display, &event_base, &error_base)) {
         return 0;
     }
-    XResClientIdSpec spec;
-    spec.client = window;
-    spec.mask = XRES_CLIENT_ID_PID_MASK;
+    XResClientIdSpec client_id;
+    client_id.client = window;
+    client_id.mask = XRES_CLIENT_ID_PID_MASK;
     long count = 0;
     XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) {
+    if (XResQueryClientIds(display, 1, &client_id, &count, &values) != Success) {
         return 0;
     }
     pid_t pid = 0;
