@@ -111,6 +111,18 @@ TEST_F(EngineOnX11, BoundButtonsAreReplacedByTheirMacros) {
     }
 }
 
+TEST_F(EngineOnX11, ABoundKeyIsReplacedByItsMacro) {
+    constexpr uint32_t kF5 = 0x3F; // keycode 71
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kF5, {kKeyK, kKeyK | kKeyUpBit});
+    start(block);
+    xdotool("key 71 key 71 key 56");
+    ASSERT_TRUE(client_->wait_for_line("key release 56 b"));
+    EXPECT_TRUE(eventually([&] { return count_starting(client_->lines(), "key release 45 k") == 2; }));
+    EXPECT_EQ(count_starting(client_->lines(), "key press 71"), 0u);
+}
+
 TEST_F(EngineOnX11, UnboundButtonsTheOtherWheelAndMotionPass) {
     EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);
