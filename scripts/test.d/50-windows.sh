@@ -31,6 +31,17 @@ check_exports() {
 check_exports "$build/program/engine.dll" start_engine stop_engine get_run set_run check_script
 check_exports "$build/program/hooklet.dll" set_hook remove_hook
 
+# The compiler's runtime is linked in: a user's machine has no mingw DLLs, and a missing one stops the load.
+for dll in "$build/program/engine.dll" "$build/program/hooklet.dll"; do
+    runtime=$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n 's/^[[:space:]]*DLL Name: //p' |
+        grep -iE '^(libstdc\+\+|libgcc|libwinpthread)' || true)
+    if [ -n "$runtime" ]; then
+        echo "FAIL: $(basename "$dll") needs the mingw runtime DLLs: $runtime"
+        exit 1
+    fi
+    echo "PASS: $(basename "$dll") needs no mingw runtime DLL"
+done
+
 bash tests/windows/run_wine_tests.sh "$build"
 # The latency benchmark, briefly, so it cannot rot.
 bash bench/windows/wine_press_latency.sh "$build" 30
