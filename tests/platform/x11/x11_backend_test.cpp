@@ -465,6 +465,9 @@ TEST_F(X11Backend, ClipboardServesTheTextToOtherPrograms) {
     const std::string targets = command_output("xclip -o -selection clipboard -t TARGETS");
     EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos);
     EXPECT_NE(targets.find("STRING"), std::string::npos);
+    // Older clients get Latin-1, with what it cannot hold replaced.
+    EXPECT_EQ(command_output("xclip -o -selection clipboard -t STRING"), "gr\xFC\xDF"
+                                                                         "e ? ??????");
     client_->clear();
     for (const auto& [vk, flags] : std::vector<std::pair<uint16_t, uint32_t>>{
              {0x11, 0}, {0x56, 0}, {0x56, kKeyEventKeyUp}, {0x11, kKeyEventKeyUp}}) {
