@@ -219,6 +219,21 @@ TEST_F(X11Backend, AnOwnPressThatSetsNoGrabOffIsNotMistakenForALaterRealOne) {
     EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 2; })) << "the real click is consumed";
 }
 
+TEST_F(X11Backend, ABoundButtonPressedWhileAnotherIsHeldPassesAndIsNotActedOn) {
+    BindingSink sink({kXButton1});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({kXButton1});
+    client_->clear();
+    // The held button's window has the pointer, so the server hands it the press: it cannot be withheld, and
+    // so it must not be acted on either.
+    xdotool("mousedown 1 click 8 mouseup 1");
+    ASSERT_TRUE(client_->wait_for_line("button release 1"));
+    EXPECT_TRUE(client_->has_line("button press 8"));
+    EXPECT_TRUE(sink.consumed().empty());
+    xdotool("click 8");
+    EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 1; })) << "alone it is withheld again";
+}
+
 TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
