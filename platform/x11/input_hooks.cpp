@@ -1,7 +1,6 @@
 #include "platform/x11/input_hooks.h"
 
 #include "platform/x11/foreground_query.h"
-
 #include "platform/x11/key_table.h"
 #include "platform/x11/x_errors.h"
 #include "shared/macro_codes.h"
