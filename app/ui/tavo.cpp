@@ -6,6 +6,7 @@
 #include "app/ui/combo_widgets.h"
 #include "ui_tavo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
@@ -130,6 +131,10 @@ void Tavo::load_translation(const QString& code) {
         QCoreApplication::installTranslator(&translator);
     }
     ui->retranslateUi(this);
+    // The tray menu lives outside the form, so a language change would otherwise leave Quit in the old language.
+    if (quit_action != nullptr) {
+        quit_action->setText(tr("&Quit"));
+    }
     if (settings_dialog != nullptr) {
         retranslate_settings_dialog();
     }

@@ -163,6 +163,16 @@ TEST_F(ProgramFolder, TrayMenuHoldsOnlyQuit) {
     EXPECT_EQ(actions.first()->text(), QStringLiteral("&Выход"));
 }
 
+TEST_F(ProgramFolder, QuitFollowsALanguageChange) {
+    Tavo window;
+    ASSERT_EQ(window.startup_failure(), 0);
+    ASSERT_EQ(window.quit_action->text(), QStringLiteral("&Выход"));
+    window.load_translation(QStringLiteral("eng"));
+    EXPECT_EQ(window.quit_action->text(), QStringLiteral("&Quit"));
+    window.load_translation(QStringLiteral("rus"));
+    EXPECT_EQ(window.quit_action->text(), QStringLiteral("&Выход"));
+}
+
 TEST_F(ProgramFolder, WindowIsRoundedAndCarriesAnIdleBlur) {
     Tavo window;
     ASSERT_EQ(window.startup_failure(), 0);
