@@ -15,7 +15,4 @@ int32_t get_run_entry(platform::Platform& platform);
 // (removing a missing entry is one).
 int32_t set_run_entry(platform::Platform& platform, const char* utf8_command);
 
-// UTF-8 to UTF-16; a malformed sequence becomes U+FFFD, as the system's own conversion does.
-std::u16string utf16_from_utf8(std::string_view utf8);
-
 } // namespace quillet::engine

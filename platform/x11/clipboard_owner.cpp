@@ -1,7 +1,7 @@
 #include "platform/x11/clipboard_owner.h"
 
-#include "platform/x11/utf_text.h"
 #include "platform/x11/x_errors.h"
+#include "shared/utf_text.h"
 
 #include <X11/Xatom.h>
 
@@ -118,8 +118,8 @@ void ClipboardOwner::take_ownership() {
         text.swap(pending_);
         ticket = offers_made_;
     }
-    utf8_ = to_utf8(text);
-    latin1_ = to_latin1(text);
+    utf8_ = utf8_from_utf16(text);
+    latin1_ = latin1_from_utf16(text);
     XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
     owning_ = XGetSelectionOwner(display_, clipboard_) == window_;
     {

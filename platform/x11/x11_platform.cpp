@@ -5,9 +5,9 @@
 #include "platform/x11/input_hooks.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
-#include "platform/x11/utf_text.h"
 #include "platform/x11/x_errors.h"
 #include "platform/xdg/autostart_entry.h"
+#include "shared/utf_text.h"
 
 #include <X11/extensions/XTest.h>
 
@@ -135,7 +135,7 @@ std::u16string X11Platform::executable_path_of(WindowId window) {
         std::lock_guard<std::mutex> lock(output_mutex_);
         pid = process_of_window(output_, static_cast<Window>(window));
     }
-    return to_utf16(executable_of_process(pid));
+    return utf16_from_utf8(executable_of_process(pid));
 }
 
 void X11Platform::inject(const InjectedInput& input) {
@@ -166,7 +166,7 @@ void X11Platform::inject(const InjectedInput& input) {
 }
 
 void X11Platform::shell_open(const std::u16string& verb, const std::u16string& path) {
-    spawn_detached(open_command(to_utf8(verb), to_utf8(path)));
+    spawn_detached(open_command(utf8_from_utf16(verb), utf8_from_utf16(path)));
 }
 
 bool X11Platform::set_clipboard_text(const std::u16string& text) {

@@ -18,7 +18,4 @@ std::string exec_value(std::u16string_view command);
 // The whole entry file.
 std::string desktop_entry_text(std::u16string_view command);
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string utf8_from_utf16(std::u16string_view text);
-
 } // namespace quillet::platform::xdg

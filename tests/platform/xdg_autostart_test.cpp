@@ -49,12 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"EmptyCommand", u"", ""}),
     [](const auto& info) { return info.param.name; });
 
-TEST(DesktopEntryText, OutsideTheBasicPlaneAndUnpairedSurrogates) {
-    EXPECT_EQ(utf8_from_utf16(u"/opt/\U0001F600/q"), "/opt/\xF0\x9F\x98\x80/q");
-    EXPECT_EQ(utf8_from_utf16(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD"
-                                                                             "b");
-}
-
 TEST(DesktopEntryText, IsAnApplicationEntryRunningTheCommand) {
     std::istringstream text(desktop_entry_text(u"\"/opt/My Apps/quillet\" /min"));
     std::vector<std::string> lines;

@@ -1,10 +1,10 @@
 // The X11 backend against a real server (run under with_xvfb.sh): what the sink hears, what it may withhold, and
 // what reaches an application, seen by the input_logger client.
 
-#include "platform/x11/utf_text.h"
 #include "platform/x11/x11_platform.h"
 #include "shared/event_forming.h"
 #include "shared/macro_codes.h"
+#include "shared/utf_text.h"
 #include "tests/platform/x11/x_session.h"
 
 #include <gtest/gtest.h>
@@ -518,7 +518,7 @@ TEST(X11BackendForeground, NamesTheExecutableOfTheActiveWindow) {
         first.activate();
         char resolved[PATH_MAX];
         ASSERT_NE(realpath(alpha.c_str(), resolved), nullptr);
-        EXPECT_TRUE(eventually([&] { return executable() == to_utf16(resolved); }));
+        EXPECT_TRUE(eventually([&] { return executable() == utf16_from_utf8(resolved); }));
         second.activate();
         EXPECT_TRUE(eventually([&] { return platform.foreground_window() == static_cast<WindowId>(second.window()); }));
         EXPECT_NE(executable().find(u"/beta_app"), std::u16string::npos);

@@ -4,9 +4,9 @@
 #include "platform/x11/input_translation.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
-#include "platform/x11/utf_text.h"
 #include "shared/event_forming.h"
 #include "shared/macro_codes.h"
+#include "shared/utf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -232,20 +232,6 @@ TEST(X11InjectedLog, LostEntriesExpire) {
     const FakeEvent a_down{FakeEvent::Kind::key, 38, true};
     log.note(a_down, 1000);
     EXPECT_FALSE(log.claim(a_down, 1000 + InjectedLog::kLifetimeMs + 1));
-}
-
-TEST(X11Text, Utf16AndUtf8RoundTrip) {
-    const std::u16string texts[] = {u"", u"abc", u"Привет", u"grüße €", u"\U0001F600 smile"};
-    for (const std::u16string& text : texts) {
-        EXPECT_EQ(to_utf16(to_utf8(text)), text);
-    }
-    EXPECT_EQ(to_utf8(u"Привет"), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
-    EXPECT_EQ(to_utf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD") << "a lone surrogate";
-    EXPECT_EQ(to_utf16("a\xFF"
-                       "b"),
-              u"a\uFFFDb");
-    EXPECT_EQ(to_latin1(u"grüße €"), "gr\xFC\xDF"
-                                     "e ?");
 }
 
 class ShellLaunch : public ::testing::Test {

@@ -1,8 +1,8 @@
-#include "platform/x11/utf_text.h"
+#include "utf_text.h"
 
 #include <cstdint>
 
-namespace quillet::platform::x11 {
+namespace quillet {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -36,7 +36,7 @@ void append_utf16(std::u16string& out, char32_t c) {
 }
 
 // Decodes the code point that starts at `i` and moves `i` past it.
-char32_t next_utf16(const std::u16string& text, std::size_t& i) {
+char32_t next_utf16(std::u16string_view text, std::size_t& i) {
     const char16_t unit = text[i++];
     if (unit < 0xD800 || unit > 0xDFFF) {
         return unit;
@@ -48,7 +48,7 @@ char32_t next_utf16(const std::u16string& text, std::size_t& i) {
     return kReplacement;
 }
 
-char32_t next_utf8(const std::string& text, std::size_t& i) {
+char32_t next_utf8(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<uint8_t>(text[i++]);
     int extra = 0;
     char32_t c = 0;
@@ -84,7 +84,7 @@ char32_t next_utf8(const std::string& text, std::size_t& i) {
 
 } // namespace
 
-std::string to_utf8(const std::u16string& text) {
+std::string utf8_from_utf16(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -93,7 +93,7 @@ std::string to_utf8(const std::u16string& text) {
     return out;
 }
 
-std::u16string to_utf16(const std::string& text) {
+std::u16string utf16_from_utf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -102,7 +102,7 @@ std::u16string to_utf16(const std::string& text) {
     return out;
 }
 
-std::string to_latin1(const std::u16string& text) {
+std::string latin1_from_utf16(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -112,4 +112,4 @@ std::string to_latin1(const std::u16string& text) {
     return out;
 }
 
-} // namespace quillet::platform::x11
+} // namespace quillet
