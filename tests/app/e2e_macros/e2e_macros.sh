@@ -8,15 +8,7 @@
 set -euo pipefail
 source_program=$1
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill -9 "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 
 failures=0
 fail() {
@@ -24,18 +16,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The instance guard lives under the temporary folder, so a quillet running elsewhere does not meet ours.
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-unset QT_QPA_PLATFORM
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
+start_x_server 1280x900
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1

@@ -8,26 +8,8 @@ quillet_binary=$1
 recording_engine=$2
 tray_host=$3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill -9 "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
+source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
+start_x_server 1024x768 -noreset
 
 "$tray_host" >"$work/tray.log" 2>&1 &
 pids+=($!)
