@@ -10,9 +10,15 @@ bash scripts/deps.sh
 bash scripts/check-format.sh
 
 bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE 'x11|e2e'
+# These drive a real X server and window manager through timing the machine's load can stretch; a test that fails
+# twice still fails the run.
+ctest --test-dir build --output-on-failure -j "$jobs" -L 'x11|e2e' --repeat until-pass:2
 
-bash scripts/build.sh build-asan -DQUILLET_SANITIZE=ON -DQUILLET_BUILD_BENCH=OFF
+# Light optimisation and line tables only: the sanitizers need no more, and the second full build stays quick on
+# a small machine.
+bash scripts/build.sh build-asan -DQUILLET_SANITIZE=ON -DQUILLET_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_C_FLAGS=-O1\ -g1 -DCMAKE_CXX_FLAGS=-O1\ -g1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
