@@ -241,9 +241,6 @@ bool Engine::enqueue_event(uint32_t code, uint32_t time) {
         if (!codes_match(code, b->code)) {
             continue;
         }
-        if (is_release(code)) {
-            return true;
-        }
         try {
             std::lock_guard<std::mutex> lock(session->queue_lock);
             session->work_queue.push_back(WorkItem{code, time, b});

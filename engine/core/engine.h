@@ -46,8 +46,8 @@ public:
     platform::Verdict on_keyboard(const KeyboardRecord& record) override;
     platform::Verdict on_mouse(const MouseRecord& record) override;
 
-    // Matches a code against the active profile; a matched press is queued for the worker. True when the event
-    // is to be consumed.
+    // Matches a press against the active profile and queues it for the worker; true when it is to be consumed.
+    // Releases never come here: they get the answer their press got.
     bool enqueue_event(uint32_t code, uint32_t time);
 
 private:
