@@ -3,10 +3,10 @@
 #include "platform/x11/foreground_query.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/x_errors.h"
+#include "shared/library_log.h"
 #include "shared/macro_codes.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -100,7 +100,7 @@ InputHooks::InputHooks(const char* display_name, InjectedLog& injected) : inject
     int minor = 2;
     if (!XQueryExtension(display, "XInputExtension", &xi_opcode_, &event_base, &error_base) ||
         XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2)) {
-        std::fprintf(stderr, "quillet: the X server has no XInput 2.2; input is not watched\n");
+        log_line(LogLevel::warning, "the X server has no XInput 2.2; input is not watched");
         XCloseDisplay(display);
         return;
     }
@@ -109,7 +109,7 @@ InputHooks::InputHooks(const char* display_name, InjectedLog& injected) : inject
     fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
     root_ = DefaultRootWindow(display_);
     if (!find_devices()) {
-        std::fprintf(stderr, "quillet: the X server names no core pointer; input is not watched\n");
+        log_line(LogLevel::warning, "the X server names no core pointer; input is not watched");
         forget_connection(display_);
         XCloseDisplay(display_);
         display_ = nullptr;
@@ -387,7 +387,7 @@ void InputHooks::grab_keycode(unsigned keycode, const std::vector<uint32_t>& cod
 
 void InputHooks::report_grab_failure(const std::string& what) {
     if (reported_failures_.insert(what).second) {
-        std::fprintf(stderr, "quillet: another program holds %s; it passes unchanged\n", what.c_str());
+        log_line(LogLevel::warning, "another program holds %s; it passes unchanged", what.c_str());
     }
 }
 
