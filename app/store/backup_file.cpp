@@ -64,6 +64,8 @@ bool copy_backup(const QString& database, const QString& target) { return QFile:
 
 bool is_valid_database(const QString& path) { return has_sqlite_header(path) && passes_integrity_check(path); }
 
+QString safety_copy_path(const QString& config_folder) { return config_folder + QStringLiteral("/db.bak"); }
+
 QString staged_backup_path(const QString& database) { return database + QStringLiteral(".restore"); }
 
 bool stage_backup(const QString& chosen, const QString& database) {

@@ -22,6 +22,9 @@ bool copy_backup(const QString& database, const QString& target);
 // unreadable file is not one.
 bool is_valid_database(const QString& path);
 
+// Where a restore keeps the database it replaced, inside a config folder (see config_folder.h).
+QString safety_copy_path(const QString& config_folder);
+
 // Where a chosen backup waits, checked, until it replaces the database.
 QString staged_backup_path(const QString& database);
 

@@ -7,11 +7,11 @@
 
 namespace quillet::store {
 
-QString database_path(const QString& program_folder) { return program_folder + QStringLiteral("/config/db.sqlite"); }
+QString database_path(const QString& config_folder) { return config_folder + QStringLiteral("/db.sqlite"); }
 
-int open_database(QSqlDatabase& connection, const QString& program_folder) {
+int open_database(QSqlDatabase& connection, const QString& config_folder) {
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    connection.setDatabaseName(database_path(program_folder));
+    connection.setDatabaseName(database_path(config_folder));
     if (!connection.open()) {
         qInfo("db init failed");
         return -1;

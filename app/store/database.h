@@ -14,12 +14,12 @@
 
 namespace quillet::store {
 
-// Path of the database inside a program folder (forward slashes).
-QString database_path(const QString& program_folder);
+// Path of the database inside a config folder (forward slashes; see config_folder.h).
+QString database_path(const QString& config_folder);
 
-// Registers the default connection, points it at program_folder + "/config/db.sqlite" and opens it.
+// Registers the default connection, points it at config_folder + "/db.sqlite" and opens it.
 // 0 on success; on failure "db init failed" at information level and -1.
-int open_database(QSqlDatabase& connection, const QString& program_folder);
+int open_database(QSqlDatabase& connection, const QString& config_folder);
 
 // Closes the connection and removes it from Qt's registry, so the file may be replaced and reopened.
 void close_database(QSqlDatabase& connection);

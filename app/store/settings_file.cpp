@@ -6,7 +6,7 @@
 
 namespace quillet::store {
 
-QString settings_path(const QString& program_folder) { return program_folder + QStringLiteral("/config/tavo.ini"); }
+QString settings_path(const QString& config_folder) { return config_folder + QStringLiteral("/tavo.ini"); }
 
 bool read_settings(const QString& path, SettingsValues& values) {
     QFile file(path);

@@ -12,8 +12,8 @@ struct SettingsValues {
     int hint = 1; // the start-up hint shows while this is below 2
 };
 
-// Path of the settings file inside a program folder (forward slashes).
-QString settings_path(const QString& program_folder);
+// Path of the settings file inside a config folder (forward slashes; see config_folder.h).
+QString settings_path(const QString& config_folder);
 
 // Replaces all three values from the file (a missing line reads as empty, an empty or non-numeric third line as 0)
 // and returns true; returns false and leaves the values alone when the file does not open. A byte-order mark is

@@ -63,6 +63,9 @@ bool Settings::eventFilter(QObject* watched, QEvent* event) {
 
 void Settings::paintEvent(QPaintEvent*) { frame.paint(); }
 
-QString autostart_command(const QString& executable_path) {
+QString autostart_command(const QString& executable_path, const QString& path_command) {
+    if (!path_command.isEmpty() && path_command == executable_path) {
+        return QStringLiteral("quillet /min");
+    }
     return QLatin1Char('"') + QDir::toNativeSeparators(executable_path) + QStringLiteral("\" /min");
 }

@@ -38,9 +38,15 @@ QString program_folder_of_executable() {
 
 void init_pictures() { Q_INIT_RESOURCE(pictures); }
 
-Tavo::Tavo() : QDialog(nullptr), blur(new QGraphicsBlurEffect(this)) {
+quillet::store::ProgramFolders this_program_folders() {
+    return quillet::store::choose_folders(quillet::store::read_folder_facts(program_folder_of_executable()),
+                                          quillet::store::kThisDesktop);
+}
+
+Tavo::Tavo(const quillet::store::ProgramFolders& folders)
+    : QDialog(nullptr), blur(new QGraphicsBlurEffect(this)), program_folder(folders.program),
+      config_folder(folders.config) {
     init_pictures();
-    program_folder = program_folder_of_executable();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui = new Ui::MainDialog;
     ui->setupUi(this);
@@ -50,6 +56,11 @@ Tavo::Tavo() : QDialog(nullptr), blur(new QGraphicsBlurEffect(this)) {
     ui->text_action->hide();
     qApp->installEventFilter(this);
 
+    if (!quillet::store::prepare_config_folder(folders)) {
+        qInfo("config folder not made");
+        startup_exit_code = -1;
+        return;
+    }
     if (open_database() != 0) {
         startup_exit_code = -1;
         return;
@@ -79,7 +90,7 @@ Tavo::~Tavo() {
     ui = nullptr;
 }
 
-int Tavo::open_database() { return quillet::store::open_database(db, program_folder); }
+int Tavo::open_database() { return quillet::store::open_database(db, config_folder); }
 
 void Tavo::load_engine() {
     engine_library.setFileName(program_folder + QLatin1String(kEngineFileName));
@@ -97,7 +108,7 @@ void Tavo::load_engine() {
 
 void Tavo::read_settings() {
     quillet::store::SettingsValues values{language, model_name, hint_counter};
-    if (quillet::store::read_settings(quillet::store::settings_path(program_folder), values)) {
+    if (quillet::store::read_settings(quillet::store::settings_path(config_folder), values)) {
         language = values.language;
         model_name = values.model;
         hint_counter = values.hint;
@@ -105,7 +116,7 @@ void Tavo::read_settings() {
 }
 
 void Tavo::write_settings() {
-    quillet::store::write_settings(quillet::store::settings_path(program_folder),
+    quillet::store::write_settings(quillet::store::settings_path(config_folder),
                                    quillet::store::SettingsValues{language, model_name, hint_counter});
 }
 

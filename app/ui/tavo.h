@@ -2,6 +2,7 @@
 // The main window: the one top-level window of the program. Its slots are spread over several files, one per
 // concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it).
 
+#include "app/store/config_folder.h"
 #include "shared/engine_config.h"
 #include "shared/library_export.h"
 
@@ -36,20 +37,23 @@ using GetRunFn = int32_t(QUILLET_CDECL*)();
 using SetRunFn = int32_t(QUILLET_CDECL*)(const char* command);
 using CheckScriptFn = int32_t(QUILLET_CDECL*)(const char* script);
 
+// This very program's folder and, decided from it, where its configuration lives.
+quillet::store::ProgramFolders this_program_folders();
+
 class Tavo : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kMarkerCount = 9;
 
-    Tavo();
+    explicit Tavo(const quillet::store::ProgramFolders& folders = this_program_folders());
     ~Tavo() override;
 
     // The one-time autostart hint, run once by the program entry after the window is shown.
     void show_start_hint();
     void load_translation(const QString& language);
 
-    // Opens config/db.sqlite in the program folder; 0 on success, -1 on failure.
+    // Opens db.sqlite in the config folder; 0 on success, -1 on failure.
     int open_database();
 
     // Device models: the start-up loading step and the rebuild of picture and markers (-1: no model to show).
@@ -137,6 +141,8 @@ public:
 
     QSqlDatabase db;
     QString program_folder;
+    // Holds db.sqlite, tavo.ini and db.bak: the program folder's config/, or the user's own one.
+    QString config_folder;
     QTranslator translator;
     QLibrary engine_library;
     StartEngineFn start_engine = nullptr;

@@ -14,7 +14,7 @@ void Tavo::on_button_exp_profile() {
     }
     // Recent changes may still sit in the write-ahead log; without them the copy would be an older state.
     const bool copied = quillet::store::checkpoint_database(db) &&
-                        quillet::store::copy_backup(quillet::store::database_path(program_folder),
+                        quillet::store::copy_backup(quillet::store::database_path(config_folder),
                                                     quillet::store::with_backup_extension(chosen));
     Action result(this, tr("Backup complete"), tr("Backup result:") + (copied ? tr("ok") : tr("error")), 0);
     result.exec();
@@ -32,14 +32,15 @@ void Tavo::on_button_imp_profile() {
         return;
     }
 
-    const QString database = quillet::store::database_path(program_folder);
+    const QString database = quillet::store::database_path(config_folder);
     bool restored = false;
     // The chosen file is copied and checked first: a file that is no sound database replaces nothing.
     quillet::store::checkpoint_database(db);
     if (quillet::store::stage_backup(chosen, database)) {
         quillet::store::close_database(db);
-        const bool installed = quillet::store::install_staged_backup(database, program_folder + "/config/db.bak") ==
-                               quillet::store::InstallResult::installed;
+        const bool installed =
+            quillet::store::install_staged_backup(database, quillet::store::safety_copy_path(config_folder)) ==
+            quillet::store::InstallResult::installed;
         restored = open_database() == 0 && installed;
         fill_profiles(-1);
         fill_macros(-1);

@@ -3,6 +3,22 @@
 #include "app/ui/tavo.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// What the "quillet" command on the PATH leads to, empty without one. Windows starts its Run entries by path.
+QString quillet_command_target() {
+#ifdef Q_OS_WIN
+    return QString();
+#else
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("quillet"));
+    return found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
+#endif
+}
+
+} // namespace
 
 void Tavo::create_settings_dialog() {
     settings_dialog = new Settings(this);
@@ -20,7 +36,8 @@ void Tavo::on_settings() {
     if (settings_dialog == nullptr) {
         return;
     }
-    const QString command = autostart_command(QCoreApplication::applicationFilePath());
+    const QString command = autostart_command(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath(),
+                                              quillet_command_target());
     if (exec_blurred(*settings_dialog) != 1) {
         return;
     }

@@ -61,7 +61,7 @@ QSqlDatabase& large_database() {
         return db;
     }
     QDir(folder.path()).mkdir(QStringLiteral("config"));
-    if (quillet::store::open_database(db, folder.path()) != 0) {
+    if (quillet::store::open_database(db, folder.path() + QStringLiteral("/config")) != 0) {
         std::fprintf(stderr, "cannot open database\n");
         std::exit(1);
     }

@@ -45,7 +45,7 @@ Figures time_inserts(const QSqlDatabase& db, const QString& table, int steps) {
 Figures run(const QString& folder, bool rollback_journal, int steps) {
     QDir().mkpath(folder + QStringLiteral("/config"));
     QSqlDatabase db;
-    if (quillet::store::open_database(db, folder) != 0) {
+    if (quillet::store::open_database(db, folder + QStringLiteral("/config")) != 0) {
         std::fprintf(stderr, "cannot open database\n");
         std::exit(1);
     }

@@ -20,9 +20,9 @@ protected:
         test_support::ensure_application();
         ASSERT_TRUE(folder_.isValid());
         ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("config")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLET_SHIPPED_DATABASE), store::database_path(folder_.path())));
-        QFile::setPermissions(store::database_path(folder_.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ASSERT_EQ(store::open_database(db_, folder_.path()), 0);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLET_SHIPPED_DATABASE), store::database_path(config_folder())));
+        QFile::setPermissions(store::database_path(config_folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_EQ(store::open_database(db_, config_folder()), 0);
     }
     void TearDown() override {
         builder::free_engine_config(block_);

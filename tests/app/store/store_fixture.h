@@ -82,11 +82,11 @@ protected:
         ensure_application();
         ASSERT_TRUE(folder_.isValid());
         ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("config")));
-        ASSERT_EQ(store::open_database(db_, folder_.path()), 0);
+        ASSERT_EQ(store::open_database(db_, config_folder()), 0);
     }
     void TearDown() override { store::close_database(db_); }
 
-    QString program_folder() const { return folder_.path(); }
+    QString config_folder() const { return folder_.path() + QStringLiteral("/config"); }
 
     // Runs a statement of the test's own, to set up or inspect the file behind the store's back.
     QSqlQuery sql(const QString& statement) {

@@ -17,7 +17,7 @@ TEST(OpenDatabase, CreatesAnEmptyFileInAFreshConfigFolder) {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
     QSqlDatabase db;
-    ASSERT_EQ(store::open_database(db, folder.path()), 0);
+    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
     EXPECT_EQ(db.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));
     EXPECT_EQ(db.driverName(), QStringLiteral("QSQLITE"));
     EXPECT_EQ(db.databaseName(), folder.path() + QStringLiteral("/config/db.sqlite"));
@@ -33,7 +33,7 @@ TEST(OpenDatabase, MissingConfigFolderLogsAtInformationLevelAndFails) {
     QSqlDatabase db;
     {
         LogCapture log;
-        EXPECT_EQ(store::open_database(db, folder.path()), -1);
+        EXPECT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), -1);
         // Qt's driver may add its own warning; ours is exactly one line at information level.
         int ours = 0;
         for (const auto& line : log.lines()) {
@@ -54,12 +54,12 @@ TEST(OpenDatabase, ReopensAfterCloseSoTheFileCanBeReplaced) {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
     QSqlDatabase db;
-    ASSERT_EQ(store::open_database(db, folder.path()), 0);
+    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
     ASSERT_NE(store::add_macro(db, QStringLiteral("kept")), -1);
     store::close_database(db);
     // Closing folds the write-ahead log back, so the file alone carries everything.
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/config/db.sqlite-wal")));
-    ASSERT_EQ(store::open_database(db, folder.path()), 0);
+    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
     EXPECT_NE(store::macro_id_by_name(db, QStringLiteral("kept")), -1);
     store::close_database(db);
 }
@@ -70,7 +70,7 @@ TEST(OpenDatabase, UsesTheWriteAheadLogWithNormalSync) {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
     QSqlDatabase db;
-    ASSERT_EQ(store::open_database(db, folder.path()), 0);
+    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
     {
         QSqlQuery query(db);
         ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
@@ -93,8 +93,8 @@ TEST_F(Checkpoint, AByteCopyTakenWhileOpenHoldsEveryCommittedRow) {
 
     // Only db.sqlite is copied, as a backup does; no log file travels with it.
     const QString copy_folder = folder_.path() + QStringLiteral("/copy");
-    ASSERT_TRUE(QDir().mkpath(copy_folder + QStringLiteral("/config")));
-    ASSERT_TRUE(QFile::copy(store::database_path(program_folder()), store::database_path(copy_folder)));
+    ASSERT_TRUE(QDir().mkpath(copy_folder));
+    ASSERT_TRUE(QFile::copy(store::database_path(config_folder()), store::database_path(copy_folder)));
     {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
         copy.setDatabaseName(store::database_path(copy_folder));

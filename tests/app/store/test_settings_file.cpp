@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("config")));
-        path_ = settings_path(folder_.path());
+        path_ = settings_path(folder_.path() + QStringLiteral("/config"));
     }
 
     void put(const QByteArray& bytes) {
@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(SettingsFile, LivesInTheConfigFolder) {
-    EXPECT_EQ(settings_path(QStringLiteral("C:/Games/quillet")), QStringLiteral("C:/Games/quillet/config/tavo.ini"));
+    EXPECT_EQ(settings_path(QStringLiteral("C:/Games/quillet/config")),
+              QStringLiteral("C:/Games/quillet/config/tavo.ini"));
 }
 
 TEST_F(SettingsFile, AMissingFileLeavesTheDefaults) {
@@ -152,7 +153,7 @@ TEST_F(SettingsFile, AWriteThatRunsOutOfSpaceLeavesThePreviousFileWhole) {
 }
 
 TEST_F(SettingsFile, AMissingConfigFolderIsNotCreated) {
-    const QString elsewhere = settings_path(folder_.path() + QStringLiteral("/nowhere"));
+    const QString elsewhere = settings_path(folder_.path() + QStringLiteral("/nowhere/config"));
     EXPECT_FALSE(write_settings(elsewhere, {}));
     EXPECT_FALSE(QFile::exists(elsewhere));
 }

@@ -129,6 +129,7 @@ protected:
         window = std::make_unique<Tavo>();
         ASSERT_EQ(window->startup_failure(), -1) << "the test program's folder must not hold a config/ folder";
         window->program_folder = folder.path();
+        window->config_folder = folder.filePath(QStringLiteral("config"));
         quillet::store::close_database(window->db);
         ASSERT_EQ(window->open_database(), 0);
         window->load_models();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGraphicsBlurEffect>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -99,6 +100,23 @@ TEST_F(SettingsWindow, SavingEnglishWithAutostartRegistersAndRetranslatesAtOnce)
     EXPECT_EQ(set_run_calls.back(), expected_command());
     EXPECT_EQ(dialog().ui->check_autostart->text(), QString::fromUtf8("Включено"));
 }
+
+#ifndef Q_OS_WIN
+TEST_F(SettingsWindow, AProgramThatIsTheQuilletCommandRegistersTheCommand) {
+    // The package's /usr/bin/quillet: a link to the program on the PATH.
+    QTemporaryDir bin;
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), bin.filePath(QStringLiteral("quillet"))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    start_with_settings("eng\nTest mouse\n2\n");
+    {
+        ModalAnswers answers({choose(1, true)});
+        window->on_settings();
+    }
+    qputenv("PATH", path);
+    EXPECT_EQ(set_run_calls, (std::vector<std::optional<std::string>>{"quillet /min"}));
+}
+#endif
 
 TEST_F(SettingsWindow, SavingWithAutostartOffRemovesTheEntry) {
     start_with_settings("eng\nTest mouse\n2\n");
