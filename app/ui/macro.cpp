@@ -2,16 +2,15 @@
 
 #include "ui_macro.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 
-Macro::Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent)
+Macro::Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent, const QString& program_folder)
     : QDialog(parent), ui(new Ui::MacroDialog), frame(this), callback(callback), callback_value(callback_value),
       timer(this) {
     ui->setupUi(this);
     frame.watch_title(ui->label_title);
 
-    library.setFileName(hook_library_path());
+    library.setFileName(hook_library_path(program_folder));
     if (library.load()) {
         set_hook_fn = reinterpret_cast<SetHookFn>(library.resolve("set_hook"));
         remove_hook_fn = reinterpret_cast<RemoveHookFn>(library.resolve("remove_hook"));
@@ -34,14 +33,8 @@ Macro::~Macro() {
     delete ui;
 }
 
-QString Macro::hook_library_path() {
-    QString folder = QCoreApplication::applicationFilePath().replace(QLatin1Char('\\'), QLatin1Char('/'));
-    folder.truncate(folder.lastIndexOf(QLatin1Char('/')));
-#if defined(Q_OS_WIN)
-    return folder + QStringLiteral("/hooklet.dll");
-#else
-    return folder + QStringLiteral("/libhooklet.so");
-#endif
+QString Macro::hook_library_path(const QString& program_folder) {
+    return program_library_path(program_folder, QStringLiteral("hooklet"));
 }
 
 void Macro::finish_record() { show_finished(); }

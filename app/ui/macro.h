@@ -4,6 +4,7 @@
 // recorder straight to the callback; the dialog never sees them.
 
 #include "app/ui/dialog_frame.h"
+#include "app/ui/program_folder.h"
 #include "shared/library_export.h"
 
 #include <QDialog>
@@ -29,14 +30,16 @@ public:
     static constexpr int kRecordSeconds = 30;
     static constexpr int32_t kStartCode = -1;
 
-    Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent);
+    // The recorder is loaded from `program_folder`, the main window's own.
+    Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent,
+          const QString& program_folder = running_program_folder());
     ~Macro() override;
 
     // The owner received the stop code: the recorder has already removed its hooks.
     void finish_record();
 
     // The recorder's file in the program folder, by the platform's naming.
-    static QString hook_library_path();
+    static QString hook_library_path(const QString& program_folder = running_program_folder());
 
     Ui::MacroDialog* ui;
 

@@ -4,6 +4,7 @@
 #include "app/store/settings_file.h"
 #include "app/ui/action.h"
 #include "app/ui/combo_widgets.h"
+#include "app/ui/program_folder.h"
 #include "ui_tavo.h"
 
 #include <QAction>
@@ -22,26 +23,15 @@ constexpr int kWindowCornerRadius = 10;
 const char* const kSelectedPageLabel = "QLabel {font: 14px;border-bottom: 2px solid white;}";
 const char* const kOtherPageLabel = "QLabel {font: 14px;border: 0px;}";
 
-#ifdef Q_OS_WIN
-const char* const kEngineFileName = "/engine.dll";
-#else
-const char* const kEngineFileName = "/libengine.so";
-#endif
-
-QString program_folder_of_executable() {
-    QString path = QCoreApplication::applicationFilePath();
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path.left(path.lastIndexOf(QLatin1Char('/')));
-}
-
 } // namespace
 
 void init_pictures() { Q_INIT_RESOURCE(pictures); }
 
-quillet::store::ProgramFolders this_program_folders() {
-    return quillet::store::choose_folders(quillet::store::read_folder_facts(program_folder_of_executable()),
-                                          quillet::store::kThisDesktop);
-}
+Tavo::Tavo() : Tavo(running_program_folder()) {}
+
+Tavo::Tavo(const QString& program_folder)
+    : Tavo(quillet::store::choose_folders(quillet::store::read_folder_facts(program_folder),
+                                          quillet::store::kThisDesktop)) {}
 
 Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     : QDialog(nullptr), blur(new QGraphicsBlurEffect(this)), program_folder(folders.program),
@@ -86,6 +76,7 @@ Tavo::~Tavo() {
     }
     free_block();
     engine_library.unload();
+    quillet::store::close_database(db);
     delete ui;
     ui = nullptr;
 }
@@ -93,7 +84,7 @@ Tavo::~Tavo() {
 int Tavo::open_database() { return quillet::store::open_database(db, config_folder); }
 
 void Tavo::load_engine() {
-    engine_library.setFileName(program_folder + QLatin1String(kEngineFileName));
+    engine_library.setFileName(program_library_path(program_folder, QStringLiteral("engine")));
     if (!engine_library.load()) {
         qDebug() << "engine library NOT loaded";
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the one top-level window of the program. Its slots are spread over several files, one per
-// concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it).
+// concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it); what it
+// holds is its own, and others reach it only through the operations below and its widgets.
 
 #include "app/store/config_folder.h"
 #include "shared/engine_config.h"
@@ -14,6 +15,7 @@
 #include <QTranslator>
 
 #include <cstdint>
+#include <utility>
 
 #include "app/ui/backup_dialogs.h"
 #include "app/ui/dialog_frame.h"
@@ -37,53 +39,40 @@ using GetRunFn = int32_t(QUILLET_CDECL*)();
 using SetRunFn = int32_t(QUILLET_CDECL*)(const char* command);
 using CheckScriptFn = int32_t(QUILLET_CDECL*)(const char* script);
 
-// This very program's folder and, decided from it, where its configuration lives.
-quillet::store::ProgramFolders this_program_folders();
-
 class Tavo : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kMarkerCount = 9;
 
-    explicit Tavo(const quillet::store::ProgramFolders& folders = this_program_folders());
+    // The program as installed: its folder is the running executable's.
+    Tavo();
+    // The program on `program_folder`: models/, lang/ and the two libraries are looked up there, the configuration
+    // in its config/ or, when the folder cannot be written, in the user's own folder.
+    explicit Tavo(const QString& program_folder);
+    explicit Tavo(const quillet::store::ProgramFolders& folders);
     ~Tavo() override;
+
+    // Why the constructor could not finish: 0, or the exit code the program entry must end with.
+    int startup_failure() const { return startup_exit_code; }
 
     // The one-time autostart hint, run once by the program entry after the window is shown.
     void show_start_hint();
     void load_translation(const QString& language);
 
-    // Opens db.sqlite in the config folder; 0 on success, -1 on failure.
-    int open_database();
-
-    // Device models: the start-up loading step and the rebuild of picture and markers (-1: no model to show).
-    void load_models();
-    int rebuild_device();
-    // The three-line settings file in config/.
-    void read_settings();
-    void write_settings();
-    // Profiles and bindings.
+    // Rebuild the profile selector and the macros list from the database (after start-up, a restore, a model
+    // change, or any edit), selecting the entry with this id, or the default one for -1.
     void fill_profiles(int select_id);
-    void mark_current_profile(int row);
-    void refresh_bindings(int index);
-    void style_marker(QPushButton* marker, const QString& base_sheet);
-    QString action_name(int action);
-    // Macros page.
     void fill_macros(int select_id);
+    // One code from the recorder, handed on by record_callback.
     void add_record_event(int code);
-    // The settings dialog's own steps, kept beside on_settings so this header needs no Settings definition.
-    void retranslate_settings_dialog();
-    void delete_settings_dialog();
-    // Made once at start, after the translation is loaded: the settings dialog showing the saved language and
-    // whether the autostart entry exists.
-    void create_settings_dialog();
 
     // Runs `dialog` modally with the window blurred behind it; returns the dialog's result.
     int exec_blurred(QDialog& dialog);
     void set_blur(qreal radius);
 
-    // Why the constructor could not finish: 0, or the exit code the program entry must end with.
-    int startup_failure() const { return startup_exit_code; }
+    // The file dialogs backup and restore ask; the system's own unless replaced.
+    void set_backup_dialogs(BackupDialogs dialogs) { backup_dialogs = std::move(dialogs); }
 
 public slots:
     void on_min();
@@ -118,15 +107,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show_page(int page);
-    void shape_window();
+    // Opens db.sqlite in the config folder; 0 on success, -1 on failure.
+    int open_database();
     void load_engine();
+    // Device models: the start-up loading step and the rebuild of picture and markers (-1: no model to show).
+    void load_models();
+    int rebuild_device();
+    // The three-line settings file in config/.
+    void read_settings();
+    void write_settings();
+    // Made once at start, after the translation is loaded: the settings dialog showing the saved language and
+    // whether the autostart entry exists.
+    void create_settings_dialog();
+    // The settings dialog's own steps, kept beside on_settings so this header needs no Settings definition.
+    void retranslate_settings_dialog();
+    void delete_settings_dialog();
+    void shape_window();
     void setup_tray();
+    void show_page(int page);
     void restore_from_tray();
     void free_block();
+    // Profiles and bindings.
+    void mark_current_profile(int row);
+    void refresh_bindings(int index);
+    void put_selector_back();
+    void style_marker(QPushButton* marker, const QString& base_sheet);
+    QString action_name(int action);
 
-public:
-    // Shared with the other files of the window.
     Ui::MainDialog* ui = nullptr;
     LabelDrag drag;
     QGraphicsBlurEffect* blur = nullptr;
@@ -164,7 +171,6 @@ public:
     QString macro_table;
     bool event_stored = false;
 
-private:
     int startup_exit_code = 0;
 };
 

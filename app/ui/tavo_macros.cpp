@@ -166,7 +166,7 @@ void Tavo::on_button_rec_macro() {
     }
 
     {
-        Macro dialog(record_callback, reinterpret_cast<intptr_t>(this), this);
+        Macro dialog(record_callback, reinterpret_cast<intptr_t>(this), this, program_folder);
         macro_dialog = &dialog;
         exec_blurred(dialog);
         macro_dialog = nullptr;

@@ -17,12 +17,6 @@ namespace {
 // Rows 0 ("Add profile") and 1 (the separator) come before the first profile.
 constexpr int kFirstProfileRow = 2;
 
-// A cancelled or refused operation leaves the selector where the click moved it; put it back on the shown profile.
-void put_selector_back(Tavo& window) {
-    const QSignalBlocker blocker(window.ui->combo_profile);
-    window.ui->combo_profile->setCurrentIndex(window.shown_index);
-}
-
 // The bottom-most row whose text equals `name` exactly, or -1.
 int row_named(const QComboBox* combo, const QString& name) {
     for (int row = combo->count() - 1; row >= 0; --row) {
@@ -64,6 +58,12 @@ void Tavo::fill_profiles(int select_id) {
     refresh_bindings(0);
 }
 
+// A cancelled or refused operation leaves the selector where the click moved it; put it back on the shown profile.
+void Tavo::put_selector_back() {
+    const QSignalBlocker blocker(ui->combo_profile);
+    ui->combo_profile->setCurrentIndex(shown_index);
+}
+
 void Tavo::mark_current_profile(int row) {
     quillet::store::mark_current_profile(db, ui->combo_profile->itemData(row, ProfileIdRole).toInt());
 }
@@ -82,7 +82,7 @@ void Tavo::on_choose_profile(int) {
         }
         return;
     }
-    put_selector_back(*this);
+    put_selector_back();
     on_button_add_profile();
 }
 
@@ -90,12 +90,12 @@ void Tavo::on_button_add_profile() {
     Profile dialog(this);
     const int result = exec_blurred(dialog);
     if (result != QDialog::Accepted || dialog.name.isEmpty()) {
-        put_selector_back(*this);
+        put_selector_back();
         return;
     }
     // Every row takes part, so a profile cannot be named like the "Add profile" row either.
     if (row_named(ui->combo_profile, dialog.name) >= 0) {
-        put_selector_back(*this);
+        put_selector_back();
         Action message(this, tr("Ignore add operation"), tr("Profile name exists!"), 0);
         message.exec();
         return;
@@ -125,7 +125,7 @@ void Tavo::on_edit_profile(int idx) {
             message.exec();
         }
     }
-    put_selector_back(*this);
+    put_selector_back();
 }
 
 void Tavo::on_button_del_profile() {
@@ -142,7 +142,7 @@ void Tavo::on_button_del_profile() {
     Action confirm(this, tr("Confirm action!"),
                    tr("Delete profile ") + QStringLiteral("'") + name + QStringLiteral("' ?"), 1);
     if (confirm.exec() != 1) {
-        put_selector_back(*this);
+        put_selector_back();
         return;
     }
     quillet::store::delete_profile(db, id, keymap);

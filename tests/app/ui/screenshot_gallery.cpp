@@ -3,16 +3,17 @@
 #include "app/ui/action.h"
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
+#include "app/ui/program_folder.h"
 #include "app/ui/script.h"
 #include "app/ui/settings.h"
 #include "app/ui/tavo.h"
 #include "app/ui/text.h"
 
-#include "ui_tavo.h"
-
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLibrary>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -87,34 +88,37 @@ int main(int argc, char* argv[]) {
     window.on_buttons_setup();
     settle();
     save_screen_rect(QStringLiteral("page_buttons"), window.frameGeometry());
-    if (window.markers[0] != nullptr && window.markers[0]->isVisible()) {
-        QTest::mousePress(window.markers[0], Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-        QTest::mouseRelease(window.markers[0], Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    auto* first_marker = window.findChild<QPushButton*>(QStringLiteral("b_set_1"));
+    if (first_marker != nullptr && first_marker->isVisible()) {
+        QTest::mousePress(first_marker, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseRelease(first_marker, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         settle();
         save_screen_rect(QStringLiteral("page_buttons_action_list"), window.frameGeometry());
     }
 
     window.on_macros_setup();
     settle();
-    if (window.ui->list_macros->count() > 0) {
-        window.ui->list_macros->setCurrentRow(0);
+    auto* macros = window.findChild<QListWidget*>(QStringLiteral("list_macros"));
+    if (macros->count() > 0) {
+        macros->setCurrentRow(0);
         settle();
     }
     save_screen_rect(QStringLiteral("page_macros"), window.frameGeometry());
     // A recorded macro's steps and a script macro's lines, as the user picks each.
-    for (int row = 0; row < window.ui->list_macros->count(); ++row) {
-        window.ui->list_macros->setCurrentRow(row);
+    for (int row = 0; row < macros->count(); ++row) {
+        macros->setCurrentRow(row);
         settle();
-        const bool script = !window.ui->list_macros->item(row)->data(Qt::UserRole + 2).toString().isEmpty();
+        const bool script = !macros->item(row)->data(Qt::UserRole + 2).toString().isEmpty();
         save_screen_rect(script ? QStringLiteral("page_macros_script") : QStringLiteral("page_macros_recorded"),
                          window.frameGeometry());
     }
 
     window.on_home_setup();
-    window.ui->combo_profile->showPopup();
+    auto* profiles = window.findChild<QComboBox*>(QStringLiteral("combo_profile"));
+    profiles->showPopup();
     settle();
     save_screen_rect(QStringLiteral("profile_selector_open"), window.frameGeometry());
-    window.ui->combo_profile->hidePopup();
+    profiles->hidePopup();
     settle(100);
 
     {
@@ -145,11 +149,14 @@ int main(int argc, char* argv[]) {
         Profile name(window.tr("Create macro"), window.tr("Create macro"), &window);
         grab_dialog(window, name, QStringLiteral("dialog_macro_name"));
     }
-    if (window.settings_dialog != nullptr) {
-        grab_dialog(window, *window.settings_dialog, QStringLiteral("dialog_settings"));
+    if (auto* settings = window.findChild<Settings*>()) {
+        grab_dialog(window, *settings, QStringLiteral("dialog_settings"));
     }
     {
-        Script script(&window, QStringLiteral("import time\nprint('hello from a script')\n"), window.check_script);
+        // The engine the window loaded, asked for its script check as the window asks it.
+        QLibrary engine(program_library_path(running_program_folder(), QStringLiteral("engine")));
+        const auto check = reinterpret_cast<CheckScriptFn>(engine.resolve("check_script"));
+        Script script(&window, QStringLiteral("import time\nprint('hello from a script')\n"), check);
         grab_dialog(window, script, QStringLiteral("dialog_script"));
         script.on_check();
         grab_dialog(window, script, QStringLiteral("dialog_script_tested"));
@@ -159,9 +166,8 @@ int main(int argc, char* argv[]) {
         grab_dialog(window, record, QStringLiteral("dialog_record"));
     }
     {
-        // Counting down: no macro is chosen, so the start code empties nothing; the recorder's hooks go with the
-        // dialog.
-        window.macro_table.clear();
+        // Counting down: no recording was started from the macros page, so the start code empties nothing; the
+        // recorder's hooks go with the dialog.
         Macro record(record_callback, reinterpret_cast<intptr_t>(&window), &window);
         record.on_record();
         for (int tick = 0; tick < 4; ++tick) {

@@ -2,7 +2,7 @@
 #include "app/store/backup_file.h"
 #include "app/store/database.h"
 #include "app/store/macro_store.h"
-#include "tests/app/ui/test_macros_fixture.h"
+#include "tests/app/ui/window_fixture.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -11,19 +11,17 @@
 
 namespace {
 
-using namespace macros_fixture;
+using namespace widget_test;
 
 QByteArray read_all(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString safety_copy() { return folder() + QStringLiteral("/config/db.bak"); }
-
 struct AskedFile {
-    std::string caption;
-    std::string start;
-    std::string filter;
+    QString caption;
+    QString start;
+    QString filter;
 };
 
 class BackupWindow : public WindowTest {
@@ -31,14 +29,42 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_TRUE(outside.isValid());
-        start_window();
+        write_file("models/test.um", "name=Test mouse\nkeyx=10,20,519,Middle\n");
+        run_sql({
+            "CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT)",
+            "INSERT INTO profiles VALUES(1, 'Home', '', 1, 'keymap_1')",
+            "INSERT INTO profiles VALUES(2, 'Game', 'game.exe', 0, '')",
+            "CREATE TABLE keymap_1(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, "
+            "txt TEXT)",
+            "INSERT INTO keymap_1(id, code, action, macro) VALUES(1, 519, 8, 'jump')",
+            "CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT)",
+            "INSERT INTO macros VALUES(1, 'jump', 'macro_data_1', '')",
+            "INSERT INTO macros VALUES(2, 'Build', '', 'import os')",
+            "INSERT INTO macros VALUES(3, 'const_macro_mlb', '', '')",
+            "INSERT INTO macros VALUES(4, 'Zoom', NULL, NULL)",
+            "CREATE TABLE macro_data_1(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT)",
+            "INSERT INTO macro_data_1(type, code) VALUES(1, 262174), (0, 120), (1, 17039390)",
+        });
+        start();
         // The file dialogs answer with whatever the test puts in `answer`, noting what they were asked.
-        window->backup_dialogs.save_file = [this](QWidget*, const QString& caption, const QString& start,
-                                                  const QString& filter) {
-            asked.push_back({caption.toStdString(), start.toStdString(), filter.toStdString()});
+        BackupDialogs dialogs;
+        dialogs.save_file = [this](QWidget*, const QString& caption, const QString& start, const QString& filter) {
+            asked.push_back({caption, start, filter});
             return answer;
         };
-        window->backup_dialogs.open_file = window->backup_dialogs.save_file;
+        dialogs.open_file = dialogs.save_file;
+        window->set_backup_dialogs(dialogs);
+    }
+
+    QString safety_copy() const { return path(QStringLiteral("config/db.bak")); }
+
+    // Adds a macro through the test's own connection; the window sees it at its next look.
+    void add_macro(const char* name) { run_sql({QStringLiteral("INSERT INTO macros(name) VALUES('%1')").arg(name)}); }
+
+    // Folds the write-ahead log into the database file, so that its bytes can be compared.
+    void checkpoint() {
+        const TestConnection connection(database_file());
+        ASSERT_TRUE(quillet::store::checkpoint_database(connection.db()));
     }
 
     QString outside_file(const char* name) const { return outside.path() + QLatin1Char('/') + QLatin1String(name); }
@@ -65,7 +91,7 @@ protected:
         return seen;
     }
 
-    std::vector<std::string> macro_names() { return rows(window->db, "SELECT name FROM macros ORDER BY id"); }
+    QStringList macro_names() const { return rows("SELECT name FROM macros ORDER BY id"); }
 
     QTemporaryDir outside;
     QString answer;
@@ -74,7 +100,7 @@ protected:
 
 TEST_F(BackupWindow, BackupCopiesTheDatabaseWithItsLatestChanges) {
     // A change still in the write-ahead log belongs in the backup.
-    ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("fresh")), 0);
+    add_macro("fresh");
     const QString before = quillet::store::proposed_backup_name(QDateTime::currentDateTime());
     const SeenMessage message = backup_to(outside_file("mine.tavo"));
     const QString after = quillet::store::proposed_backup_name(QDateTime::currentDateTime());
@@ -84,7 +110,7 @@ TEST_F(BackupWindow, BackupCopiesTheDatabaseWithItsLatestChanges) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, "Set file for save");
     EXPECT_EQ(asked[0].filter, "tavo (*.tavo)");
-    EXPECT_TRUE(asked[0].start == before.toStdString() || asked[0].start == after.toStdString()) << asked[0].start;
+    EXPECT_TRUE(asked[0].start == before || asked[0].start == after) << asked[0].start;
 
     EXPECT_TRUE(quillet::store::is_valid_database(outside_file("mine.tavo")));
     {
@@ -93,8 +119,8 @@ TEST_F(BackupWindow, BackupCopiesTheDatabaseWithItsLatestChanges) {
             QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             copy.setDatabaseName(outside_file("mine.tavo"));
             ASSERT_TRUE(copy.open());
-            EXPECT_EQ(rows(copy, "SELECT name FROM macros ORDER BY id"),
-                      (std::vector<std::string>{"jump", "Build", "const_macro_mlb", "Zoom", "fresh"}));
+            EXPECT_EQ(query_rows(copy, "SELECT name FROM macros ORDER BY id"),
+                      (QStringList{"jump", "Build", "const_macro_mlb", "Zoom", "fresh"}));
         }
         QSqlDatabase::removeDatabase(name);
     }
@@ -127,12 +153,12 @@ TEST_F(BackupWindow, CancelledBackupShowsNothing) {
 TEST_F(BackupWindow, RestoreBringsBackTheBackupAndKeepsTheDatabaseBeforeIt) {
     ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
     // Changes after the backup: a macro and a profile that the restore must take away.
-    ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("later")), 0);
-    run_sql(database_file(), {"INSERT INTO profiles VALUES(3, 'Later', '', 0, '')"});
+    add_macro("later");
+    run_sql({"INSERT INTO profiles VALUES(3, 'Later', '', 0, '')"});
     window->fill_macros(-1);
-    ASSERT_EQ(texts(ui().list_macros), (std::vector<std::string>{"Build", "jump", "later", "Zoom"}));
-    ASSERT_TRUE(quillet::store::checkpoint_database(window->db));
-    const QByteArray before_restore = read_all(database_file());
+    ASSERT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "later", "Zoom"}));
+    checkpoint();
+    const QByteArray before_restore = read_file("config/db.sqlite");
 
     const std::vector<SeenMessage> seen = restore_from(outside_file("saved.tavo"));
     ASSERT_EQ(seen.size(), 2u);
@@ -145,28 +171,26 @@ TEST_F(BackupWindow, RestoreBringsBackTheBackupAndKeepsTheDatabaseBeforeIt) {
     EXPECT_EQ(asked[1].start, "");
     EXPECT_EQ(asked[1].filter, "tavo (*.tavo)");
 
-    EXPECT_TRUE(window->db.isOpen());
-    EXPECT_EQ(texts(ui().list_macros), (std::vector<std::string>{"Build", "jump", "Zoom"}));
-    EXPECT_EQ(rows(window->db, "SELECT name FROM profiles ORDER BY id"), (std::vector<std::string>{"Home", "Game"}));
-    EXPECT_EQ(rows(window->db, "SELECT id,code,action,macro FROM keymap_1"), std::vector<std::string>{"1,519,8,jump"});
-    EXPECT_EQ(rows(window->db, "SELECT type,code FROM macro_data_1 ORDER BY id"),
-              (std::vector<std::string>{"1,262174", "0,120", "1,17039390"}));
-    EXPECT_EQ(ui().combo_profile->findText(QStringLiteral("Later")), -1);
-    EXPECT_EQ(read_all(safety_copy()), before_restore);
+    EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"}));
+    EXPECT_EQ(rows("SELECT name FROM profiles ORDER BY id"), (QStringList{"Home", "Game"}));
+    EXPECT_EQ(rows("SELECT id,code,action,macro FROM keymap_1"), QStringList{"1|519|8|jump"});
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), (QStringList{"1|262174", "0|120", "1|17039390"}));
+    EXPECT_EQ(form.combo_profile->findText(QStringLiteral("Later")), -1);
+    EXPECT_EQ(read_file("config/db.bak"), before_restore);
 }
 
 TEST_F(BackupWindow, ASecondRestoreReplacesTheSafetyCopy) {
     ASSERT_EQ(backup_to(outside_file("one.tavo")).text, "Backup result:ok");
-    ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("two")), 0);
+    add_macro("two");
     ASSERT_EQ(backup_to(outside_file("two.tavo")).text, "Backup result:ok");
 
     ASSERT_EQ(restore_from(outside_file("one.tavo")).back().text, "Restore result:ok");
-    ASSERT_TRUE(quillet::store::checkpoint_database(window->db));
-    const QByteArray first_restored = read_all(database_file());
+    checkpoint();
+    const QByteArray first_restored = read_file("config/db.sqlite");
     ASSERT_EQ(restore_from(outside_file("two.tavo")).back().text, "Restore result:ok");
 
-    EXPECT_EQ(read_all(safety_copy()), first_restored);
-    EXPECT_EQ(macro_names(), (std::vector<std::string>{"jump", "Build", "const_macro_mlb", "Zoom", "two"}));
+    EXPECT_EQ(read_file("config/db.bak"), first_restored);
+    EXPECT_EQ(macro_names(), (QStringList{"jump", "Build", "const_macro_mlb", "Zoom", "two"}));
 }
 
 TEST_F(BackupWindow, FilesThatAreNoDatabaseAreRefusedAndNothingIsLost) {
@@ -180,40 +204,38 @@ TEST_F(BackupWindow, FilesThatAreNoDatabaseAreRefusedAndNothingIsLost) {
     // Root reads any file whatever its mode, so a folder stands for a file that cannot be read.
     ASSERT_TRUE(QDir().mkpath(outside_file("folder.tavo")));
 
-    ASSERT_TRUE(quillet::store::checkpoint_database(window->db));
-    const QByteArray before = read_all(database_file());
+    checkpoint();
+    const QByteArray before = read_file("config/db.sqlite");
     for (const char* name : {"empty.tavo", "garbage.tavo", "folder.tavo", "missing.tavo"}) {
         const std::vector<SeenMessage> seen = restore_from(outside_file(name));
         ASSERT_EQ(seen.size(), 2u) << name;
         EXPECT_EQ(seen[1].title, "Restore complete") << name;
         EXPECT_EQ(seen[1].text, "Restore result:error") << name;
-        EXPECT_TRUE(window->db.isOpen()) << name;
-        EXPECT_EQ(macro_names(), (std::vector<std::string>{"jump", "Build", "const_macro_mlb", "Zoom"})) << name;
-        EXPECT_EQ(texts(ui().list_macros), (std::vector<std::string>{"Build", "jump", "Zoom"})) << name;
+        EXPECT_EQ(macro_names(), (QStringList{"jump", "Build", "const_macro_mlb", "Zoom"})) << name;
+        EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"})) << name;
         EXPECT_FALSE(QFileInfo::exists(safety_copy())) << name;
     }
-    ASSERT_TRUE(quillet::store::checkpoint_database(window->db));
-    EXPECT_EQ(read_all(database_file()), before);
+    checkpoint();
+    EXPECT_EQ(read_file("config/db.sqlite"), before);
 }
 
 TEST_F(BackupWindow, WhenTheDatabaseCannotBeReplacedTheCurrentOneStays) {
     ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
-    ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("kept")), 0);
+    add_macro("kept");
     // A folder in the safety copy's place can be neither removed nor overwritten, so no safety copy can be made.
     ASSERT_TRUE(QDir().mkpath(safety_copy() + QStringLiteral("/blocked")));
 
     const std::vector<SeenMessage> seen = restore_from(outside_file("saved.tavo"));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].text, "Restore result:error");
-    EXPECT_TRUE(window->db.isOpen());
     EXPECT_EQ(macro_names().back(), "kept");
-    EXPECT_EQ(texts(ui().list_macros), (std::vector<std::string>{"Build", "jump", "kept", "Zoom"}));
+    EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "kept", "Zoom"}));
     EXPECT_FALSE(QFileInfo::exists(quillet::store::staged_backup_path(database_file())));
 }
 
 TEST_F(BackupWindow, DeclinedOrCancelledRestoreChangesNothing) {
     ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
-    ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("kept")), 0);
+    add_macro("kept");
     asked.clear();
     {
         ModalAnswers answers({answer_action(false)});
@@ -232,7 +254,7 @@ TEST_F(BackupWindow, DeclinedOrCancelledRestoreChangesNothing) {
 
 TEST_F(BackupWindow, RestoringTheSafetyCopyGoesBackOneStep) {
     ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
-    ASSERT_GT(quillet::store::add_macro(window->db, QStringLiteral("undo me")), 0);
+    add_macro("undo me");
     ASSERT_EQ(restore_from(outside_file("saved.tavo")).back().text, "Restore result:ok");
     ASSERT_EQ(macro_names().back(), "Zoom");
 

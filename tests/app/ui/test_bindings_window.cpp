@@ -1,7 +1,7 @@
 // Button bindings on the main window: the action panel, each action written to the keymap table, and the markers.
 #include "app/models/marker_style.h"
 #include "app/ui/text.h"
-#include "tests/app/ui/test_bindings_fixture.h"
+#include "tests/app/ui/window_fixture.h"
 
 #include "ui_text.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace bindings_test;
+using namespace widget_test;
 using namespace quillet::models;
 
 const QStringList kActionNames = {"Default behavior", "Left button", "Right button", "Middle button", "Forward", "Back",
@@ -43,16 +43,16 @@ protected:
             quoted.replace(QLatin1Char('\''), QLatin1String("''"));
             statements << QStringLiteral("INSERT INTO macros VALUES(%1, '%2', '', '')").arg(id++).arg(quoted);
         }
-        prepare_database(statements);
-        start();
-        ASSERT_EQ(window->ui->combo_profile->itemText(window->shown_index), QStringLiteral("Work"));
+        run_sql(statements);
+        start_on_buttons_page();
+        ASSERT_EQ(shown_name(), QStringLiteral("Work"));
     }
 
     QStringList keymap() const {
         return rows(QStringLiteral("SELECT id, code, action, macro, exe, txt FROM keymap_1"));
     }
 
-    QListWidget* panel() const { return window->ui->list_keys; }
+    QListWidget* panel() const { return form.list_keys; }
 
     QStringList panel_texts() const {
         QStringList texts;
@@ -81,7 +81,7 @@ protected:
         QTest::mouseClick(panel()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
 
-    bool panel_open() const { return panel()->isVisible() && window->ui->text_action->isVisible(); }
+    bool panel_open() const { return panel()->isVisible() && form.text_action->isVisible(); }
 
     QString sheet(int number) const { return marker(number)->styleSheet(); }
 };
@@ -92,7 +92,7 @@ TEST_F(BindingsWindow, UnboundMarkerOpensThePanelWithDefaultMarked) {
     ASSERT_TRUE(panel_open());
     EXPECT_EQ(panel_texts(), kActionNames);
     EXPECT_EQ(marked_items(), QStringList{"Default behavior"});
-    EXPECT_EQ(window->ui->text_action->text(), QStringLiteral("Wheel button"));
+    EXPECT_EQ(form.text_action->text(), QStringLiteral("Wheel button"));
     EXPECT_EQ(panel()->item(7)->data(Qt::UserRole).toInt(), 1007);
     EXPECT_EQ(sheet(1), selected_marker_style());
     EXPECT_EQ(sheet(2), unbound_marker_style() + marker_shape_suffix(524));
@@ -107,7 +107,6 @@ TEST_F(BindingsWindow, ButtonActionsWriteKeyCodeAndActionOnly) {
         click_item(kActionNames[action]);
         EXPECT_EQ(keymap(), QStringList{QStringLiteral("1|519|%1|NULL|NULL|NULL").arg(action)});
         EXPECT_FALSE(panel_open()) << action;
-        EXPECT_EQ(window->selected_key, 0);
         EXPECT_EQ(marker(1)->property("load").toInt(), action);
         EXPECT_EQ(sheet(1), bound_marker_style());
     }
@@ -132,7 +131,6 @@ TEST_F(BindingsWindow, SecondPressOnTheSameMarkerClosesThePanel) {
     ASSERT_TRUE(panel_open());
     click_marker(3);
     EXPECT_FALSE(panel_open());
-    EXPECT_EQ(window->selected_key, 0);
     EXPECT_EQ(sheet(3), unbound_marker_style() + marker_shape_suffix(642));
     EXPECT_EQ(keymap(), QStringList());
 
@@ -140,8 +138,7 @@ TEST_F(BindingsWindow, SecondPressOnTheSameMarkerClosesThePanel) {
     click_marker(1);
     click_marker(2);
     EXPECT_TRUE(panel_open());
-    EXPECT_EQ(window->selected_key, 2);
-    EXPECT_EQ(window->ui->text_action->text(), QStringLiteral("Back side"));
+    EXPECT_EQ(form.text_action->text(), QStringLiteral("Back side"));
     EXPECT_EQ(sheet(1), unbound_marker_style());
     EXPECT_EQ(sheet(2), selected_marker_style() + marker_shape_suffix(524));
 }
@@ -158,15 +155,14 @@ TEST_F(BindingsWindow, RunApplicationStoresTheFullChosenPath) {
     QString caption;
     QStringList filters;
     qreal blur = 0;
-    when_shown<QFileDialog>([&](QFileDialog& chooser) {
-        caption = chooser.windowTitle();
-        filters = chooser.nameFilters();
-        blur = blur_radius();
-        chooser.setDirectory(programs.path());
-        chooser.selectFile(QStringLiteral("It's tool.exe"));
-        QMetaObject::invokeMethod(&chooser, "accept");
-    });
-    click_item(QStringLiteral("Run application"));
+    {
+        ModalAnswers answers({choose_file(programs.path(), QStringLiteral("It's tool.exe"), [&](QFileDialog& chooser) {
+            caption = chooser.windowTitle();
+            filters = chooser.nameFilters();
+            blur = blur_radius();
+        })});
+        click_item(QStringLiteral("Run application"));
+    }
     EXPECT_EQ(caption, QStringLiteral("Select software"));
     EXPECT_EQ(filters, QStringList{"exe (*.exe)"});
     EXPECT_EQ(blur, 5.0);
@@ -183,16 +179,16 @@ TEST_F(BindingsWindow, OpenFolderStoresTheChosenDirectory) {
     click_marker(1);
     QString caption;
     bool directories_only = false;
-    when_shown<QFileDialog>([&](QFileDialog& chooser) {
-        caption = chooser.windowTitle();
-        const QFileDialog::FileMode mode = chooser.fileMode();
-        directories_only = mode != QFileDialog::AnyFile && mode != QFileDialog::ExistingFile &&
-                           mode != QFileDialog::ExistingFiles && chooser.testOption(QFileDialog::ShowDirsOnly) &&
-                           chooser.testOption(QFileDialog::DontResolveSymlinks);
-        chooser.setDirectory(target.path());
-        QMetaObject::invokeMethod(&chooser, "accept");
-    });
-    click_item(QStringLiteral("Open folder"));
+    {
+        ModalAnswers answers({choose_file(target.path(), QString(), [&](QFileDialog& chooser) {
+            caption = chooser.windowTitle();
+            const QFileDialog::FileMode mode = chooser.fileMode();
+            directories_only = mode != QFileDialog::AnyFile && mode != QFileDialog::ExistingFile &&
+                               mode != QFileDialog::ExistingFiles && chooser.testOption(QFileDialog::ShowDirsOnly) &&
+                               chooser.testOption(QFileDialog::DontResolveSymlinks);
+        })});
+        click_item(QStringLiteral("Open folder"));
+    }
     EXPECT_EQ(caption, QStringLiteral("Open Directory"));
     EXPECT_TRUE(directories_only);
     EXPECT_EQ(keymap(), QStringList{QStringLiteral("1|519|7|NULL|%1|NULL").arg(target.path())});
@@ -204,10 +200,12 @@ TEST_F(BindingsWindow, CancelledChooserChangesNothingAndKeepsThePanel) {
         if (!panel_open()) {
             click_marker(1);
         }
-        when_shown<QFileDialog>([](QFileDialog& chooser) { chooser.reject(); });
-        click_item(QString::fromLatin1(action));
+        {
+            ModalAnswers answers({cancel_chooser()});
+            click_item(QString::fromLatin1(action));
+        }
         EXPECT_TRUE(panel_open()) << action;
-        EXPECT_EQ(window->selected_key, 1);
+        EXPECT_EQ(sheet(1), selected_marker_style()) << action;
         EXPECT_EQ(keymap(), QStringList{"1|519|6|NULL|/usr/bin/old|NULL"}) << action;
         EXPECT_EQ(blur_radius(), 0.0);
     }
@@ -216,12 +214,14 @@ TEST_F(BindingsWindow, CancelledChooserChangesNothingAndKeepsThePanel) {
 TEST_F(BindingsWindow, MacroWithoutMacrosSaysToAddOneFirst) {
     two_profiles();
     click_marker(1);
-    Message message;
-    answer_message(message);
-    click_item(QStringLiteral("Macro"));
-    EXPECT_TRUE(message.seen);
-    EXPECT_EQ(message.title, QStringLiteral("Macros list empty"));
-    EXPECT_EQ(message.text, QStringLiteral("Add macro first!"));
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers({answer_action(true, &seen)});
+        click_item(QStringLiteral("Macro"));
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Macros list empty"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("Add macro first!"));
     EXPECT_EQ(keymap(), QStringList());
     EXPECT_TRUE(panel_open());
     EXPECT_EQ(panel_texts(), kActionNames);
@@ -229,16 +229,16 @@ TEST_F(BindingsWindow, MacroWithoutMacrosSaysToAddOneFirst) {
 
 TEST_F(BindingsWindow, MacroListMarksTheBoundMacroAndStoresTheClickedOne) {
     two_profiles({"INSERT INTO keymap_1 VALUES(1, 519, 8, 'Copy', NULL, NULL)"}, {"copy", "Copy", "Paste it's"});
-    ASSERT_EQ(window->ui->list_macros->count(), 3);
+    ASSERT_EQ(form.list_macros->count(), 3);
     click_marker(1);
     EXPECT_EQ(marked_items(), QStringList{"Macro"});
     click_item(QStringLiteral("Macro"));
     // Nothing is written yet: the panel now lists the macros (the reserved ones are not among them).
     EXPECT_TRUE(panel_open());
-    EXPECT_EQ(window->ui->text_action->text(), QStringLiteral("Wheel button"));
+    EXPECT_EQ(form.text_action->text(), QStringLiteral("Wheel button"));
     QStringList names;
-    for (int r = 0; r < window->ui->list_macros->count(); ++r) {
-        names << window->ui->list_macros->item(r)->text();
+    for (int r = 0; r < form.list_macros->count(); ++r) {
+        names << form.list_macros->item(r)->text();
     }
     EXPECT_EQ(panel_texts(), names);
     EXPECT_EQ(marked_items(), QStringList{"Copy"});
@@ -278,17 +278,19 @@ TEST_F(BindingsWindow, PasteTextOpensTheTextDialogWithTheCurrentText) {
         const QString before = rows(QStringLiteral("SELECT txt FROM keymap_1 WHERE id=3")).value(0);
         QString shown;
         qreal blur = 0;
-        when_shown<Text>([&](Text& dialog) {
-            shown = dialog.ui->text_copy->toPlainText();
-            blur = blur_radius();
-            if (c.typed == nullptr) {
-                QTest::mousePress(dialog.ui->button_cancel, Qt::LeftButton);
-                return;
-            }
-            dialog.ui->text_copy->setPlainText(QString::fromUtf8(c.typed));
-            QTest::mousePress(dialog.ui->button_ok, Qt::LeftButton);
-        });
-        click_item(QStringLiteral("Paste text"));
+        {
+            ModalAnswers answers({on<Text>([&](Text& dialog) {
+                shown = dialog.ui->text_copy->toPlainText();
+                blur = blur_radius();
+                if (c.typed == nullptr) {
+                    press(dialog.ui->button_cancel);
+                    return;
+                }
+                dialog.ui->text_copy->setPlainText(QString::fromUtf8(c.typed));
+                press(dialog.ui->button_ok);
+            })});
+            click_item(QStringLiteral("Paste text"));
+        }
         EXPECT_EQ(shown, before);
         EXPECT_EQ(blur, 5.0);
         EXPECT_EQ(blur_radius(), 0.0);
@@ -320,7 +322,7 @@ TEST_F(BindingsWindow, EachProfileShowsItsOwnBindingsAndSwitchingClosesThePanel)
     ASSERT_TRUE(panel_open());
     choose_profile_row(2);
     EXPECT_FALSE(panel_open());
-    EXPECT_EQ(window->shown_id, 2);
+    EXPECT_EQ(shown_id(), 2);
     EXPECT_EQ(marker(1)->property("load").toInt(), 0);
     EXPECT_EQ(rows("SELECT keymap FROM profiles WHERE id=2"), QStringList{"keymap_2"});
 
@@ -336,10 +338,10 @@ TEST_F(BindingsWindow, EachProfileShowsItsOwnBindingsAndSwitchingClosesThePanel)
 }
 
 TEST_F(BindingsWindow, MissingKeymapTableIsMadeAgainUnderItsOwnName) {
-    prepare_database({"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, "
-                      "keymap TEXT)",
-                      "INSERT INTO profiles VALUES(4, 'Lost', '', 1, 'keymap_9')"});
-    start();
+    run_sql({"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, "
+             "keymap TEXT)",
+             "INSERT INTO profiles VALUES(4, 'Lost', '', 1, 'keymap_9')"});
+    start_on_buttons_page();
     EXPECT_EQ(rows("SELECT keymap FROM profiles WHERE id=4"), QStringList{"keymap_4"});
     click_marker(1);
     click_item(QStringLiteral("Right button"));

@@ -2,7 +2,7 @@
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
 #include "app/ui/script.h"
-#include "tests/app/ui/test_macros_fixture.h"
+#include "tests/app/ui/window_fixture.h"
 #include "ui_macro.h"
 #include "ui_profile.h"
 #include "ui_script.h"
@@ -16,176 +16,197 @@
 
 namespace {
 
-using namespace macros_fixture;
+using namespace widget_test;
 
-// The recorder library in the program folder, as the recording dialog will load it.
+// A database with two profiles and three listed macros (one a script) plus a hidden one.
+const QStringList kDatabase = {
+    "CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT)",
+    "INSERT INTO profiles VALUES(1, 'Home', '', 1, 'keymap_1')",
+    "INSERT INTO profiles VALUES(2, 'Game', 'game.exe', 0, '')",
+    "CREATE TABLE keymap_1(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT)",
+    "INSERT INTO keymap_1(id, code, action, macro) VALUES(1, 519, 8, 'jump')",
+    "CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT)",
+    "INSERT INTO macros VALUES(1, 'jump', 'macro_data_1', '')",
+    "INSERT INTO macros VALUES(2, 'Build', '', 'import os\r\nif True:\r\n\tpass\n')",
+    "INSERT INTO macros VALUES(3, 'const_macro_mlb', 'macro_data_3', '')",
+    "INSERT INTO macros VALUES(4, 'Zoom', NULL, NULL)",
+    "CREATE TABLE macro_data_1(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT)",
+    "INSERT INTO macro_data_1(type, code) VALUES(1, 262174), (0, 120), (1, 17039390)",
+    "CREATE TABLE macro_data_3(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT)",
+    "INSERT INTO macro_data_3(type, code) VALUES(1, 513)",
+};
+
+// The test's handle on the recorder in the program folder: `send` reports a code as the recorder would.
 struct FakeRecorder {
-    QLibrary library{Macro::hook_library_path()};
     void (*reset)() = nullptr;
     void (*send)(int32_t) = nullptr;
 
-    bool load() {
-        if (!library.load()) {
-            return false;
-        }
+    bool load(QLibrary& library) {
         reset = reinterpret_cast<void (*)()>(library.resolve("fake_reset"));
         send = reinterpret_cast<void (*)(int32_t)>(library.resolve("fake_send"));
         return reset != nullptr && send != nullptr;
     }
 };
 
-int32_t QUILLET_CDECL passing_check(const char*) { return 0; }
-
 ModalAnswers::Step name_macro(const QString& name) {
-    return [name](QDialog* dialog) {
-        auto* profile = qobject_cast<Profile*>(dialog);
-        ASSERT_NE(profile, nullptr) << dialog->metaObject()->className();
-        EXPECT_EQ(profile->windowTitle(), QStringLiteral("Create macro"));
-        profile->ui->text_profile->setText(name);
-        press(profile->ui->button_add);
-    };
+    return on<Profile>([name](Profile& profile) {
+        EXPECT_EQ(profile.windowTitle(), QStringLiteral("Create macro"));
+        profile.ui->text_profile->setText(name);
+        press(profile.ui->button_add);
+    });
 }
 
-// Presses "Start record", lets the recorder report `codes`, then closes the dialog with "Done".
-ModalAnswers::Step record(FakeRecorder& recorder, std::vector<int32_t> codes, bool start = true) {
-    return [&recorder, codes, start](QDialog* dialog) {
-        auto* macro = qobject_cast<Macro*>(dialog);
-        ASSERT_NE(macro, nullptr) << dialog->metaObject()->className();
+// Presses "Start record" (the dialog sends the start code), runs `report` (the recorder's part), then closes the
+// dialog with "Done"; without `start` it is closed at once.
+ModalAnswers::Step record_with(std::function<void(Macro&)> report, bool start = true) {
+    return on<Macro>([report, start](Macro& macro) {
         if (start) {
-            press(macro->ui->button_rec);
+            press(macro.ui->button_rec);
+            report(macro);
+        }
+        press(macro.ui->button_cancel);
+    });
+}
+
+// The recorder reports `codes` on the window's thread, the last of them the stop code.
+ModalAnswers::Step record(FakeRecorder& recorder, std::vector<int32_t> codes, bool start = true) {
+    return record_with(
+        [&recorder, codes](Macro& macro) {
             for (int32_t code : codes) {
                 recorder.send(code);
             }
-            EXPECT_EQ(macro->ui->label_info->text(), QStringLiteral("Successfully recorded"));
-        }
-        press(macro->ui->button_cancel);
-    };
+            EXPECT_EQ(macro.ui->label_info->text(), QStringLiteral("Successfully recorded"));
+        },
+        start);
 }
 
 ModalAnswers::Step write_script(const QString& text, bool accept) {
-    return [text, accept](QDialog* dialog) {
-        auto* script = qobject_cast<Script*>(dialog);
-        ASSERT_NE(script, nullptr) << dialog->metaObject()->className();
-        script->ui->script_text->setPlainText(text);
-        press(script->ui->button_check);
-        press(accept ? script->ui->button_ok : script->ui->button_cancel);
-    };
+    return on<Script>([text, accept](Script& script) {
+        script.ui->script_text->setPlainText(text);
+        press(script.ui->button_check);
+        press(accept ? script.ui->button_ok : script.ui->button_cancel);
+    });
 }
 
 class MacrosPage : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        ASSERT_TRUE(recorder.load()) << Macro::hook_library_path().toStdString();
+        write_file("models/test.um", "name=Test mouse\nkeyx=10,20,519,Middle\n");
+        run_sql(kDatabase);
+        with_recorder();
+        ASSERT_TRUE(recorder.load(recorder_library));
         recorder.reset();
-        start_window();
+        // Its check_script passes every script.
+        with_engine();
+        start();
+        window->on_macros_setup();
     }
 
-    int current_id() { return ui().list_macros->currentItem()->data(Qt::UserRole).toInt(); }
+    int current_id() { return form.list_macros->currentItem()->data(Qt::UserRole).toInt(); }
 
     void select(const char* name) {
-        const auto found = ui().list_macros->findItems(QLatin1String(name), Qt::MatchExactly);
+        const auto found = form.list_macros->findItems(QLatin1String(name), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
-        ui().list_macros->setCurrentItem(found.first());
+        form.list_macros->setCurrentItem(found.first());
     }
 
     bool buttons_enabled() {
-        return ui().button_del_macro->isEnabled() && ui().button_rec_macro->isEnabled() &&
-               ui().button_script_macro->isEnabled();
+        return form.button_del_macro->isEnabled() && form.button_rec_macro->isEnabled() &&
+               form.button_script_macro->isEnabled();
     }
     bool buttons_disabled() {
-        return !ui().button_del_macro->isEnabled() && !ui().button_rec_macro->isEnabled() &&
-               !ui().button_script_macro->isEnabled();
+        return !form.button_del_macro->isEnabled() && !form.button_rec_macro->isEnabled() &&
+               !form.button_script_macro->isEnabled();
     }
 
     FakeRecorder recorder;
 };
 
 TEST_F(MacrosPage, ListsTheUsersMacrosByNameAndSelectsTheFirst) {
-    EXPECT_EQ(texts(ui().list_macros), (std::vector<std::string>{"Build", "jump", "Zoom"}));
-    ASSERT_NE(ui().list_macros->currentItem(), nullptr);
-    EXPECT_EQ(ui().list_macros->currentItem()->text(), QStringLiteral("Build"));
+    EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"}));
+    ASSERT_NE(form.list_macros->currentItem(), nullptr);
+    EXPECT_EQ(form.list_macros->currentItem()->text(), QStringLiteral("Build"));
     EXPECT_TRUE(buttons_enabled());
     // The script macro shows its lines: CR LF as one break, tabs as three spaces, the last empty line kept.
-    EXPECT_EQ(texts(ui().list_macros_data), (std::vector<std::string>{"import os", "if True:", "   pass", ""}));
-    const QListWidgetItem* build = ui().list_macros->item(0);
+    EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"import os", "if True:", "   pass", ""}));
+    const QListWidgetItem* build = form.list_macros->item(0);
     EXPECT_EQ(build->data(Qt::UserRole).toInt(), 2);
     EXPECT_EQ(build->data(Qt::UserRole + 2).toString(), QStringLiteral("import os\r\nif True:\r\n\tpass\n"));
 }
 
 TEST_F(MacrosPage, SelectingShowsStepLinesAndCreatesAMissingDataTable) {
     select("jump");
-    EXPECT_EQ(texts(ui().list_macros_data),
-              (std::vector<std::string>{"Press, A + LSHIFT", "Delay, 120ms", "Release, A + LSHIFT"}));
+    EXPECT_EQ(item_texts(form.list_macros_data),
+              (QStringList{"Press, A + LSHIFT", "Delay, 120ms", "Release, A + LSHIFT"}));
 
     select("Zoom");
-    EXPECT_TRUE(texts(ui().list_macros_data).empty());
-    EXPECT_EQ(ui().list_macros->currentItem()->data(Qt::UserRole + 1).toString(), QStringLiteral("macro_data_4"));
-    EXPECT_EQ(rows(window->db, "SELECT data FROM macros WHERE id=4"), std::vector<std::string>{"macro_data_4"});
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macro_data_4"), std::vector<std::string>{"0"});
+    EXPECT_TRUE(item_texts(form.list_macros_data).empty());
+    EXPECT_EQ(form.list_macros->currentItem()->data(Qt::UserRole + 1).toString(), QStringLiteral("macro_data_4"));
+    EXPECT_EQ(rows("SELECT data FROM macros WHERE id=4"), QStringList{"macro_data_4"});
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_4"), QStringList{"0"});
 }
 
 TEST_F(MacrosPage, AStoredTableNameOfAnotherFormIsNeverUsed) {
-    run_sql(database_file(), {"UPDATE macros SET data='macros; DROP TABLE profiles' WHERE id=4"});
+    run_sql({"UPDATE macros SET data='macros; DROP TABLE profiles' WHERE id=4"});
     window->fill_macros(4);
-    EXPECT_EQ(ui().list_macros->currentItem()->data(Qt::UserRole + 1).toString(), QStringLiteral("macro_data_4"));
-    EXPECT_EQ(rows(window->db, "SELECT data FROM macros WHERE id=4"), std::vector<std::string>{"macro_data_4"});
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM profiles"), std::vector<std::string>{"2"});
+    EXPECT_EQ(form.list_macros->currentItem()->data(Qt::UserRole + 1).toString(), QStringLiteral("macro_data_4"));
+    EXPECT_EQ(rows("SELECT data FROM macros WHERE id=4"), QStringList{"macro_data_4"});
+    EXPECT_EQ(rows("SELECT count(*) FROM profiles"), QStringList{"2"});
 }
 
 TEST_F(MacrosPage, AddingSelectsTheNewMacroUnlessItsNameIsTaken) {
     {
         ModalAnswers answers({name_macro(QStringLiteral("apple"))});
-        press(ui().button_add_macro);
+        press(form.button_add_macro);
     }
-    EXPECT_EQ(texts(ui().list_macros), (std::vector<std::string>{"apple", "Build", "jump", "Zoom"}));
-    EXPECT_EQ(ui().list_macros->currentItem()->text(), QStringLiteral("apple"));
+    EXPECT_EQ(item_texts(form.list_macros), (QStringList{"apple", "Build", "jump", "Zoom"}));
+    EXPECT_EQ(form.list_macros->currentItem()->text(), QStringLiteral("apple"));
 
     std::vector<SeenMessage> seen;
     {
         ModalAnswers answers({name_macro(QStringLiteral("jump")), answer_action(true, &seen)});
-        press(ui().button_add_macro);
+        press(form.button_add_macro);
     }
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Ignore add operation");
     EXPECT_EQ(seen[0].text, "Macro name exists!");
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macros WHERE name='jump'"), std::vector<std::string>{"1"});
+    EXPECT_EQ(rows("SELECT count(*) FROM macros WHERE name='jump'"), QStringList{"1"});
 
     // Names differ by case.
     {
         ModalAnswers answers({name_macro(QStringLiteral("JUMP"))});
-        press(ui().button_add_macro);
+        press(form.button_add_macro);
     }
-    EXPECT_EQ(ui().list_macros->currentItem()->text(), QStringLiteral("JUMP"));
-    EXPECT_EQ(ui().list_macros->count(), 5);
+    EXPECT_EQ(form.list_macros->currentItem()->text(), QStringLiteral("JUMP"));
+    EXPECT_EQ(form.list_macros->count(), 5);
 }
 
 TEST_F(MacrosPage, AReservedNameIsStoredButNotListed) {
     select("Zoom");
     {
         ModalAnswers answers({name_macro(QStringLiteral("const_macro_x"))});
-        press(ui().button_add_macro);
+        press(form.button_add_macro);
     }
-    EXPECT_EQ(texts(ui().list_macros), (std::vector<std::string>{"Build", "jump", "Zoom"}));
-    EXPECT_EQ(ui().list_macros->currentRow(), 0);
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macros WHERE name='const_macro_x'"),
-              std::vector<std::string>{"1"});
+    EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"}));
+    EXPECT_EQ(form.list_macros->currentRow(), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM macros WHERE name='const_macro_x'"), QStringList{"1"});
 }
 
 TEST_F(MacrosPage, CancelledOrEmptyNameAddsNothing) {
     for (const bool accept : {false, true}) {
         // An empty name keeps "Save" disabled, so the accepted case ends the dialog directly.
         ModalAnswers answers({[accept](QDialog* dialog) { dialog->done(accept ? 1 : 0); }});
-        press(ui().button_add_macro);
+        press(form.button_add_macro);
     }
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macros"), std::vector<std::string>{"4"});
+    EXPECT_EQ(rows("SELECT count(*) FROM macros"), QStringList{"4"});
 }
 
 TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
     struct Case {
         const char* deleted;
         const char* then_selected;
-        std::vector<std::string> left;
+        QStringList left;
     };
     const Case cases[] = {
         {"jump", "Build", {"Build", "Zoom"}},
@@ -198,66 +219,72 @@ TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
         std::vector<SeenMessage> seen;
         {
             ModalAnswers answers({answer_action(true, &seen)});
-            press(ui().button_del_macro);
+            press(form.button_del_macro);
         }
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].title, "Confirm action!");
-        EXPECT_EQ(seen[0].text, "Delete macro '" + std::string(c.deleted) + "' ?");
-        EXPECT_EQ(texts(ui().list_macros), c.left);
+        EXPECT_EQ(seen[0].text, QStringLiteral("Delete macro '%1' ?").arg(QLatin1String(c.deleted)));
+        EXPECT_EQ(item_texts(form.list_macros), c.left);
         if (c.then_selected != nullptr) {
-            EXPECT_EQ(ui().list_macros->currentItem()->text().toStdString(), c.then_selected);
+            EXPECT_EQ(form.list_macros->currentItem()->text(), QLatin1String(c.then_selected));
             EXPECT_TRUE(buttons_enabled());
         } else {
-            EXPECT_EQ(ui().list_macros->currentItem(), nullptr);
+            EXPECT_EQ(form.list_macros->currentItem(), nullptr);
             EXPECT_TRUE(buttons_disabled());
-            EXPECT_TRUE(texts(ui().list_macros_data).empty());
+            EXPECT_TRUE(item_texts(form.list_macros_data).empty());
         }
-        EXPECT_EQ(rows(window->db, QStringLiteral("SELECT count(*) FROM macros WHERE id=%1").arg(id)),
-                  std::vector<std::string>{"0"});
-        EXPECT_EQ(
-            rows(window->db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='macro_data_%1'").arg(id)),
-            std::vector<std::string>{"0"});
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM macros WHERE id=%1").arg(id)), QStringList{"0"});
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='macro_data_%1'").arg(id)),
+                  QStringList{"0"});
     }
     // The hidden macro and the binding that named a deleted macro stay.
-    EXPECT_EQ(rows(window->db, "SELECT name FROM macros"), std::vector<std::string>{"const_macro_mlb"});
-    EXPECT_EQ(rows(window->db, "SELECT macro FROM keymap_1"), std::vector<std::string>{"jump"});
+    EXPECT_EQ(rows("SELECT name FROM macros"), QStringList{"const_macro_mlb"});
+    EXPECT_EQ(rows("SELECT macro FROM keymap_1"), QStringList{"jump"});
 }
 
 TEST_F(MacrosPage, DeclinedDeleteKeepsTheMacro) {
     select("jump");
     {
         ModalAnswers answers({answer_action(false)});
-        press(ui().button_del_macro);
+        press(form.button_del_macro);
     }
-    EXPECT_EQ(ui().list_macros->count(), 3);
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macro_data_1"), std::vector<std::string>{"3"});
+    EXPECT_EQ(form.list_macros->count(), 3);
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_1"), QStringList{"3"});
 }
 
 TEST_F(MacrosPage, StoredCodesLeaveOutLeadingReleasesAndDelays) {
     struct Case {
         const char* name;
         std::vector<int32_t> codes;
-        std::vector<std::string> stored;
+        QStringList stored;
     };
     const int32_t delay_120 = static_cast<int32_t>(0x80000078u);
     const int32_t delay_0 = static_cast<int32_t>(0x80000000u);
+    // The dialog sends the start code; every recording here ends with the stop code.
     const Case cases[] = {
-        {"the start code empties the table", {-1}, {}},
-        {"press, pause, release", {-1, 0x4001E, delay_120, 0x104001E}, {"1,262174", "0,120", "1,17039390"}},
+        {"the start code empties the table", {}, {}},
+        {"press, pause, release", {0x4001E, delay_120, 0x104001E}, {"1|262174", "0|120", "1|17039390"}},
         {"release of the start click and a pause first",
-         {-1, 0x1000201, delay_120, 0x201, delay_0, 0x1000201},
-         {"1,513", "0,0", "1,16777729"}},
-        {"a system-key release first", {-1, 0x2100021, 0x21, 0x2100021}, {"1,33", "1,34603041"}},
-        {"only releases and pauses", {-1, 0x1000201, delay_120, 0x104001E}, {}},
-        {"wheel and extended keys are presses", {-1, 0x282, 0x400004D}, {"1,642", "1,67108941"}},
+         {0x1000201, delay_120, 0x201, delay_0, 0x1000201},
+         {"1|513", "0|0", "1|16777729"}},
+        {"a system-key release first", {0x2100021, 0x21, 0x2100021}, {"1|33", "1|34603041"}},
+        {"only releases and pauses", {0x1000201, delay_120, 0x104001E}, {}},
+        {"wheel and extended keys are presses", {0x282, 0x400004D}, {"1|642", "1|67108941"}},
     };
+    select("jump");
     for (const Case& c : cases) {
-        window->macro_table = QStringLiteral("macro_data_1");
-        window->event_stored = false;
-        for (int32_t code : c.codes) {
-            window->add_record_event(code);
+        std::vector<ModalAnswers::Step> steps;
+        if (form.list_macros_data->count() > 0) {
+            steps.push_back(answer_action(true));
         }
-        EXPECT_EQ(rows(window->db, "SELECT type,code FROM macro_data_1 ORDER BY id"), c.stored) << c.name;
+        std::vector<int32_t> codes = c.codes;
+        codes.push_back(0);
+        steps.push_back(record(recorder, codes));
+        {
+            ModalAnswers answers(steps);
+            press(form.button_rec_macro);
+        }
+        EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), c.stored) << c.name;
     }
 }
 
@@ -266,155 +293,153 @@ TEST_F(MacrosPage, RecordingThroughTheDialogStoresAndShowsTheSteps) {
     {
         ModalAnswers answers({record(recorder, {0x1000201, static_cast<int32_t>(0x80000050u), 0x4001F,
                                                 static_cast<int32_t>(0x800000C8u), 0x104001F, 0x292, 0})});
-        press(ui().button_rec_macro);
+        press(form.button_rec_macro);
     }
-    EXPECT_EQ(ui().list_macros->currentItem()->text(), QStringLiteral("Zoom"));
-    EXPECT_EQ(texts(ui().list_macros_data), (std::vector<std::string>{"Press, S + LSHIFT", "Delay, 200ms",
-                                                                      "Release, S + LSHIFT", "Scroll, WHEELDOWN"}));
-    EXPECT_EQ(rows(window->db, "SELECT type,code FROM macro_data_4 ORDER BY id"),
-              (std::vector<std::string>{"1,262175", "0,200", "1,17039391", "1,658"}));
-    EXPECT_EQ(window->macro_dialog, nullptr);
+    EXPECT_EQ(form.list_macros->currentItem()->text(), QStringLiteral("Zoom"));
+    EXPECT_EQ(item_texts(form.list_macros_data),
+              (QStringList{"Press, S + LSHIFT", "Delay, 200ms", "Release, S + LSHIFT", "Scroll, WHEELDOWN"}));
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_4 ORDER BY id"),
+              (QStringList{"1|262175", "0|200", "1|17039391", "1|658"}));
+    // A stop code after the dialog has gone finds no dialog to finish and stores nothing.
+    record_callback(0, reinterpret_cast<intptr_t>(window.get()));
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_4"), QStringList{"4"});
 }
 
 TEST_F(MacrosPage, TheWindowIsBlurredOnlyWhileItsOwnDialogsRun) {
-    window->check_script = passing_check;
     select("Zoom");
     std::vector<qreal> radii;
     const auto note_blur = [&](ModalAnswers::Step step) {
         return [&radii, step](QDialog* dialog) {
-            radii.push_back(qobject_cast<Tavo*>(dialog->parentWidget())->blur->blurRadius());
+            radii.push_back(
+                qobject_cast<const QGraphicsBlurEffect*>(dialog->parentWidget()->graphicsEffect())->blurRadius());
             step(dialog);
         };
     };
     {
         ModalAnswers answers({note_blur(name_macro(QStringLiteral("blurred")))});
-        press(ui().button_add_macro);
+        press(form.button_add_macro);
     }
     {
         ModalAnswers answers({note_blur(record(recorder, {0x1E, 0}))});
-        press(ui().button_rec_macro);
+        press(form.button_rec_macro);
     }
     {
         // The question before replacing steps is shown without blur; the script dialog with it.
         ModalAnswers answers({note_blur(answer_action(true)), note_blur(write_script(QStringLiteral("pass"), true))});
-        press(ui().button_script_macro);
+        press(form.button_script_macro);
     }
     {
         ModalAnswers answers({note_blur(answer_action(false))});
-        press(ui().button_del_macro);
+        press(form.button_del_macro);
     }
     EXPECT_EQ(radii, (std::vector<qreal>{5.0, 5.0, 0.0, 5.0, 0.0}));
-    EXPECT_EQ(window->blur->blurRadius(), 0.0);
+    EXPECT_EQ(blur_radius(), 0.0);
 }
 
 TEST_F(MacrosPage, RecordingOverStepsAsksFirst) {
     select("jump");
-    const std::vector<std::string> before = rows(window->db, "SELECT type,code FROM macro_data_1 ORDER BY id");
+    const QStringList before = rows("SELECT type,code FROM macro_data_1 ORDER BY id");
     std::vector<SeenMessage> seen;
     {
         ModalAnswers answers({answer_action(false, &seen)});
-        press(ui().button_rec_macro);
+        press(form.button_rec_macro);
     }
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Confirm action!");
     EXPECT_EQ(seen[0].text, "Replace existing data ?");
-    EXPECT_EQ(rows(window->db, "SELECT type,code FROM macro_data_1 ORDER BY id"), before);
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), before);
 
     // Accepting, then closing the dialog without recording, keeps the steps.
     {
         ModalAnswers answers({answer_action(true), record(recorder, {}, false)});
-        press(ui().button_rec_macro);
+        press(form.button_rec_macro);
     }
-    EXPECT_EQ(rows(window->db, "SELECT type,code FROM macro_data_1 ORDER BY id"), before);
-    EXPECT_EQ(texts(ui().list_macros_data).size(), 3u);
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), before);
+    EXPECT_EQ(item_texts(form.list_macros_data).size(), 3u);
 }
 
 TEST_F(MacrosPage, RecordingIntoAScriptMacroMakesItARecordedOne) {
     select("Build");
     {
         ModalAnswers answers({answer_action(true), record(recorder, {0x1E, 0})});
-        press(ui().button_rec_macro);
+        press(form.button_rec_macro);
     }
-    EXPECT_EQ(rows(window->db, "SELECT script FROM macros WHERE id=2"), std::vector<std::string>{""});
-    EXPECT_EQ(texts(ui().list_macros_data), std::vector<std::string>{"Press, A"});
-    EXPECT_TRUE(ui().list_macros->currentItem()->data(Qt::UserRole + 2).toString().isEmpty());
+    EXPECT_EQ(rows("SELECT script FROM macros WHERE id=2"), QStringList{""});
+    EXPECT_EQ(item_texts(form.list_macros_data), QStringList{"Press, A"});
+    EXPECT_TRUE(form.list_macros->currentItem()->data(Qt::UserRole + 2).toString().isEmpty());
 }
 
 TEST_F(MacrosPage, CodesFromAnotherThreadAreStoredInOrderOnTheWindowsThread) {
-    window->macro_table = QStringLiteral("macro_data_1");
-    window->event_stored = false;
-    const auto owner = reinterpret_cast<intptr_t>(window.get());
-    std::thread recorder_thread([owner] {
-        record_callback(-1, owner);
-        for (int32_t key = 2; key < 50; ++key) {
-            record_callback(key, owner);
-            record_callback(static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(key)), owner);
-        }
-    });
-    recorder_thread.join();
-    // Nothing was written from the recorder's thread.
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macro_data_1"), std::vector<std::string>{"3"});
-    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
-
-    std::vector<std::string> expected;
-    for (int key = 2; key < 50; ++key) {
-        expected.push_back("1," + std::to_string(key));
-        expected.push_back("0," + std::to_string(key));
+    select("jump");
+    const auto report_from_a_thread = [this](Macro&) {
+        std::thread recorder_thread([this] {
+            for (int32_t key = 2; key < 50; ++key) {
+                recorder.send(key);
+                recorder.send(static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(key)));
+            }
+        });
+        recorder_thread.join();
+        // Nothing was written from the recorder's thread: the start code emptied the table, and that is all.
+        EXPECT_EQ(rows("SELECT count(*) FROM macro_data_1"), QStringList{"0"});
+    };
+    {
+        ModalAnswers answers({answer_action(true), record_with(report_from_a_thread)});
+        press(form.button_rec_macro);
     }
-    EXPECT_EQ(rows(window->db, "SELECT type,code FROM macro_data_1 ORDER BY id"), expected);
+    QStringList expected;
+    for (int key = 2; key < 50; ++key) {
+        expected << QStringLiteral("1|%1").arg(key) << QStringLiteral("0|%1").arg(key);
+    }
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), expected);
 }
 
 TEST_F(MacrosPage, ANullOwnerIsIgnored) {
     record_callback(0x1E, 0);
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macro_data_1"), std::vector<std::string>{"3"});
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_1"), QStringList{"3"});
 }
 
 TEST_F(MacrosPage, AcceptedScriptIsStoredExactlyAndShown) {
-    window->check_script = passing_check;
     select("jump");
     const QString script = QStringLiteral("name = 'it\\'s'\nif name:\n\tprint(\"x\")");
     {
         ModalAnswers answers({answer_action(true), write_script(script, true)});
-        press(ui().button_script_macro);
+        press(form.button_script_macro);
     }
-    EXPECT_EQ(rows(window->db, "SELECT script FROM macros WHERE id=1"), std::vector<std::string>{script.toStdString()});
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macro_data_1"), std::vector<std::string>{"0"});
-    EXPECT_EQ(ui().list_macros->currentItem()->text(), QStringLiteral("jump"));
-    EXPECT_EQ(texts(ui().list_macros_data),
-              (std::vector<std::string>{"name = 'it\\'s'", "if name:", "   print(\"x\")"}));
+    EXPECT_EQ(rows("SELECT script FROM macros WHERE id=1"), QStringList{script});
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_1"), QStringList{"0"});
+    EXPECT_EQ(form.list_macros->currentItem()->text(), QStringLiteral("jump"));
+    EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"name = 'it\\'s'", "if name:", "   print(\"x\")"}));
 
     // Editing a script macro asks nothing and starts from its script.
     {
-        ModalAnswers answers({[script](QDialog* dialog) {
-            EXPECT_EQ(qobject_cast<Script*>(dialog)->ui->script_text->toPlainText(), script);
-            dialog->done(0);
-        }});
-        press(ui().button_script_macro);
+        ModalAnswers answers({on<Script>([script](Script& dialog) {
+            EXPECT_EQ(dialog.ui->script_text->toPlainText(), script);
+            dialog.done(0);
+        })});
+        press(form.button_script_macro);
     }
 }
 
 TEST_F(MacrosPage, CancelledScriptAfterReplacingLeavesTheStepsGone) {
-    window->check_script = passing_check;
     select("jump");
     {
         ModalAnswers answers({answer_action(true), write_script(QStringLiteral("pass"), false)});
-        press(ui().button_script_macro);
+        press(form.button_script_macro);
     }
-    EXPECT_EQ(rows(window->db, "SELECT count(*) FROM macro_data_1"), std::vector<std::string>{"0"});
-    EXPECT_EQ(rows(window->db, "SELECT script FROM macros WHERE id=1"), std::vector<std::string>{""});
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_1"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT script FROM macros WHERE id=1"), QStringList{""});
     // The list shows the old steps until the selection changes.
-    EXPECT_EQ(texts(ui().list_macros_data).size(), 3u);
+    EXPECT_EQ(item_texts(form.list_macros_data).size(), 3u);
 }
 
 TEST_F(MacrosPage, AnEmptyAcceptedScriptMakesARecordedMacro) {
-    window->check_script = passing_check;
     select("Build");
     {
         ModalAnswers answers({write_script(QString(), true)});
-        press(ui().button_script_macro);
+        press(form.button_script_macro);
     }
-    EXPECT_EQ(rows(window->db, "SELECT script FROM macros WHERE id=2"), std::vector<std::string>{""});
-    EXPECT_TRUE(texts(ui().list_macros_data).empty());
+    EXPECT_EQ(rows("SELECT script FROM macros WHERE id=2"), QStringList{""});
+    EXPECT_TRUE(item_texts(form.list_macros_data).empty());
 }
 
 } // namespace

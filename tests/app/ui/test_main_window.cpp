@@ -1,9 +1,5 @@
-// The window's own behaviour: page navigation, the page labels and dragging by the info strip. The test program's
-// folder has no config/, so the window stops right after its form is built, which is all these tests need.
-#include "app/ui/tavo.h"
-#include "tests/app/ui/widget_environment.h"
-
-#include "ui_tavo.h"
+// The window's own behaviour: page navigation, the page labels, dragging by the info strip, the blur and the slots.
+#include "tests/app/ui/window_fixture.h"
 
 #include <QApplication>
 #include <QGraphicsBlurEffect>
@@ -22,18 +18,20 @@ namespace {
 const QString kUnderlined = QStringLiteral("QLabel {font: 14px;border-bottom: 2px solid white;}");
 const QString kPlain = QStringLiteral("QLabel {font: 14px;border: 0px;}");
 
-class MainWindow : public ::testing::Test {
+using namespace widget_test;
+
+class MainWindow : public WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(window.startup_failure(), -1) << "the test folder must not hold a config/ folder";
-        window.move(50, 40);
-        window.show();
+        WindowTest::SetUp();
+        write_file("models/m.um", "name=Mouse\nkeyx=10,20,519,Middle\n");
+        start();
+        window->move(50, 40);
         QApplication::processEvents();
     }
 
     QStringList label_styles() const {
-        return {window.ui->label_page1->styleSheet(), window.ui->label_page2->styleSheet(),
-                window.ui->label_page3->styleSheet()};
+        return {form.label_page1->styleSheet(), form.label_page2->styleSheet(), form.label_page3->styleSheet()};
     }
 
     QStringList styles_for(int page) const {
@@ -41,8 +39,6 @@ protected:
         styles[page] = kUnderlined;
         return styles;
     }
-
-    Tavo window;
 };
 
 void send_mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
@@ -52,12 +48,12 @@ void send_mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::
 }
 
 TEST_F(MainWindow, StartsOnTheHomePageWithItsLabelUnderlined) {
-    EXPECT_EQ(window.ui->tab_page_holder->currentIndex(), 0);
-    EXPECT_EQ(window.ui->label_page1->styleSheet(), QStringLiteral("font: 14px;\nborder-bottom: 2px solid white;"));
-    EXPECT_TRUE(window.ui->list_keys->isHidden());
-    EXPECT_TRUE(window.ui->text_action->isHidden());
-    EXPECT_EQ(window.windowFlags(), Qt::Window | Qt::FramelessWindowHint);
-    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_EQ(form.tab_page_holder->currentIndex(), 0);
+    EXPECT_EQ(form.label_page1->styleSheet(), QStringLiteral("font: 14px;\nborder-bottom: 2px solid white;"));
+    EXPECT_TRUE(form.list_keys->isHidden());
+    EXPECT_TRUE(form.text_action->isHidden());
+    EXPECT_EQ(window->windowFlags(), Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_EQ(window->size(), QSize(800, 600));
 }
 
 TEST_F(MainWindow, PageButtonsSwitchOnPressAndRestyleTheLabels) {
@@ -65,18 +61,18 @@ TEST_F(MainWindow, PageButtonsSwitchOnPressAndRestyleTheLabels) {
         QPushButton* button;
         int page;
     };
-    const Step steps[] = {{window.ui->button_sel_page1, 1},
-                          {window.ui->button_sel_page1, 1},
-                          {window.ui->button_sel_page2, 2},
-                          {window.ui->button_sel_page0, 0},
-                          {window.ui->button_sel_page2, 2}};
+    const Step steps[] = {{form.button_sel_page1, 1},
+                          {form.button_sel_page1, 1},
+                          {form.button_sel_page2, 2},
+                          {form.button_sel_page0, 0},
+                          {form.button_sel_page2, 2}};
     for (const Step& step : steps) {
         // Only the press: the page is already switched before the button comes up, wherever that happens.
         QTest::mousePress(step.button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-        EXPECT_EQ(window.ui->tab_page_holder->currentIndex(), step.page);
+        EXPECT_EQ(form.tab_page_holder->currentIndex(), step.page);
         EXPECT_EQ(label_styles(), styles_for(step.page));
         QTest::mouseRelease(step.button, Qt::LeftButton, Qt::NoModifier, QPoint(-40, -40));
-        EXPECT_EQ(window.ui->tab_page_holder->currentIndex(), step.page);
+        EXPECT_EQ(form.tab_page_holder->currentIndex(), step.page);
     }
 }
 
@@ -86,22 +82,22 @@ TEST_F(MainWindow, PressOnAPageLabelWithAnyButtonSwitchesPage) {
         Qt::MouseButton button;
         int page;
     };
-    const Step steps[] = {{window.ui->label_page3, Qt::RightButton, 2},
-                          {window.ui->label_page2, Qt::LeftButton, 1},
-                          {window.ui->label_page1, Qt::MiddleButton, 0},
-                          {window.ui->label_page3, Qt::LeftButton, 2}};
+    const Step steps[] = {{form.label_page3, Qt::RightButton, 2},
+                          {form.label_page2, Qt::LeftButton, 1},
+                          {form.label_page1, Qt::MiddleButton, 0},
+                          {form.label_page3, Qt::LeftButton, 2}};
     for (const Step& step : steps) {
         QTest::mousePress(step.label, step.button, Qt::NoModifier, QPoint(5, 5));
-        EXPECT_EQ(window.ui->tab_page_holder->currentIndex(), step.page);
+        EXPECT_EQ(form.tab_page_holder->currentIndex(), step.page);
         EXPECT_EQ(label_styles(), styles_for(step.page));
     }
 }
 
 TEST_F(MainWindow, OtherLabelsDoNotSwitchPage) {
-    window.on_macros_setup();
-    QTest::mousePress(window.ui->label_model, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mousePress(window.ui->label_info, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(window.ui->tab_page_holder->currentIndex(), 2);
+    window->on_macros_setup();
+    QTest::mousePress(form.label_model, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(form.label_info, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(form.tab_page_holder->currentIndex(), 2);
 }
 
 TEST_F(MainWindow, DragsOnlyByTheInfoStripWithTheLeftButton) {
@@ -110,48 +106,48 @@ TEST_F(MainWindow, DragsOnlyByTheInfoStripWithTheLeftButton) {
         Qt::MouseButton button;
         bool moves;
     };
-    const DragCase cases[] = {{window.ui->label_info, Qt::LeftButton, true},
-                              {window.ui->label_info, Qt::RightButton, false},
-                              {window.ui->label_model, Qt::LeftButton, false},
-                              {window.ui->label_page1, Qt::LeftButton, false}};
+    const DragCase cases[] = {{form.label_info, Qt::LeftButton, true},
+                              {form.label_info, Qt::RightButton, false},
+                              {form.label_model, Qt::LeftButton, false},
+                              {form.label_page1, Qt::LeftButton, false}};
     for (const DragCase& c : cases) {
-        window.move(50, 40);
+        window->move(50, 40);
         QApplication::processEvents();
-        const QPoint start = window.geometry().topLeft();
+        const QPoint origin = window->geometry().topLeft();
         const QPoint grab = c.handle->mapToGlobal(QPoint(30, 20));
         send_mouse(c.handle, QEvent::MouseButtonPress, c.button, c.button, grab);
         for (const QPoint step : {QPoint(10, 5), QPoint(120, -30)}) {
             send_mouse(c.handle, QEvent::MouseMove, Qt::NoButton, c.button, grab + step);
             // The grab point stays under the pointer.
-            EXPECT_EQ(window.geometry().topLeft(), c.moves ? start + step : start) << c.handle->objectName();
+            EXPECT_EQ(window->geometry().topLeft(), c.moves ? origin + step : origin) << c.handle->objectName();
         }
         send_mouse(c.handle, QEvent::MouseButtonRelease, c.button, Qt::NoButton, grab);
     }
 }
 
 TEST_F(MainWindow, MovingWithTheLeftButtonAfterARightPressUsesTheLastLeftGrab) {
-    const QPoint start = window.geometry().topLeft();
-    const QPoint grab = window.ui->label_info->mapToGlobal(QPoint(30, 20));
-    send_mouse(window.ui->label_info, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, grab);
-    send_mouse(window.ui->label_info, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, grab);
-    send_mouse(window.ui->label_info, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, grab + QPoint(9, 9));
-    send_mouse(window.ui->label_info, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, grab + QPoint(40, 0));
-    EXPECT_EQ(window.geometry().topLeft(), start + QPoint(40, 0));
+    const QPoint origin = window->geometry().topLeft();
+    const QPoint grab = form.label_info->mapToGlobal(QPoint(30, 20));
+    send_mouse(form.label_info, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, grab);
+    send_mouse(form.label_info, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, grab);
+    send_mouse(form.label_info, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, grab + QPoint(9, 9));
+    send_mouse(form.label_info, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, grab + QPoint(40, 0));
+    EXPECT_EQ(window->geometry().topLeft(), origin + QPoint(40, 0));
 }
 
 TEST_F(MainWindow, BlurFollowsModalDialogs) {
-    auto* effect = qobject_cast<QGraphicsBlurEffect*>(window.blur);
-    ASSERT_NE(effect, nullptr);
-    window.set_blur(0.0);
-    QDialog dialog(&window);
+    ASSERT_EQ(blur_radius(), 0.0);
+    QDialog dialog(window.get());
     qreal during = -1;
-    QTimer::singleShot(0, &dialog, [&] {
-        during = effect->blurRadius();
-        dialog.done(0);
-    });
-    window.exec_blurred(dialog);
+    {
+        ModalAnswers answers({[&](QDialog* shown) {
+            during = blur_radius();
+            shown->done(0);
+        }});
+        window->exec_blurred(dialog);
+    }
     EXPECT_EQ(during, 5.0);
-    EXPECT_EQ(effect->blurRadius(), 0.0);
+    EXPECT_EQ(blur_radius(), 0.0);
 }
 
 TEST_F(MainWindow, DeclaresItsSlotsInOrderWithTheirParameterNames) {
@@ -184,7 +180,7 @@ TEST_F(MainWindow, DeclaresItsSlotsInOrderWithTheirParameterNames) {
         "on_settings()",
         "on_url()",
     };
-    const QMetaObject* meta = window.metaObject();
+    const QMetaObject* meta = window->metaObject();
     QStringList declared;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);

@@ -1,7 +1,7 @@
 // Device models on the main window: the selector's items, the remembered model, the pictures and the markers.
 #include "app/models/model_roles.h"
 #include "app/ui/profile.h"
-#include "tests/app/ui/test_bindings_fixture.h"
+#include "tests/app/ui/window_fixture.h"
 
 #include "ui_profile.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace bindings_test;
+using namespace widget_test;
 using namespace quillet::models;
 
 const QString kUnbound = QStringLiteral(
@@ -34,7 +34,7 @@ QByteArray keys_file(const char* name, int count) {
 
 class ModelsWindow : public WindowTest {
 protected:
-    QComboBox* models() const { return window->ui->combo_model; }
+    QComboBox* models() const { return form.combo_model; }
     QVariant role(int item, int r) const { return models()->itemData(item, r); }
 
     void remember_model(const QByteArray& name) { write_file("config/tavo.ini", "eng\n" + name + "\n2\n"); }
@@ -49,7 +49,7 @@ TEST_F(ModelsWindow, SelectorListsEveryModelFileWithItsData) {
     write_file("models/a.um", "\nname=Hidden\nkeyx=1,2,513,Left\n");
     write_file("models/C.um", "Name=Capital\n name=Spaced\nimage=/models/c.png\n");
     write_file("models/readme.txt", "name=Not listed\n");
-    start();
+    start_on_buttons_page();
 
     ASSERT_EQ(models()->count(), 3);
     EXPECT_EQ(models()->itemText(0), QStringLiteral("C.um"));
@@ -78,7 +78,7 @@ TEST_F(ModelsWindow, RememberedNameSelectsTheLaterOfTwoEqualFiles) {
     write_file("models/2.um", "name=Gamer\nkeyx=1,1,513,L\n");
     write_file("models/3.um", "name=Gamer\nkeyx=1,1,513,L\nkeyx=40,1,516,R\n");
     remember_model("Gamer");
-    start();
+    start_on_buttons_page();
     EXPECT_EQ(models()->currentIndex(), 2);
     ASSERT_NE(marker(2), nullptr);
     EXPECT_TRUE(marker(2)->isVisible());
@@ -88,7 +88,7 @@ TEST_F(ModelsWindow, UnknownRememberedNameSelectsTheFirstModelAndIsKept) {
     write_file("models/1.um", "name=Office\n");
     write_file("models/2.um", "name=Gamer\n");
     remember_model("Gone");
-    start();
+    start_on_buttons_page();
     EXPECT_EQ(models()->currentIndex(), 0);
     EXPECT_EQ(ini_line(1), QStringLiteral("Gone"));
 }
@@ -96,11 +96,10 @@ TEST_F(ModelsWindow, UnknownRememberedNameSelectsTheFirstModelAndIsKept) {
 TEST_F(ModelsWindow, WheelUpMarkerSitsOnThePictureWithItsShapeAndName) {
     write_file("models/m.um", "name=Mouse\nimage=/models/m.png\nlogo=/models/l.png\nkeyx=10,20,642,Wheel up\n"
                               "keyx=50,20,658,Wheel down\nkeyx=90,20,519,Middle\nkeyx=130,20,524,Back\n");
-    start();
-    ASSERT_EQ(rebuild_result, 0);
+    start_on_buttons_page();
     QPushButton* up = marker(1);
     ASSERT_NE(up, nullptr);
-    EXPECT_EQ(up->parentWidget(), window->ui->page_1);
+    EXPECT_EQ(up->parentWidget(), form.page_1);
     EXPECT_EQ(up->objectName(), QStringLiteral("b_set_1"));
     EXPECT_EQ(up->text(), QStringLiteral("1"));
     EXPECT_EQ(up->geometry(), QRect(280, 60, 30, 30));
@@ -114,24 +113,22 @@ TEST_F(ModelsWindow, WheelUpMarkerSitsOnThePictureWithItsShapeAndName) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(marker(k + 1)->styleSheet(), kUnbound + shapes[k]) << k;
     }
-    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("b_set_4")), marker(4));
 }
 
 TEST_F(ModelsWindow, PicturesComeFromTheProgramFolder) {
     write_file("models/m.um", "name=Mouse\nimage=/models/missing.png\nlogo=/models/logo.png\nkeyx=1,2,513,L\n");
-    start();
     // A picture that does not exist only leaves the widget blank.
-    ASSERT_EQ(rebuild_result, 0);
+    start_on_buttons_page();
     const QString prefix = QStringLiteral(" image: url(") + folder.path();
-    EXPECT_EQ(window->ui->image_model->styleSheet(), prefix + QStringLiteral("/models/missing.png); "));
-    EXPECT_EQ(window->ui->image_model_home->styleSheet(), prefix + QStringLiteral("/models/missing.png); "));
-    EXPECT_EQ(window->ui->label_model_big->styleSheet(), prefix + QStringLiteral("/models/logo.png); "));
+    EXPECT_EQ(form.image_model->styleSheet(), prefix + QStringLiteral("/models/missing.png); "));
+    EXPECT_EQ(form.image_model_home->styleSheet(), prefix + QStringLiteral("/models/missing.png); "));
+    EXPECT_EQ(form.label_model_big->styleSheet(), prefix + QStringLiteral("/models/logo.png); "));
     EXPECT_TRUE(marker(1)->isVisible());
 }
 
 TEST_F(ModelsWindow, TwelveKeyLinesShowNineMarkers) {
     write_file("models/m.um", keys_file("Many", 12));
-    start();
+    start_on_buttons_page();
     EXPECT_EQ(role(0, ModelKeyCountRole).toInt(), 12);
     EXPECT_EQ(role(0, ModelKeyRole + 11).toString(), QStringLiteral("110,55,524,Key 12"));
     for (int k = 1; k <= 9; ++k) {
@@ -144,7 +141,7 @@ TEST_F(ModelsWindow, TwelveKeyLinesShowNineMarkers) {
 
 TEST_F(ModelsWindow, ShortKeyLineGetsZerosNotThePreviousMarkersValues) {
     write_file("models/m.um", "name=Short\nkeyx=100,200,519,Middle\nkeyx=5\n");
-    start();
+    start_on_buttons_page();
     EXPECT_EQ(marker(2)->geometry(), QRect(275, 40, 30, 30));
     EXPECT_EQ(marker(2)->property("code").toUInt(), 0u);
     EXPECT_EQ(marker(2)->toolTip(), QString());
@@ -154,14 +151,14 @@ TEST_F(ModelsWindow, ShortKeyLineGetsZerosNotThePreviousMarkersValues) {
 TEST_F(ModelsWindow, ChoosingAModelReusesMarkersHidesTheRestAndRemembersIt) {
     write_file("models/a.um", keys_file("Five", 5));
     write_file("models/b.um", "name=Two\nkeyx=200,300,642,Up\nkeyx=0,0,658,Down\n");
-    prepare_database({"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, "
-                      "keymap TEXT)",
-                      "INSERT INTO profiles VALUES(1, 'Home', '', 1, '')"});
-    start();
+    run_sql({"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, "
+             "keymap TEXT)",
+             "INSERT INTO profiles VALUES(1, 'Home', '', 1, '')"});
+    start_on_buttons_page();
     QPushButton* const first = marker(1);
     QPushButton* const second = marker(2);
     click_marker(3);
-    ASSERT_TRUE(window->ui->list_keys->isVisible());
+    ASSERT_TRUE(form.list_keys->isVisible());
 
     models()->setCurrentIndex(1);
     emit models()->activated(1);
@@ -177,8 +174,8 @@ TEST_F(ModelsWindow, ChoosingAModelReusesMarkersHidesTheRestAndRemembersIt) {
         ASSERT_NE(marker(k), nullptr);
         EXPECT_FALSE(marker(k)->isVisible()) << k;
     }
-    EXPECT_FALSE(window->ui->list_keys->isVisible());
-    EXPECT_FALSE(window->ui->text_action->isVisible());
+    EXPECT_FALSE(form.list_keys->isVisible());
+    EXPECT_FALSE(form.text_action->isVisible());
     EXPECT_EQ(ini_line(0), QStringLiteral("rus"));
     EXPECT_EQ(ini_line(1), QStringLiteral("Two"));
 
@@ -193,39 +190,40 @@ TEST_F(ModelsWindow, ChoosingAModelReusesMarkersHidesTheRestAndRemembersIt) {
 TEST_F(ModelsWindow, ModelWithoutNameIsRememberedByItsFileName) {
     write_file("models/a.um", "name=Named\n");
     write_file("models/z.um", "keyx=1,1,513,L\n");
-    start();
+    start_on_buttons_page();
     models()->setCurrentIndex(1);
     emit models()->activated(1);
     EXPECT_EQ(ini_line(1), QStringLiteral("z.um"));
 }
 
 TEST_F(ModelsWindow, NoModelFileMeansNothingToShow) {
-    start();
+    start_on_buttons_page(-2);
     EXPECT_EQ(models()->count(), 0);
-    EXPECT_EQ(rebuild_result, -1);
 }
 
 TEST_F(ModelsWindow, MarkerWithoutProfileOpensTheCreateDialog) {
     write_file("models/m.um", keys_file("Mouse", 2));
-    start();
-    ASSERT_EQ(window->ui->combo_profile->count(), 2);
-    bool asked = false;
-    when_shown<Profile>([&](Profile& dialog) {
-        asked = dialog.windowTitle() == QStringLiteral("Create profile");
-        QTest::mousePress(dialog.ui->button_cancel, Qt::LeftButton);
-    });
-    click_marker(1);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(window->ui->list_keys->isVisible());
+    start_on_buttons_page();
+    ASSERT_EQ(form.combo_profile->count(), 2);
+    QString asked;
+    {
+        ModalAnswers answers({on<Profile>([&](Profile& dialog) {
+            asked = dialog.windowTitle();
+            press(dialog.ui->button_cancel);
+        })});
+        click_marker(1);
+    }
+    EXPECT_EQ(asked, QStringLiteral("Create profile"));
+    EXPECT_FALSE(form.list_keys->isVisible());
 }
 
 TEST_F(ModelsWindow, ActionPanelOpensOnTheSideOfThePressedMarker) {
     // Picture x 89 puts a marker at page x 359 (left side), 90 at 360 (right side).
     write_file("models/m.um", "name=Sides\nkeyx=89,0,513,Left side\nkeyx=90,100,516,Right side\n");
-    prepare_database({"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, "
-                      "keymap TEXT)",
-                      "INSERT INTO profiles VALUES(1, 'Home', '', 1, '')"});
-    start();
+    run_sql({"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, "
+             "keymap TEXT)",
+             "INSERT INTO profiles VALUES(1, 'Home', '', 1, '')"});
+    start_on_buttons_page();
     struct Case {
         int marker;
         QRect list;
@@ -234,14 +232,14 @@ TEST_F(ModelsWindow, ActionPanelOpensOnTheSideOfThePressedMarker) {
     for (const Case& c :
          {Case{1, {25, 40, 220, 360}, {25, 10, 220, 31}}, Case{2, {540, 40, 220, 360}, {540, 10, 220, 31}}}) {
         click_marker(c.marker);
-        EXPECT_TRUE(window->ui->list_keys->isVisible()) << c.marker;
-        EXPECT_TRUE(window->ui->text_action->isVisible()) << c.marker;
-        EXPECT_EQ(window->ui->list_keys->geometry(), c.list) << c.marker;
-        EXPECT_EQ(window->ui->text_action->geometry(), c.label) << c.marker;
-        EXPECT_EQ(window->selected_key, c.marker);
-        EXPECT_EQ(window->ui->list_keys->count(), 10);
+        EXPECT_TRUE(form.list_keys->isVisible()) << c.marker;
+        EXPECT_TRUE(form.text_action->isVisible()) << c.marker;
+        EXPECT_EQ(form.list_keys->geometry(), c.list) << c.marker;
+        EXPECT_EQ(form.text_action->geometry(), c.label) << c.marker;
+        EXPECT_EQ(form.text_action->text(), marker(c.marker)->toolTip()) << c.marker;
+        EXPECT_EQ(form.list_keys->count(), 10);
     }
-    EXPECT_EQ(window->ui->text_action->text(), QStringLiteral("Right side"));
+    EXPECT_EQ(form.text_action->text(), QStringLiteral("Right side"));
 }
 
 } // namespace

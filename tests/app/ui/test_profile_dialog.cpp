@@ -1,5 +1,5 @@
 #include "app/ui/profile.h"
-#include "tests/app/ui/widget_environment.h"
+#include "tests/app/ui/modal_answers.h"
 
 #include "ui_profile.h"
 
@@ -12,34 +12,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Qt's own file dialog instead of the desktop's, so a test can drive it.
-const bool qt_file_dialogs = [] {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    return true;
-}();
-
-void press(QPushButton* button) { QTest::mousePress(button, Qt::LeftButton); }
-
-// Runs `drive` on the file dialog that the next modal loop opens.
-void when_file_dialog_opens(std::function<void(QFileDialog*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* chooser = qobject_cast<QFileDialog*>(widget); chooser && chooser->isVisible()) {
-                drive(chooser);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no file dialog opened";
-    });
-}
+using namespace widget_test;
 
 TEST(ProfileDialogTest, CreateFormEnablesSaveOnlyWithWhatTheKindNeeds) {
     Profile dialog(nullptr);
@@ -220,15 +198,14 @@ TEST(ProfileDialogTest, ExecutableChooserKeepsOnlyTheFileName) {
         dialog.ui->combo_type->setCurrentIndex(1);
         QString caption;
         QStringList filters;
-        when_file_dialog_opens([&](QFileDialog* chooser) {
-            caption = chooser->windowTitle();
-            filters = chooser->nameFilters();
-            EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
-            chooser->setDirectory(dir.path());
-            chooser->selectFile(files[i]);
-            QMetaObject::invokeMethod(chooser, "accept");
-        });
-        press(dialog.ui->button_exe);
+        {
+            ModalAnswers answers({choose_file(dir.path(), files[i], [&](QFileDialog& chooser) {
+                caption = chooser.windowTitle();
+                filters = chooser.nameFilters();
+                EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
+            })});
+            press(dialog.ui->button_exe);
+        }
         EXPECT_EQ(caption, QStringLiteral("Select software"));
         EXPECT_EQ(filters, QStringList{QStringLiteral("exe (*.exe)")});
         EXPECT_EQ(dialog.ui->text_software->text(), expected[i]);
@@ -239,8 +216,10 @@ TEST(ProfileDialogTest, ExecutableChooserKeepsOnlyTheFileName) {
 TEST(ProfileDialogTest, CancelledChooserChangesNothing) {
     Profile dialog(QStringLiteral("Game"), QStringLiteral("old.exe"), 1, nullptr);
     dialog.show();
-    when_file_dialog_opens([](QFileDialog* chooser) { chooser->reject(); });
-    press(dialog.ui->button_exe);
+    {
+        ModalAnswers answers({cancel_chooser()});
+        press(dialog.ui->button_exe);
+    }
     EXPECT_EQ(dialog.ui->text_software->text(), QStringLiteral("old.exe"));
 }
 

@@ -1,7 +1,6 @@
 // Profiles on the main window: the selector's rows, adding, editing, deleting and choosing a profile.
 #include "app/ui/profile.h"
-#include "app/ui/profile_roles.h"
-#include "tests/app/ui/test_bindings_fixture.h"
+#include "tests/app/ui/window_fixture.h"
 
 #include "ui_profile.h"
 
@@ -9,29 +8,26 @@
 
 namespace {
 
-using namespace bindings_test;
+using namespace widget_test;
 
 const char* const kCreateProfiles =
     "CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT)";
 
-// Fills the profile dialog and presses Save, or Cancel when `name` is null.
-void answer_profile(const char* name, const char* exe = "", bool* opened = nullptr, qreal* blur = nullptr,
-                    Tavo* window = nullptr) {
-    when_shown<Profile>([=](Profile& dialog) {
-        if (opened != nullptr) {
-            *opened = true;
-        }
-        if (blur != nullptr && window != nullptr) {
-            *blur = window->blur->blurRadius();
+// Fills the profile dialog and presses Save, or Cancel when `name` is null; `blur` notes the window's blur meanwhile.
+ModalAnswers::Step answer_profile(const char* name, const char* exe = "", qreal* blur = nullptr) {
+    return on<Profile>([=](Profile& dialog) {
+        if (blur != nullptr) {
+            const auto* effect = qobject_cast<const QGraphicsBlurEffect*>(dialog.parentWidget()->graphicsEffect());
+            *blur = effect != nullptr ? effect->blurRadius() : -1;
         }
         if (name == nullptr) {
-            QTest::mousePress(dialog.ui->button_cancel, Qt::LeftButton);
+            press(dialog.ui->button_cancel);
             return;
         }
         dialog.ui->text_profile->setText(QString::fromUtf8(name));
         dialog.ui->combo_type->setCurrentIndex(*exe != '\0' ? 1 : 0);
         dialog.ui->text_software->setText(QString::fromUtf8(exe));
-        QTest::mousePress(dialog.ui->button_add, Qt::LeftButton);
+        press(dialog.ui->button_add);
     });
 }
 
@@ -52,48 +48,47 @@ protected:
                               .arg(QLatin1String(names[i]))
                               .arg(i + 1 == current_id ? 1 : 0);
         }
-        prepare_database(statements);
+        run_sql(statements);
     }
 
-    QComboBox* profiles() const { return window->ui->combo_profile; }
-    QString shown_name() const { return profiles()->itemText(window->shown_index); }
+    QComboBox* profiles() const { return form.combo_profile; }
     QStringList current_in_database() const { return rows(QStringLiteral("SELECT name FROM profiles WHERE type=1")); }
 };
 
 TEST_F(ProfilesWindow, WithoutProfilesTheSelectorOnlyOffersToAdd) {
-    start();
+    start_on_buttons_page();
     EXPECT_EQ(profile_texts(), (QStringList{"Add profile", ""}));
     EXPECT_EQ(profiles()->currentIndex(), 0);
     EXPECT_EQ(profiles()->itemData(1, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
-    EXPECT_EQ(window->shown_index, 0);
-    EXPECT_EQ(window->shown_id, -1);
+    EXPECT_EQ(shown_row(), -1);
+    EXPECT_EQ(shown_id(), -1);
     EXPECT_EQ(profiles()->toolTip(), QString());
 }
 
 TEST_F(ProfilesWindow, FirstProfileFromRowZeroBecomesShownAndCurrent) {
-    start();
-    bool opened = false;
+    start_on_buttons_page();
     qreal blur = -1;
-    answer_profile("Game", "game.exe", &opened, &blur, window.get());
-    choose_profile_row(0);
-    EXPECT_TRUE(opened);
+    {
+        ModalAnswers answers({answer_profile("Game", "game.exe", &blur)});
+        choose_profile_row(0);
+    }
     EXPECT_EQ(blur, 5.0);
     EXPECT_EQ(blur_radius(), 0.0);
     EXPECT_EQ(profile_texts(), (QStringList{"Add profile", "", "Game"}));
     EXPECT_EQ(profiles()->currentIndex(), 2);
-    EXPECT_EQ(window->shown_index, 2);
+    EXPECT_EQ(shown_row(), 2);
     EXPECT_EQ(rows("SELECT name, exe, type, keymap FROM profiles"),
-              QStringList{QStringLiteral("Game|game.exe|1|keymap_%1").arg(window->shown_id)});
-    EXPECT_EQ(profiles()->itemData(2, ProfileKeymapRole).toString(), QStringLiteral("keymap_%1").arg(window->shown_id));
+              QStringList{QStringLiteral("Game|game.exe|1|keymap_%1").arg(shown_id())});
+    EXPECT_EQ(profiles()->itemData(2, ProfileKeymapRole).toString(), QStringLiteral("keymap_%1").arg(shown_id()));
     EXPECT_EQ(profiles()->itemData(2, HighlightRole).toInt(), 1);
     EXPECT_EQ(profiles()->toolTip(), QStringLiteral("Profile for application 'game.exe'"));
 }
 
 TEST_F(ProfilesWindow, StartsOnTheCurrentProfileOrTheLaterOfTwo) {
-    prepare_database({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'zeta', '', 1, '')",
-                      "INSERT INTO profiles VALUES(2, 'Beta', '', 1, '')",
-                      "INSERT INTO profiles VALUES(3, 'alpha', '', 0, '')"});
-    start();
+    run_sql({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'zeta', '', 1, '')",
+             "INSERT INTO profiles VALUES(2, 'Beta', '', 1, '')",
+             "INSERT INTO profiles VALUES(3, 'alpha', '', 0, '')"});
+    start_on_buttons_page();
     EXPECT_EQ(profile_texts(), (QStringList{"Add profile", "", "alpha", "Beta", "zeta"}));
     EXPECT_EQ(shown_name(), QStringLiteral("zeta"));
     EXPECT_EQ(current_in_database(), QStringList{QStringLiteral("zeta")});
@@ -101,16 +96,16 @@ TEST_F(ProfilesWindow, StartsOnTheCurrentProfileOrTheLaterOfTwo) {
 }
 
 TEST_F(ProfilesWindow, WithoutCurrentProfileTheFirstByNameIsShown) {
-    prepare_database({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'b', '', 0, '')",
-                      "INSERT INTO profiles VALUES(2, 'a', '', 0, '')"});
-    start();
+    run_sql({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'b', '', 0, '')",
+             "INSERT INTO profiles VALUES(2, 'a', '', 0, '')"});
+    start_on_buttons_page();
     EXPECT_EQ(shown_name(), QStringLiteral("a"));
     EXPECT_EQ(current_in_database(), QStringList{QStringLiteral("a")});
 }
 
 TEST_F(ProfilesWindow, AddRefusesNamesOfExistingRowsButNotOtherCase) {
     five_profiles(3);
-    start();
+    start_on_buttons_page();
     struct Case {
         const char* name;
         bool refused;
@@ -118,19 +113,22 @@ TEST_F(ProfilesWindow, AddRefusesNamesOfExistingRowsButNotOtherCase) {
     const Case cases[] = {{"Add profile", true}, {"Bravo", true}, {"bravo", false}, {"Bravo ", false}};
     for (const Case& c : cases) {
         const QStringList before = profile_texts();
-        Message message;
-        answer_profile(c.name);
-        if (c.refused) {
-            answer_message(message);
+        std::vector<SeenMessage> seen;
+        {
+            std::vector<ModalAnswers::Step> steps{answer_profile(c.name)};
+            if (c.refused) {
+                steps.push_back(answer_action(false, &seen));
+            }
+            ModalAnswers answers(steps);
+            choose_profile_row(0);
         }
-        choose_profile_row(0);
         if (c.refused) {
-            EXPECT_TRUE(message.seen) << c.name;
-            EXPECT_EQ(message.title, QStringLiteral("Ignore add operation"));
-            EXPECT_EQ(message.text, QStringLiteral("Profile name exists!"));
+            ASSERT_EQ(seen.size(), 1u) << c.name;
+            EXPECT_EQ(seen[0].title, QStringLiteral("Ignore add operation"));
+            EXPECT_EQ(seen[0].text, QStringLiteral("Profile name exists!"));
             EXPECT_EQ(profile_texts(), before) << c.name;
             EXPECT_EQ(shown_name(), QStringLiteral("Charlie")) << c.name;
-            EXPECT_EQ(profiles()->currentIndex(), window->shown_index) << c.name;
+            EXPECT_EQ(profiles()->currentIndex(), shown_row()) << c.name;
         } else {
             EXPECT_TRUE(profile_texts().contains(QString::fromUtf8(c.name))) << c.name;
             EXPECT_EQ(shown_name(), QString::fromUtf8(c.name));
@@ -142,23 +140,29 @@ TEST_F(ProfilesWindow, AddRefusesNamesOfExistingRowsButNotOtherCase) {
 
 TEST_F(ProfilesWindow, CancellingPutsTheSelectorBack) {
     five_profiles(2);
-    start();
+    start_on_buttons_page();
     ASSERT_EQ(shown_name(), QStringLiteral("Bravo"));
     // The click moved the selector to row 0 (add), to row 4 (edit zone) and to row 5 (delete zone).
-    answer_profile(nullptr);
-    choose_profile_row(0);
+    {
+        ModalAnswers answers({answer_profile(nullptr)});
+        choose_profile_row(0);
+    }
     EXPECT_EQ(profiles()->currentIndex(), 3);
 
-    answer_profile(nullptr);
-    choose_profile_row(4, QComboView::kEditZone);
+    {
+        ModalAnswers answers({answer_profile(nullptr)});
+        choose_profile_row(4, QComboView::kEditZone);
+    }
     EXPECT_EQ(profiles()->currentIndex(), 3);
 
-    Message question;
-    answer_message(question, false);
-    choose_profile_row(5, QComboView::kDeleteZone);
-    EXPECT_TRUE(question.seen);
-    EXPECT_EQ(question.title, QStringLiteral("Confirm action!"));
-    EXPECT_EQ(question.text, QStringLiteral("Delete profile 'Delta' ?"));
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers({answer_action(false, &seen)});
+        choose_profile_row(5, QComboView::kDeleteZone);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Confirm action!"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("Delete profile 'Delta' ?"));
     EXPECT_EQ(profiles()->currentIndex(), 3);
     EXPECT_EQ(rows("SELECT count(*) FROM profiles"), QStringList{"5"});
     EXPECT_EQ(shown_name(), QStringLiteral("Bravo"));
@@ -166,51 +170,58 @@ TEST_F(ProfilesWindow, CancellingPutsTheSelectorBack) {
 
 TEST_F(ProfilesWindow, EditKeepsOwnNameRefusesAnothersAndLeavesTheShownProfile) {
     five_profiles(2);
-    start();
+    start_on_buttons_page();
 
     // Editing the shown profile and keeping its name, with a new executable.
-    answer_profile("Bravo", "b.exe");
-    choose_profile_row(3, QComboView::kEditZone);
+    {
+        ModalAnswers answers({answer_profile("Bravo", "b.exe")});
+        choose_profile_row(3, QComboView::kEditZone);
+    }
     EXPECT_EQ(rows("SELECT name, exe FROM profiles WHERE id=2"), QStringList{"Bravo|b.exe"});
     EXPECT_EQ(shown_name(), QStringLiteral("Bravo"));
     EXPECT_EQ(profiles()->toolTip(), QStringLiteral("Profile for application 'b.exe'"));
 
     // Renaming another profile (not the shown one) to a free name.
-    answer_profile("Zulu");
-    choose_profile_row(6, QComboView::kEditZone);
+    {
+        ModalAnswers answers({answer_profile("Zulu")});
+        choose_profile_row(6, QComboView::kEditZone);
+    }
     EXPECT_EQ(rows("SELECT name FROM profiles WHERE id=5"), QStringList{"Zulu"});
     EXPECT_EQ(shown_name(), QStringLiteral("Bravo"));
-    EXPECT_EQ(profiles()->currentIndex(), window->shown_index);
+    EXPECT_EQ(profiles()->currentIndex(), shown_row());
     EXPECT_EQ(profile_texts().last(), QStringLiteral("Zulu"));
 
     // Renaming to another profile's name, or to the add row's text, is refused.
     for (const char* taken : {"Alpha", "Add profile"}) {
-        Message message;
-        answer_profile(taken);
-        answer_message(message);
-        choose_profile_row(4, QComboView::kEditZone);
-        EXPECT_TRUE(message.seen) << taken;
-        EXPECT_EQ(message.title, QStringLiteral("Ignore edit operation"));
-        EXPECT_EQ(message.text, QStringLiteral("Profile name exists!"));
+        std::vector<SeenMessage> seen;
+        {
+            ModalAnswers answers({answer_profile(taken), answer_action(false, &seen)});
+            choose_profile_row(4, QComboView::kEditZone);
+        }
+        ASSERT_EQ(seen.size(), 1u) << taken;
+        EXPECT_EQ(seen[0].title, QStringLiteral("Ignore edit operation"));
+        EXPECT_EQ(seen[0].text, QStringLiteral("Profile name exists!"));
         EXPECT_EQ(rows("SELECT name FROM profiles WHERE id=3"), QStringList{"Charlie"}) << taken;
-        EXPECT_EQ(profiles()->currentIndex(), window->shown_index);
+        EXPECT_EQ(profiles()->currentIndex(), shown_row());
     }
     EXPECT_EQ(current_in_database(), QStringList{QStringLiteral("Bravo")});
 }
 
 TEST_F(ProfilesWindow, EditDialogShowsTheRowsNameAndExecutable) {
-    prepare_database({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'Game', 'game.exe', 1, '')"});
-    start();
+    run_sql({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'Game', 'game.exe', 1, '')"});
+    start_on_buttons_page();
     QString name;
     QString exe;
     int kind = -1;
-    when_shown<Profile>([&](Profile& dialog) {
-        name = dialog.ui->text_profile->text();
-        exe = dialog.ui->text_software->text();
-        kind = dialog.ui->combo_type->currentIndex();
-        QTest::mousePress(dialog.ui->button_cancel, Qt::LeftButton);
-    });
-    choose_profile_row(2, QComboView::kEditZone);
+    {
+        ModalAnswers answers({on<Profile>([&](Profile& dialog) {
+            name = dialog.ui->text_profile->text();
+            exe = dialog.ui->text_software->text();
+            kind = dialog.ui->combo_type->currentIndex();
+            press(dialog.ui->button_cancel);
+        })});
+        choose_profile_row(2, QComboView::kEditZone);
+    }
     EXPECT_EQ(name, QStringLiteral("Game"));
     EXPECT_EQ(exe, QStringLiteral("game.exe"));
     EXPECT_EQ(kind, 1);
@@ -225,17 +236,19 @@ TEST_F(ProfilesWindow, DeletingTheShownProfileShowsItsNeighbour) {
     // Row 2 hands over to the one below it, any later row to the one above it.
     for (const Case& c : {Case{1, 2, "Bravo"}, Case{4, 5, "Charlie"}, Case{5, 6, "Delta"}}) {
         five_profiles(c.shown_id);
-        start();
-        ASSERT_EQ(window->shown_index, c.row);
+        start_on_buttons_page();
+        ASSERT_EQ(shown_row(), c.row);
         const QString deleted = shown_name();
-        Message question;
-        answer_message(question, true);
-        choose_profile_row(c.row, QComboView::kDeleteZone);
-        EXPECT_EQ(question.text, QStringLiteral("Delete profile '%1' ?").arg(deleted));
+        std::vector<SeenMessage> seen;
+        {
+            ModalAnswers answers({answer_action(true, &seen)});
+            choose_profile_row(c.row, QComboView::kDeleteZone);
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, QStringLiteral("Delete profile '%1' ?").arg(deleted));
         EXPECT_FALSE(profile_texts().contains(deleted)) << c.row;
         EXPECT_EQ(shown_name(), QString::fromUtf8(c.next)) << c.row;
         EXPECT_EQ(current_in_database(), QStringList{QString::fromUtf8(c.next)}) << c.row;
-        quillet::store::close_database(window->db);
         window.reset();
         QFile::remove(folder.filePath(QStringLiteral("config/db.sqlite")));
     }
@@ -243,53 +256,52 @@ TEST_F(ProfilesWindow, DeletingTheShownProfileShowsItsNeighbour) {
 
 TEST_F(ProfilesWindow, DeletingAnotherProfileKeepsTheShownOneAndDropsTheKeymap) {
     five_profiles(4);
-    start();
+    start_on_buttons_page();
     // Showing Bravo once gives it its keymap table.
     choose_profile_row(3);
     choose_profile_row(5);
     ASSERT_EQ(shown_name(), QStringLiteral("Delta"));
     ASSERT_EQ(rows("SELECT keymap FROM profiles WHERE id=2"), QStringList{"keymap_2"});
-    Message question;
-    answer_message(question, true);
-    choose_profile_row(3, QComboView::kDeleteZone);
+    {
+        ModalAnswers answers({answer_action(true)});
+        choose_profile_row(3, QComboView::kDeleteZone);
+    }
     EXPECT_EQ(shown_name(), QStringLiteral("Delta"));
-    EXPECT_EQ(window->shown_index, 4);
+    EXPECT_EQ(shown_row(), 4);
     EXPECT_EQ(profiles()->itemData(4, HighlightRole).toInt(), 1);
     EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name='keymap_2'"), QStringList());
     EXPECT_EQ(rows("SELECT count(*) FROM profiles"), QStringList{"4"});
 }
 
 TEST_F(ProfilesWindow, DeletingTheOnlyProfileShowsNothing) {
-    prepare_database({kCreateProfiles, "INSERT INTO profiles VALUES(7, 'Solo', '', 1, '')"});
-    start();
+    run_sql({kCreateProfiles, "INSERT INTO profiles VALUES(7, 'Solo', '', 1, '')"});
+    start_on_buttons_page();
     ASSERT_TRUE(marker(1)->isVisible());
-    Message question;
-    answer_message(question, true);
-    choose_profile_row(2, QComboView::kDeleteZone);
+    {
+        ModalAnswers answers({answer_action(true)});
+        choose_profile_row(2, QComboView::kDeleteZone);
+    }
     EXPECT_EQ(profile_texts(), (QStringList{"Add profile", ""}));
     EXPECT_EQ(profiles()->currentIndex(), 0);
-    EXPECT_EQ(window->shown_index, 0);
-    EXPECT_EQ(window->shown_id, -1);
+    EXPECT_EQ(shown_row(), -1);
+    EXPECT_EQ(shown_id(), -1);
     EXPECT_EQ(rows("SELECT count(*) FROM profiles"), QStringList{"0"});
 
     // Pressing a marker now asks for a new profile instead of opening the panel.
-    bool opened = false;
-    answer_profile(nullptr, "", &opened);
-    click_marker(1);
-    EXPECT_TRUE(opened);
-    EXPECT_FALSE(window->ui->list_keys->isVisible());
+    {
+        ModalAnswers answers({answer_profile(nullptr)});
+        click_marker(1);
+    }
+    EXPECT_FALSE(form.list_keys->isVisible());
 }
 
 TEST_F(ProfilesWindow, RebuiltSelectorWithoutTheShownRowShowsNothing) {
-    prepare_database({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'A', '', 0, '')",
-                      "INSERT INTO profiles VALUES(2, 'B', '', 1, '')"});
-    start();
-    ASSERT_EQ(window->shown_index, 3);
+    run_sql({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'A', '', 0, '')",
+             "INSERT INTO profiles VALUES(2, 'B', '', 1, '')"});
+    start_on_buttons_page();
+    ASSERT_EQ(shown_row(), 3);
     // The profiles go while the window runs, as a restored backup without profiles would make them go.
-    {
-        QSqlQuery query(window->db);
-        ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM profiles")));
-    }
+    run_sql({"DELETE FROM profiles"});
     window->fill_profiles(-1);
     EXPECT_EQ(profile_texts(), (QStringList{"Add profile", ""}));
     EXPECT_EQ(profiles()->currentIndex(), 0);
@@ -300,10 +312,10 @@ TEST_F(ProfilesWindow, RebuiltSelectorWithoutTheShownRowShowsNothing) {
 
 TEST_F(ProfilesWindow, ChoosingAProfileRowShowsItAndMovesTheHighlight) {
     five_profiles(1);
-    start();
+    start_on_buttons_page();
     choose_profile_row(4);
     EXPECT_EQ(shown_name(), QStringLiteral("Charlie"));
-    EXPECT_EQ(window->shown_id, 3);
+    EXPECT_EQ(shown_id(), 3);
     EXPECT_EQ(profiles()->itemData(2, HighlightRole).toInt(), 0);
     EXPECT_EQ(profiles()->itemData(4, HighlightRole).toInt(), 1);
     EXPECT_EQ(current_in_database(), QStringList{QStringLiteral("Charlie")});
@@ -311,19 +323,21 @@ TEST_F(ProfilesWindow, ChoosingAProfileRowShowsItAndMovesTheHighlight) {
 
 TEST_F(ProfilesWindow, PopupZonesOfARealPressReachTheRightOperation) {
     five_profiles(1);
-    start();
+    start_on_buttons_page();
     QComboBox* combo = profiles();
     // A press in the delete zone of row 3 (Bravo), through the popup itself.
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QRect cell = view->visualRect(combo->model()->index(3, 0));
-    Message question;
-    answer_message(question, false);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(view->viewport()->width() - 10, cell.center().y()));
-    EXPECT_TRUE(question.seen);
-    EXPECT_EQ(question.text, QStringLiteral("Delete profile 'Bravo' ?"));
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers({answer_action(false, &seen)});
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(view->viewport()->width() - 10, cell.center().y()));
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Delete profile 'Bravo' ?"));
     EXPECT_EQ(shown_name(), QStringLiteral("Alpha"));
     EXPECT_EQ(combo->currentIndex(), 2);
 }

@@ -1,6 +1,6 @@
 // The settings dialog as the main window runs it: what a save writes, registers and reloads.
 #include "app/ui/settings.h"
-#include "tests/app/ui/test_macros_fixture.h"
+#include "tests/app/ui/window_fixture.h"
 #include "ui_settings.h"
 
 #include <QCheckBox>
@@ -9,95 +9,78 @@
 #include <QGraphicsBlurEffect>
 #include <QTemporaryDir>
 
-#include <optional>
-
 namespace {
 
-using namespace macros_fixture;
-
-// What the window handed to the engine's set_run, one entry per call; nullopt for a null command.
-std::vector<std::optional<std::string>> set_run_calls;
-
-int32_t QUILLET_CDECL fake_set_run(const char* command) {
-    set_run_calls.push_back(command != nullptr ? std::optional<std::string>(command) : std::nullopt);
-    return 0;
-}
-
-QString settings_file() { return folder() + QStringLiteral("/config/tavo.ini"); }
-
-QStringList settings_lines() {
-    QFile file(settings_file());
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-}
+using namespace widget_test;
 
 // Sets the two choices and saves, or cancels by the named button.
 ModalAnswers::Step choose(int language_index, bool autostart, const char* button = "button_save") {
-    return [=](QDialog* dialog) {
-        auto* settings = qobject_cast<Settings*>(dialog);
-        ASSERT_NE(settings, nullptr) << dialog->metaObject()->className();
-        settings->ui->combo_language->setCurrentIndex(language_index);
-        settings->ui->check_autostart->setChecked(autostart);
-        press(settings->findChild<QPushButton*>(QLatin1String(button)));
-    };
+    return on<Settings>([=](Settings& settings) {
+        settings.ui->combo_language->setCurrentIndex(language_index);
+        settings.ui->check_autostart->setChecked(autostart);
+        press(settings.findChild<QPushButton*>(QLatin1String(button)));
+    });
 }
 
 class SettingsWindow : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        set_run_calls.clear();
+        write_file("models/test.um", "name=Test mouse\nkeyx=10,20,519,Middle\n");
         // A translation for English whose texts differ from the built-in ones, so its loading shows.
-        QDir(folder() + QStringLiteral("/lang")).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("/lang")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLET_TEST_TRANSLATION), folder() + "/lang/tavo_eng.qm"));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("lang")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLET_TEST_TRANSLATION), path("lang/tavo_eng.qm")));
     }
 
-    void TearDown() override {
-        WindowTest::TearDown();
-        QDir(folder() + QStringLiteral("/lang")).removeRecursively();
+    void start_with_settings(const QByteArray& ini, bool engine = true) {
+        write_file("config/tavo.ini", ini);
+        if (engine) {
+            with_engine();
+        }
+        start();
+        engine_calls();
     }
 
-    void start_with_settings(const QByteArray& ini) {
-        QFile file(settings_file());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-        file.close();
-        start_window();
-        window->set_run = fake_set_run;
+    QStringList settings_lines() const { return QString::fromUtf8(read_file("config/tavo.ini")).split('\n'); }
+
+    // The autostart commands the window handed to the engine since the last look, "(null)" for none.
+    QStringList set_run_calls() {
+        QStringList commands;
+        for (const QString& call : engine_calls().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (call.startsWith(QLatin1String("set_run "))) {
+                commands << call.mid(8);
+            }
+        }
+        return commands;
     }
 
-    Settings& dialog() { return *window->settings_dialog; }
+    Settings& dialog() { return *window->findChild<Settings*>(); }
 
-    static std::string expected_command() {
-        return ("\"" + QDir::toNativeSeparators(QCoreApplication::applicationFilePath()) + "\" /min").toStdString();
+    static QString expected_command() {
+        return "\"" + QDir::toNativeSeparators(QCoreApplication::applicationFilePath()) + "\" /min";
     }
 };
 
 TEST_F(SettingsWindow, SavingEnglishWithAutostartRegistersAndRetranslatesAtOnce) {
     start_with_settings("rus\nTest mouse\n2\n");
-    ASSERT_NE(window->settings_dialog, nullptr);
+    ASSERT_NE(window->findChild<Settings*>(), nullptr);
     EXPECT_EQ(dialog().ui->combo_language->currentIndex(), 0);
     {
         ModalAnswers answers({choose(1, true)});
         window->on_settings();
     }
-    EXPECT_EQ(set_run_calls, (std::vector<std::optional<std::string>>{expected_command()}));
+    EXPECT_EQ(set_run_calls(), QStringList{expected_command()});
     EXPECT_EQ(settings_lines(), (QStringList{"eng", "Test mouse", "2", ""}));
-    EXPECT_EQ(window->language, QStringLiteral("eng"));
     EXPECT_EQ(dialog().windowTitle(), QString::fromUtf8("Настройки"));
     EXPECT_EQ(dialog().ui->check_autostart->text(), QString::fromUtf8("Включено"));
-    EXPECT_EQ(window->blur->blurRadius(), 0.0);
+    EXPECT_EQ(blur_radius(), 0.0);
 
     // Saving again unchanged writes and registers again.
     {
         ModalAnswers answers({choose(1, true)});
         window->on_settings();
     }
-    EXPECT_EQ(set_run_calls.size(), 2u);
-    EXPECT_EQ(set_run_calls.back(), expected_command());
+    EXPECT_EQ(set_run_calls(), QStringList{expected_command()});
     EXPECT_EQ(dialog().ui->check_autostart->text(), QString::fromUtf8("Включено"));
 }
 
@@ -114,7 +97,7 @@ TEST_F(SettingsWindow, AProgramThatIsTheQuilletCommandRegistersTheCommand) {
         window->on_settings();
     }
     qputenv("PATH", path);
-    EXPECT_EQ(set_run_calls, (std::vector<std::optional<std::string>>{"quillet /min"}));
+    EXPECT_EQ(set_run_calls(), QStringList{"quillet /min"});
 }
 #endif
 
@@ -124,7 +107,7 @@ TEST_F(SettingsWindow, SavingWithAutostartOffRemovesTheEntry) {
         ModalAnswers answers({choose(0, false)});
         window->on_settings();
     }
-    EXPECT_EQ(set_run_calls, (std::vector<std::optional<std::string>>{std::nullopt}));
+    EXPECT_EQ(set_run_calls(), QStringList{"(null)"});
     EXPECT_EQ(settings_lines().value(0), QStringLiteral("rus"));
     EXPECT_EQ(dialog().ui->check_autostart->text(), QStringLiteral("Disabled"));
 }
@@ -136,9 +119,8 @@ TEST_F(SettingsWindow, CancellingTouchesNeitherTheEntryNorTheFile) {
             ModalAnswers answers({choose(0, true, button)});
             window->on_settings();
         }
-        EXPECT_TRUE(set_run_calls.empty()) << button;
+        EXPECT_TRUE(set_run_calls().isEmpty()) << button;
         EXPECT_EQ(settings_lines(), (QStringList{"eng", "Test mouse", "2", ""})) << button;
-        EXPECT_EQ(window->language, QStringLiteral("eng")) << button;
         // The dialog keeps what the user left in it.
         EXPECT_TRUE(dialog().ui->check_autostart->isChecked()) << button;
         EXPECT_EQ(dialog().ui->combo_language->currentIndex(), 0) << button;
@@ -152,13 +134,11 @@ TEST_F(SettingsWindow, AnotherCaseOfRusSelectsEnglish) {
 }
 
 TEST_F(SettingsWindow, WithoutTheEngineOnlyTheLanguageIsSaved) {
-    start_with_settings("rus\nTest mouse\n2\n");
-    window->set_run = nullptr;
+    start_with_settings("rus\nTest mouse\n2\n", false);
     {
         ModalAnswers answers({choose(1, true)});
         window->on_settings();
     }
-    EXPECT_TRUE(set_run_calls.empty());
     EXPECT_EQ(settings_lines().value(0), QStringLiteral("eng"));
 }
 
