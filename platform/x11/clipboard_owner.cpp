@@ -1,16 +1,11 @@
 #include "platform/x11/clipboard_owner.h"
 
-#include "platform/x11/x_errors.h"
 #include "shared/utf_text.h"
 
 #include <X11/Xatom.h>
 
 #include <chrono>
 #include <cstdint>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace quillet::platform::x11 {
 namespace {
@@ -19,14 +14,10 @@ constexpr auto kOfferTimeout = std::chrono::seconds(2);
 
 } // namespace
 
-ClipboardOwner::ClipboardOwner(const char* display_name) {
-    display_ = XOpenDisplay(display_name);
+ClipboardOwner::ClipboardOwner(const char* display_name) : connection_(display_name), display_(connection_.get()) {
     if (!display_) {
         return;
     }
-    tolerate_errors_on(display_);
-    fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
-    wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     window_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
@@ -37,51 +28,33 @@ ClipboardOwner::ClipboardOwner(const char* display_name) {
     text_ = XInternAtom(display_, "TEXT", False);
     string_ = XA_STRING;
     XFlush(display_);
-    thread_ = std::thread([this] { run(); });
+    has_wake_counter_ = thread_.start(display_, [this] { run(); });
 }
 
 ClipboardOwner::~ClipboardOwner() {
-    if (thread_.joinable()) {
-        quit_ = true;
-        wake();
-        thread_.join();
-    }
+    thread_.stop();
     if (display_) {
         XDestroyWindow(display_, window_);
-        forget_connection(display_);
-        XCloseDisplay(display_);
-    }
-    if (wake_fd_ >= 0) {
-        close(wake_fd_);
     }
 }
 
 bool ClipboardOwner::offer(const std::u16string& text) {
-    if (!display_ || wake_fd_ < 0) {
+    if (!display_ || !has_wake_counter_) {
         return false;
     }
     std::unique_lock<std::mutex> lock(mutex_);
     pending_ = text;
     pending_offer_ = true;
     const uint64_t ticket = ++offers_made_;
-    wake();
+    thread_.wake();
     if (!changed_.wait_for(lock, kOfferTimeout, [&] { return offers_done_ >= ticket; })) {
         return false;
     }
     return last_offer_owned_;
 }
 
-void ClipboardOwner::wake() {
-    const uint64_t one = 1;
-    if (write(wake_fd_, &one, sizeof one) < 0) {
-        // The counter is full, so the thread is already due to wake.
-        return;
-    }
-}
-
 void ClipboardOwner::run() {
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    while (!quit_) {
+    while (!thread_.quitting()) {
         while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
@@ -94,15 +67,7 @@ void ClipboardOwner::run() {
             }
         }
         take_ownership();
-        if (poll(fds, 2, -1) < 0) {
-            continue;
-        }
-        if (fds[1].revents & POLLIN) {
-            uint64_t count = 0;
-            if (read(wake_fd_, &count, sizeof count) < 0) {
-                continue;
-            }
-        }
+        thread_.wait(-1);
     }
 }
 

@@ -2,13 +2,13 @@
 // Holds the CLIPBOARD selection for a text: a thread with its own X connection answers every paste request until
 // another program takes the selection over.
 
+#include "platform/x11/x_connection.h"
+
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace quillet::platform::x11 {
 
@@ -28,12 +28,12 @@ private:
     void run();
     void take_ownership();
     void answer(const XSelectionRequestEvent& request);
-    void wake();
 
+    XConnection connection_;
     Display* display_ = nullptr;
     Window window_ = None;
     Atom clipboard_ = None, targets_ = None, utf8_string_ = None, text_ = None, string_ = None;
-    int wake_fd_ = -1;
+    bool has_wake_counter_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -42,14 +42,13 @@ private:
     uint64_t offers_made_ = 0;
     uint64_t offers_done_ = 0;
     bool last_offer_owned_ = false;
-    std::atomic<bool> quit_{false};
 
     // Owned by the thread.
     std::string utf8_;
     std::string latin1_;
     bool owning_ = false;
 
-    std::thread thread_;
+    ConnectionThread thread_;
 };
 
 } // namespace quillet::platform::x11

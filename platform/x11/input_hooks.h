@@ -5,22 +5,23 @@
 // event is answered as soon as the sink has decided, so the desktop never waits on anything slower.
 
 #include "platform/platform.h"
+#include "platform/x11/active_window_follower.h"
+#include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
+#include "platform/x11/passive_grabs.h"
+#include "platform/x11/recording_grab.h"
+#include "platform/x11/x_connection.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
-#include <array>
-#include <atomic>
 #include <bitset>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace quillet::platform::x11 {
@@ -32,11 +33,10 @@ public:
     // Connects to `display_name` (the default display when null); without a display or XInput 2.2 nothing can be
     // installed and all input passes.
     InputHooks(const char* display_name, InjectedLog& injected);
-    ~InputHooks();
     InputHooks(const InputHooks&) = delete;
     InputHooks& operator=(const InputHooks&) = delete;
 
-    bool available() const { return display_ != nullptr; }
+    bool available() const { return thread_.started(); }
 
     // Both return once the thread works with the new state, so a removed sink is never called afterwards. Safe to
     // call from inside a sink.
@@ -44,9 +44,8 @@ public:
     bool remove(Kind kind);
     void set_bound_codes(const std::vector<uint32_t>& codes);
 
-    // The active window as the window manager last announced it, followed on the root window's property changes;
-    // nullopt until the thread has read it once.
-    std::optional<Window> active_window() const;
+    // The active window as the window manager last announced it; nullopt until the thread has read it once.
+    std::optional<Window> active_window() const { return active_window_.active(); }
 
     // Held while a consumed press of that kind of device is being answered, so that input of the same kind
     // injected in reply to it is sent only after the server has let go of the press (until then the grab would
@@ -65,19 +64,10 @@ private:
     };
 
     bool find_devices();
-    void follow_active_window();
     void run();
     void request_and_wait();
-    void wake();
     void apply_wanted();
     void select_raw_events(bool on);
-    void update_passive_grabs(const GrabTargets& targets);
-    void grab_button(unsigned button, const std::vector<uint32_t>& codes);
-    void grab_keycode(unsigned keycode, const std::vector<uint32_t>& codes);
-    void report_grab_failure(const std::string& what);
-    void start_recording_grab();
-    void try_recording_grab();
-    void end_recording_grab();
     void handle_generic(XGenericEventCookie& cookie);
     void handle_raw(const XIRawEvent& event);
     void handle_held(const XIDeviceEvent& event);
@@ -86,55 +76,36 @@ private:
     void deliver_button(bool injected, unsigned button, bool press, uint32_t time, bool call_sink);
     void handle_recorded_button(const XButtonEvent& event);
     bool claim_injected(int source, FakeEvent::Kind kind, unsigned detail, bool press);
-    bool injected_held_press(const XIDeviceEvent& event, FakeEvent::Kind kind);
     HeldModifiers held_modifiers() const;
     uint64_t now_ms() const;
 
     InjectedLog& injected_;
+    XConnection connection_;
     Display* display_ = nullptr;
     Window root_ = None;
     int xi_opcode_ = 0;
     int pointer_id_ = 0;
     int keyboard_id_ = 0;
-    std::set<int> xtest_devices_;
-    int wake_fd_ = -1;
 
     std::mutex wanted_mutex_;
     std::condition_variable applied_cv_;
     Wanted wanted_;
     uint64_t requested_ = 0;
     uint64_t applied_ = 0;
-    std::atomic<bool> quit_{false};
     std::mutex keyboard_answer_mutex_;
     std::mutex pointer_answer_mutex_;
-    Atom net_active_window_ = None;
-    std::atomic<bool> active_known_{false};
-    std::atomic<Window> active_{None};
+    ActiveWindowFollower active_window_;
 
     // Owned by the thread.
     InputSink* keyboard_sink_ = nullptr;
     InputSink* mouse_sink_ = nullptr;
     bool raw_selected_ = false;
-    GrabTargets grabbed_;
-    std::vector<uint32_t> grabbed_codes_;
-    bool recording_ = false;
-    bool keyboard_grabbed_ = false;
-    bool pointer_grabbed_ = false;
-    Window anchor_ = None;
+    std::unique_ptr<PassiveGrabs> passive_grabs_;
+    std::unique_ptr<RecordingGrab> recording_grab_;
+    InjectedAttribution attribution_{injected_};
     std::bitset<256> keys_down_;
-    // A grabbed press is told apart when it is heard raw, in the order of all other input, and the answer kept
-    // for its held event (the same server time); the held event may also never come, when the press does not
-    // set the grab off.
-    struct RawPress {
-        uint32_t time = 0;
-        bool injected = false;
-        bool pending = false;
-    };
-    std::array<RawPress, 256> raw_key_presses_{};
-    std::array<RawPress, 32> raw_button_presses_{};
-    std::set<std::string> reported_failures_;
 
-    std::thread thread_;
+    ConnectionThread thread_;
 };
 
 } // namespace quillet::platform::x11

@@ -5,14 +5,13 @@
 #include "platform/x11/input_hooks.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
-#include "platform/x11/x_errors.h"
+#include "platform/x11/x_connection.h"
 #include "platform/xdg/autostart_entry.h"
 #include "shared/utf_text.h"
 
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
-#include <fcntl.h>
 
 namespace quillet::platform::x11 {
 namespace {
@@ -47,20 +46,19 @@ X11Platform::X11Platform(const char* display_name) {
         display_name_ = display_name;
         has_display_name_ = true;
     }
-    output_ = XOpenDisplay(display_name);
-    if (!output_) {
+    output_ = std::make_unique<XConnection>(display_name);
+    if (!*output_) {
         return;
     }
-    tolerate_errors_on(output_);
-    fcntl(ConnectionNumber(output_), F_SETFD, FD_CLOEXEC);
+    Display* output = output_->get();
     int event_base = 0;
     int error_base = 0;
     int major = 0;
     int minor = 0;
-    has_xtest_ = XTestQueryExtension(output_, &event_base, &error_base, &major, &minor);
+    has_xtest_ = XTestQueryExtension(output, &event_base, &error_base, &major, &minor);
     // Injected input is never held up by another client's server grab.
     if (has_xtest_) {
-        XTestGrabControl(output_, True);
+        XTestGrabControl(output, True);
     }
     hooks_ = std::make_unique<InputHooks>(display_name, injected_);
 }
@@ -68,10 +66,6 @@ X11Platform::X11Platform(const char* display_name) {
 X11Platform::~X11Platform() {
     hooks_.reset();
     clipboard_.reset();
-    if (output_) {
-        forget_connection(output_);
-        XCloseDisplay(output_);
-    }
 }
 
 std::intptr_t X11Platform::install_keyboard_hook(InputSink& sink, HookScope scope) {
@@ -93,13 +87,13 @@ void X11Platform::set_bound_codes(const std::vector<uint32_t>& codes) {
 }
 
 bool X11Platform::key_held(uint32_t vk) {
-    if (!output_) {
+    if (!*output_) {
         return false;
     }
     char keys[32] = {};
     {
         std::lock_guard<std::mutex> lock(output_mutex_);
-        XQueryKeymap(output_, keys);
+        XQueryKeymap(output_->get(), keys);
     }
     for (const uint32_t key : keys_of_vk(vk)) {
         if (const auto keycode = keycode_of_vk(key); keycode && *keycode < 256) {
@@ -114,7 +108,7 @@ bool X11Platform::key_held(uint32_t vk) {
 uint32_t X11Platform::scan_code_of(uint32_t vk) { return scan_of_vk(vk); }
 
 WindowId X11Platform::foreground_window() {
-    if (!output_) {
+    if (!*output_) {
         return kNoWindow;
     }
     if (hooks_) {
@@ -123,23 +117,23 @@ WindowId X11Platform::foreground_window() {
         }
     }
     std::lock_guard<std::mutex> lock(output_mutex_);
-    return static_cast<WindowId>(active_window(output_));
+    return static_cast<WindowId>(active_window(output_->get()));
 }
 
 std::u16string X11Platform::executable_path_of(WindowId window) {
-    if (!output_ || window == kNoWindow) {
+    if (!*output_ || window == kNoWindow) {
         return {};
     }
     pid_t pid = 0;
     {
         std::lock_guard<std::mutex> lock(output_mutex_);
-        pid = process_of_window(output_, static_cast<Window>(window));
+        pid = process_of_window(output_->get(), static_cast<Window>(window));
     }
     return utf16_from_utf8(executable_of_process(pid));
 }
 
 void X11Platform::inject(const InjectedInput& input) {
-    if (!output_ || !has_xtest_) {
+    if (!has_xtest_) {
         return;
     }
     const std::vector<FakeEvent> events = fake_events_of(input);
@@ -157,12 +151,12 @@ void X11Platform::inject(const InjectedInput& input) {
     for (const FakeEvent& event : events) {
         injected_.note(event, steady_ms());
         if (event.kind == FakeEvent::Kind::key) {
-            XTestFakeKeyEvent(output_, event.detail, event.press, CurrentTime);
+            XTestFakeKeyEvent(output_->get(), event.detail, event.press, CurrentTime);
         } else {
-            XTestFakeButtonEvent(output_, event.detail, event.press, CurrentTime);
+            XTestFakeButtonEvent(output_->get(), event.detail, event.press, CurrentTime);
         }
     }
-    XFlush(output_);
+    XFlush(output_->get());
 }
 
 void X11Platform::shell_open(const std::u16string& verb, const std::u16string& path) {

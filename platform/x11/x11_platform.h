@@ -7,13 +7,11 @@
 #include <memory>
 #include <mutex>
 
-// Xlib's connection type, named without Xlib's macros, which clash with much other code.
-struct _XDisplay;
-
 namespace quillet::platform::x11 {
 
 class ClipboardOwner;
 class InputHooks;
+class XConnection;
 
 class X11Platform : public Platform {
 public:
@@ -49,7 +47,7 @@ private:
     std::unique_ptr<InputHooks> hooks_;
     // Injection and queries share one connection of their own, used under the lock.
     std::mutex output_mutex_;
-    _XDisplay* output_ = nullptr;
+    std::unique_ptr<XConnection> output_;
     bool has_xtest_ = false;
     std::mutex clipboard_mutex_;
     std::unique_ptr<ClipboardOwner> clipboard_;

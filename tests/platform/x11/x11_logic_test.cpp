@@ -1,5 +1,7 @@
 // The X11 backend's mappings, checked without a server.
 
+#include "platform/x11/grab_variants.h"
+#include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
 #include "platform/x11/key_table.h"
@@ -10,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/X.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -232,6 +237,65 @@ TEST(X11InjectedLog, LostEntriesExpire) {
     const FakeEvent a_down{FakeEvent::Kind::key, 38, true};
     log.note(a_down, 1000);
     EXPECT_FALSE(log.claim(a_down, 1000 + InjectedLog::kLifetimeMs + 1));
+}
+
+TEST(X11InjectedAttribution, OnlyOurOwnInputOnTheXTestDevicesIsInjected) {
+    constexpr int kXTestKeyboard = 5;
+    constexpr int kRealKeyboard = 7;
+    InjectedLog log;
+    InjectedAttribution attribution(log);
+    attribution.set_xtest_devices({kXTestKeyboard});
+    log.note({FakeEvent::Kind::key, 38, true}, 1000);
+    EXPECT_FALSE(attribution.claim(kRealKeyboard, FakeEvent::Kind::key, 38, true, 1001))
+        << "a real keyboard's press is real even while one of ours is under way";
+    EXPECT_TRUE(attribution.claim(kXTestKeyboard, FakeEvent::Kind::key, 38, true, 1001));
+    EXPECT_FALSE(attribution.claim(kXTestKeyboard, FakeEvent::Kind::key, 38, true, 1002))
+        << "another program's XTest press after ours is real";
+}
+
+TEST(X11InjectedAttribution, AGrabbedPressKeepsTheAnswerItGotWhenHeardRaw) {
+    constexpr int kXTestPointer = 4;
+    InjectedLog log;
+    InjectedAttribution attribution(log);
+    attribution.set_xtest_devices({kXTestPointer});
+    // Ours, heard raw; then another program's press of the same button before our held event comes.
+    log.note({FakeEvent::Kind::button, 2, true}, 1000);
+    attribution.note_grabbed_press(kXTestPointer, FakeEvent::Kind::button, 2, 500, 1001);
+    log.note({FakeEvent::Kind::button, 2, true}, 1002);
+    EXPECT_TRUE(attribution.held_press_is_injected(kXTestPointer, FakeEvent::Kind::button, 2, 500, 1003));
+    // A held press that was never heard raw (made while the grab was already active) is told when it comes, and
+    // the answer kept above is used only once.
+    EXPECT_TRUE(attribution.held_press_is_injected(kXTestPointer, FakeEvent::Kind::button, 2, 500, 1004));
+    EXPECT_FALSE(attribution.held_press_is_injected(kXTestPointer, FakeEvent::Kind::button, 2, 500, 1005));
+    // A real press heard raw, whose held event comes with another server time: that one is told on its own.
+    attribution.note_grabbed_press(kXTestPointer, FakeEvent::Kind::button, 8, 600, 1006);
+    log.note({FakeEvent::Kind::button, 8, true}, 1007);
+    EXPECT_TRUE(attribution.held_press_is_injected(kXTestPointer, FakeEvent::Kind::button, 8, 601, 1008));
+    EXPECT_FALSE(attribution.held_press_is_injected(kXTestPointer, FakeEvent::Kind::button, 8, 600, 1009));
+}
+
+TEST(X11GrabVariants, EachNeededStateAlsoWithTheLocks) {
+    const uint32_t ctrl_a = 0x1E | kLeftCtrlBit;
+    const uint32_t shift_alt_a = 0x1E | kRightShiftBit | kLeftAltBit;
+    const std::vector<unsigned> expected = {
+        0,
+        LockMask,
+        Mod2Mask,
+        LockMask | Mod2Mask,
+        ControlMask,
+        ControlMask | LockMask,
+        ControlMask | Mod2Mask,
+        ControlMask | LockMask | Mod2Mask,
+        ShiftMask | Mod1Mask,
+        ShiftMask | Mod1Mask | LockMask,
+        ShiftMask | Mod1Mask | Mod2Mask,
+        ShiftMask | Mod1Mask | LockMask | Mod2Mask,
+    };
+    std::vector<unsigned> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(modifier_states_for({0x1E, ctrl_a, shift_alt_a, ctrl_a}), sorted);
+    EXPECT_EQ(codes_grabbed_by({0x1E, kMiddleButton, ctrl_a, 0x30}, false, 38), (std::vector<uint32_t>{0x1E, ctrl_a}));
+    EXPECT_EQ(codes_grabbed_by({0x1E, kMiddleButton}, true, 2), (std::vector<uint32_t>{kMiddleButton}));
 }
 
 class ShellLaunch : public ::testing::Test {

@@ -1,0 +1,71 @@
+#include "platform/x11/x_connection.h"
+
+#include "platform/x11/x_errors.h"
+
+#include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace quillet::platform::x11 {
+
+XConnection::XConnection(const char* display_name) : display_(XOpenDisplay(display_name)) {
+    if (display_) {
+        tolerate_errors_on(display_);
+        fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
+    }
+}
+
+XConnection::~XConnection() { close(); }
+
+void XConnection::close() {
+    if (display_) {
+        forget_connection(display_);
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+}
+
+ConnectionThread::~ConnectionThread() {
+    stop();
+    if (wake_fd_ >= 0) {
+        ::close(wake_fd_);
+    }
+}
+
+bool ConnectionThread::start(Display* display, std::function<void()> body) {
+    wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    connection_fd_ = ConnectionNumber(display);
+    thread_ = std::thread(std::move(body));
+    return wake_fd_ >= 0;
+}
+
+void ConnectionThread::stop() {
+    if (thread_.joinable()) {
+        quit_ = true;
+        wake();
+        thread_.join();
+    }
+}
+
+void ConnectionThread::wake() {
+    const uint64_t one = 1;
+    if (write(wake_fd_, &one, sizeof one) < 0) {
+        // A full counter already wakes the thread.
+        return;
+    }
+}
+
+void ConnectionThread::wait(int timeout_ms) {
+    pollfd fds[2] = {{connection_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) > 0 && (fds[1].revents & POLLIN)) {
+        uint64_t count = 0;
+        if (read(wake_fd_, &count, sizeof count) < 0) {
+            // Nothing to clear: another read already emptied the counter.
+            return;
+        }
+    }
+}
+
+} // namespace quillet::platform::x11

@@ -1,0 +1,58 @@
+#pragma once
+// A connection of this backend's own to the X server, and the thread that some of them get: opened with protocol
+// errors tolerated and closed on exec, a wake-up counter beside it, and an orderly end.
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace quillet::platform::x11 {
+
+class XConnection {
+public:
+    // Connects to `display_name` (the default display when null); `get()` is null when that fails.
+    explicit XConnection(const char* display_name);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* get() const { return display_; }
+    explicit operator bool() const { return display_ != nullptr; }
+    // Closes the connection now (the server then ends every grab it holds).
+    void close();
+
+private:
+    Display* display_ = nullptr;
+};
+
+// A thread that sleeps until its connection has something to read or it is woken. Declared after everything its
+// body uses, so it is ended and joined before those go.
+class ConnectionThread {
+public:
+    ConnectionThread() = default;
+    ~ConnectionThread();
+    ConnectionThread(const ConnectionThread&) = delete;
+    ConnectionThread& operator=(const ConnectionThread&) = delete;
+
+    // Makes the wake-up counter and starts `body` on the thread; false when the counter cannot be made.
+    bool start(Display* display, std::function<void()> body);
+    bool started() const { return thread_.joinable(); }
+    // Ends and joins the thread.
+    void stop();
+    bool on_thread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    void wake();
+    // Sleeps until the connection has data, a wake() or `timeout_ms` (-1: no timeout), and clears the wake-up
+    // counter.
+    void wait(int timeout_ms);
+    bool quitting() const { return quit_.load(); }
+
+private:
+    int connection_fd_ = -1;
+    int wake_fd_ = -1;
+    std::atomic<bool> quit_{false};
+    std::thread thread_;
+};
+
+} // namespace quillet::platform::x11
