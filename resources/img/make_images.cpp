@@ -1,5 +1,6 @@
 // Draws every picture the program compiles in, in one dark-teal look, and writes the resource list for them:
 // make_images OUTPUT_DIR  ->  OUTPUT_DIR/*.png and OUTPUT_DIR/pictures.qrc (prefix /bg/img).
+// make_images --icons OUTPUT_DIR  ->  the program's logo as desktop icons, OUTPUT_DIR/hicolor/NxN/apps/quillet.png.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -348,32 +349,55 @@ std::vector<Picture> pictures() {
     return list;
 }
 
+QImage drawn(const Picture& picture) {
+    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        picture.draw(painter, picture.size);
+    }
+    return image;
+}
+
+bool save_png(const QImage& image, const QString& dir, const QString& file) {
+    if (!QDir().mkpath(dir) || !image.save(dir + QLatin1Char('/') + file, "PNG")) {
+        QTextStream(stderr) << "cannot write " << dir << '/' << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Each size is drawn on its own rather than scaled, so the small ones stay sharp.
+int make_icons(const QString& dir) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const Picture icon{QStringLiteral("quillet"), {size, size}, [](QPainter& p, const QSize& s) {
+                               draw_logo(p, QRectF(0, 0, s.width(), s.height()));
+                           }};
+        if (!save_png(drawn(icon), dir + QStringLiteral("/hicolor/%1x%1/apps").arg(size), icon.name + ".png")) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--icons") {
+        return make_icons(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc != 2) {
-        QTextStream(stderr) << "usage: make_images OUTPUT_DIR\n";
+        QTextStream(stderr) << "usage: make_images OUTPUT_DIR | make_images --icons OUTPUT_DIR\n";
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(dir)) {
-        QTextStream(stderr) << "cannot create " << dir << "\n";
-        return 1;
-    }
     QString qrc = QStringLiteral("<RCC>\n  <qresource prefix=\"/bg/img\">\n");
     for (const Picture& picture : pictures()) {
-        QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            picture.draw(painter, picture.size);
-        }
         const QString file = picture.name + QStringLiteral(".png");
-        if (!image.save(dir + QLatin1Char('/') + file, "PNG")) {
-            QTextStream(stderr) << "cannot write " << file << "\n";
+        if (!save_png(drawn(picture), dir, file)) {
             return 1;
         }
         qrc += QStringLiteral("    <file>%1</file>\n").arg(file);

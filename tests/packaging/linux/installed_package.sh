@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it. Unpacked into a throw-away root: every file in its place and nothing else,
+# the declared dependencies, apt's view of an install, lintian without errors, the desktop entry and the AppStream
+# metainfo valid. Then the program is started through the package's quillet command on a private X server, by a
+# user who cannot write its program folder: the window shows, the user's own configuration folder appears holding
+# the shipped database, an edit made through the window is there again after a restart, and the autostart entry
+# starts the quillet command.
+#
+# installed_package.sh PACKAGE BUILD_PROGRAM_FOLDER SHIPPED_DATABASE GRAB_SCREEN SCREENSHOT_DIR
+set -euo pipefail
+deb=$1
+build_program=$2
+shipped_database=$3
+grab=$4
+shots=$5
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../app/private_session.sh"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+pass() { echo "PASS: $*"; }
+
+root=$work/root
+program=$root/usr/lib/quillet
+# A folder left unwritable for the test's own user would outlive the session's cleanup.
+trap 'chmod -R u+w "$work" 2>/dev/null || true; end_private_session' EXIT
+dpkg-deb -x "$deb" "$root"
+
+# Every file of the package in its place: the build's program folder whole under /usr/lib/quillet (its config/
+# only with the shipped database), and the desktop's files.
+expected=$(
+    (cd "$build_program" && find . -type f ! -path './config/*' | sed 's|^\./|usr/lib/quillet/|')
+    echo usr/lib/quillet/config/db.sqlite
+    echo usr/bin/quillet
+    echo usr/share/applications/example.velkor.quillet.desktop
+    echo usr/share/metainfo/example.velkor.quillet.metainfo.xml
+    for size in 16 22 24 32 48 64 128 256; do
+        echo "usr/share/icons/hicolor/${size}x$size/apps/quillet.png"
+    done
+    echo usr/share/man/man1/quillet.1.gz
+    echo usr/share/doc/quillet/copyright
+    echo usr/share/doc/quillet/changelog.gz
+)
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
+if [ "$(sort <<<"$expected")" = "$actual" ]; then
+    pass "every file of the package is in its place"
+else
+    fail "the package's files differ from the expected ones (< expected, > in the package):"
+    diff <(sort <<<"$expected") <(echo "$actual") | grep '^[<>]' || true
+fi
+[ "$(readlink "$root/usr/bin/quillet")" = ../lib/quillet/quillet ] || fail "usr/bin/quillet is no link to the program"
+for file in quillet; do
+    [ -x "$program/$file" ] || fail "$file is not executable"
+done
+# The package's own list shows owners and modes as dpkg will install them.
+listing=$(dpkg-deb -c "$deb")
+! grep -v ' root/root ' <<<"$listing" | grep -q . || fail "files not owned by root: $(grep -v ' root/root ' <<<"$listing")"
+grep -qE '^-rw-r--r-- .* \./usr/lib/quillet/libengine\.so$' <<<"$listing" || fail "libengine.so is not 0644"
+cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the packaged database is not the shipped one"
+file "$program/quillet" | grep -q 'stripped$' && ! file "$program/quillet" | grep -q 'not stripped' ||
+    fail "the program is not stripped"
+
+# Declared dependencies: what the library scan found, the two things loaded by name, python3 recommended.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libx11-6 libxi6 libxtst6 xdg-utils libc6; do
+    grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Recommends)" = python3 ] || fail "python3 is not recommended"
+pass "declared dependencies: $depends; recommends: $(dpkg-deb -f "$deb" Recommends)"
+if [ "$(id -u)" -eq 0 ]; then
+    # apt resolves what an install would bring, without installing anything.
+    if apt-get -s -q install "$(realpath "$deb")" >"$work/apt.log" 2>&1 && grep -q '^Inst quillet ' "$work/apt.log"; then
+        pass "apt would install the package"
+    else
+        fail "apt would not install the package:"
+        cat "$work/apt.log"
+    fi
+fi
+
+echo "== lintian"
+lintian "$deb" >"$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
+! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/example.velkor.quillet.metainfo.xml" || fail "the metainfo is refused"
+echo "== desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/example.velkor.quillet.desktop" || fail "the launcher is refused"
+
+# The run: a user of their own, who can write their home but not the program folder. Root writes everywhere, so
+# as root the program runs as nobody.
+home=$work/home
+mkdir -p "$home"
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R 65534:65534 "$home"
+    chmod 755 "$work"
+    chmod 1777 "$TMPDIR"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+    chmod -R a-w "$program"
+    as_user=()
+fi
+if "${as_user[@]}" test -w "$program"; then
+    fail "the program folder is writable for the user, so the run would prove nothing"
+fi
+user_config=$home/.local/share/quillet
+entry=$home/.config/autostart/velkor_mouse.desktop
+
+start_x_server 1024x768
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# wait_window TITLE SECONDS: the id of a visible window with exactly that title, or nothing.
+wait_window() {
+    for _ in $(seq $(($2 * 10))); do
+        local id
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+click_in() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
+}
+shot() {
+    mkdir -p "$shots"
+    "$grab" "$shots/$1.png" >/dev/null 2>&1 || fail "cannot grab $1"
+}
+sql() { sqlite3 "$user_config/db.sqlite" "$@"; }
+
+# start_installed: the package's command, found on the PATH, with a clean data and config environment.
+start_installed() {
+    "${as_user[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home" \
+        PATH="$root/usr/bin:$PATH" quillet >>"$work/quillet.log" 2>&1 &
+    quillet_pid=$!
+    pids+=("$quillet_pid")
+    window=$(wait_window "Velkor Software" 20)
+    if [ -z "$window" ]; then
+        cat "$work/quillet.log"
+        echo "FAIL: the installed program shows no window"
+        exit 1
+    fi
+    sleep 1
+}
+stop_installed() {
+    kill "$quillet_pid" 2>/dev/null || true
+    wait "$quillet_pid" 2>/dev/null || true
+}
+
+# First start: the hint shows, the configuration folder is the user's alone and holds the shipped database.
+start_installed
+pass "the installed program shows its window"
+hint=$(wait_window "Действие" 10)
+[ -n "$hint" ] || fail "the first start shows no hint"
+shot first_start
+if [ -f "$user_config/db.sqlite" ]; then
+    pass "the user's configuration folder holds a database"
+    [ "$(stat -c %a "$user_config")" = 700 ] || fail "the configuration folder is open to others: $(stat -c %a "$user_config")"
+    [ "$(sqlite3 "$shipped_database" .dump)" = "$(sql .dump)" ] || fail "the user's database is not the shipped one"
+else
+    fail "no database in $user_config"
+    ls -la "$home" "$home/.local/share" 2>&1 || true
+fi
+[ "$(sed -n 3p "$user_config/tavo.ini" 2>/dev/null)" = 2 ] || fail "the hint counter is not in the user's tavo.ini"
+[ ! -e "$program/config/tavo.ini" ] && cmp -s "$program/config/db.sqlite" "$shipped_database" ||
+    fail "the start wrote into the program folder"
+[ -n "$hint" ] && click_in "$hint" 200 170
+
+# The edit: a macro added on the macros page. The interface starts in Russian, so the dialogs have Russian titles.
+click_in "$window" 480 535
+click_in "$window" 85 495
+name_dialog=$(wait_window "Создать макрос" 10)
+if [ -n "$name_dialog" ]; then
+    click_in "$name_dialog" 270 90
+    xdotool type --delay 20 "from the package"
+    xdotool key Return
+    sleep 1
+else
+    fail "the macro name dialog did not open"
+fi
+[ "$(sql "SELECT count(*) FROM macros WHERE name='from the package'")" = 1 ] || fail "the new macro is not stored"
+
+# Settings: autostart on; the entry starts the package's command, not a path into the unpacked root.
+click_in "$window" 730 560
+settings=$(wait_window "Настройки" 10)
+if [ -n "$settings" ]; then
+    click_in "$settings" 276 172
+    click_in "$settings" 190 230
+    sleep 0.5
+else
+    fail "the settings dialog did not open"
+fi
+exec_line=$(grep '^Exec=' "$entry" 2>/dev/null || true)
+[ "$exec_line" = "Exec=quillet /min" ] || fail "the autostart entry runs '$exec_line'"
+stop_installed
+
+# Restart: no hint, and the program reads the user's database: adding the same name again is refused.
+start_installed
+sleep 1
+[ -z "$(wait_window "Действие" 1)" ] || fail "the hint shows again after a restart"
+click_in "$window" 480 535
+shot after_restart
+click_in "$window" 85 495
+name_dialog=$(wait_window "Создать макрос" 10)
+if [ -n "$name_dialog" ]; then
+    click_in "$name_dialog" 270 90
+    xdotool type --delay 20 "from the package"
+    xdotool key Return
+    [ -n "$(wait_window "Действие" 10)" ] || fail "after a restart the program does not know the macro"
+else
+    fail "the macro name dialog did not open after the restart"
+fi
+[ "$(sql "SELECT count(*) FROM macros WHERE name='from the package'")" = 1 ] || fail "the macro did not survive"
+stop_installed
+cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the program folder's database changed"
+
+if [ "$failures" -ne 0 ]; then
+    echo "== quillet.log"
+    grep -v connectSlotsByName "$work/quillet.log" || true
+    echo "$failures package check(s) failed"
+    exit 1
+fi
+echo "all package checks passed"
