@@ -423,6 +423,16 @@ minimize to the tray with the cross.</translation>
         <translation>&amp;Quit</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo.cpp" line="146" />
+        <source>Not saved</source>
+        <translation>Not saved</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="146" />
+        <source>The change could not be written to the database.</source>
+        <translation>The change could not be written to the database.</translation>
+    </message>
+    <message>
         <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
         <source>Release, </source>
         <translation>Release, </translation>

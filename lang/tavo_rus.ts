@@ -423,6 +423,16 @@ minimize the program to tray by clicking on the cross.</source>
         <translation>&amp;Выход</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo.cpp" line="146" />
+        <source>Not saved</source>
+        <translation>Не сохранено</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="146" />
+        <source>The change could not be written to the database.</source>
+        <translation>Изменение не удалось записать в базу данных.</translation>
+    </message>
+    <message>
         <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
         <source>Release, </source>
         <translation>Отпускание, </translation>

@@ -56,13 +56,14 @@ int macro_id_by_name(const QSqlDatabase& db, const QString& name) {
     return -1;
 }
 
-void delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table) {
+bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table) {
     QSqlQuery query(db);
-    exec_logged(query, QStringLiteral("DELETE FROM macros WHERE id=%1").arg(macro_id), "failed to delete macro");
+    const bool deleted =
+        exec_logged(query, QStringLiteral("DELETE FROM macros WHERE id=%1").arg(macro_id), "failed to delete macro");
     const QString table = usable_macro_data_table(stored_data_table);
-    if (!table.isEmpty()) {
-        exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop macro data");
-    }
+    const bool dropped =
+        table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop macro data");
+    return deleted && dropped;
 }
 
 bool clear_macro_script(const QSqlDatabase& db, int macro_id) {

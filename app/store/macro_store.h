@@ -28,8 +28,8 @@ int add_macro(const QSqlDatabase& db, const QString& name);
 int macro_id_by_name(const QSqlDatabase& db, const QString& name);
 
 // Deletes the row, then (whether or not that succeeded) drops its data table when the stored name is of the
-// program's own form.
-void delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table);
+// program's own form. false when a statement failed.
+bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table);
 
 // Makes the macro a recorded macro again.
 bool clear_macro_script(const QSqlDatabase& db, int macro_id);

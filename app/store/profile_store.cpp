@@ -39,11 +39,13 @@ QVector<ProfileRow> list_profiles(const QSqlDatabase& db) {
     return rows;
 }
 
-void mark_current_profile(const QSqlDatabase& db, int profile_id) {
+bool mark_current_profile(const QSqlDatabase& db, int profile_id) {
     QSqlQuery query(db);
-    exec_logged(query, QStringLiteral("UPDATE profiles SET type=0 WHERE type=1"), "failed to update profile data 1");
-    exec_logged(query, QStringLiteral("UPDATE profiles SET type=1 WHERE id=%1").arg(profile_id),
-                "failed to update profile data 2");
+    const bool cleared = exec_logged(query, QStringLiteral("UPDATE profiles SET type=0 WHERE type=1"),
+                                     "failed to update profile data 1");
+    const bool marked = exec_logged(query, QStringLiteral("UPDATE profiles SET type=1 WHERE id=%1").arg(profile_id),
+                                    "failed to update profile data 2");
+    return cleared && marked;
 }
 
 int add_profile(const QSqlDatabase& db, const QString& name, const QString& exe) {
@@ -67,21 +69,23 @@ int profile_id_by_name(const QSqlDatabase& db, const QString& name) {
     return -1;
 }
 
-void update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe) {
+bool update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe) {
     QSqlQuery query(db);
-    exec_bound(query, QStringLiteral("UPDATE profiles SET name=? WHERE id=%1").arg(profile_id), {name},
-               "failed to update profile name");
-    exec_bound(query, QStringLiteral("UPDATE profiles SET exe=? WHERE id=%1").arg(profile_id), {exe},
-               "failed to update profile name");
+    const bool named = exec_bound(query, QStringLiteral("UPDATE profiles SET name=? WHERE id=%1").arg(profile_id),
+                                  {name}, "failed to update profile name");
+    const bool exe_set = exec_bound(query, QStringLiteral("UPDATE profiles SET exe=? WHERE id=%1").arg(profile_id),
+                                    {exe}, "failed to update profile name");
+    return named && exe_set;
 }
 
-void delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap) {
+bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap) {
     QSqlQuery query(db);
-    exec_logged(query, QStringLiteral("DELETE FROM profiles WHERE id=%1").arg(profile_id), "failed to delete profile");
+    const bool deleted = exec_logged(query, QStringLiteral("DELETE FROM profiles WHERE id=%1").arg(profile_id),
+                                     "failed to delete profile");
     const QString table = usable_keymap_table(stored_keymap);
-    if (!table.isEmpty()) {
-        exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
-    }
+    const bool dropped =
+        table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
+    return deleted && dropped;
 }
 
 } // namespace quillet::store

@@ -18,8 +18,8 @@ struct ProfileRow {
 // Every profile by name, ASCII letters without case. Empty when the table is missing.
 QVector<ProfileRow> list_profiles(const QSqlDatabase& db);
 
-// Makes the profile with this id the only one with type 1.
-void mark_current_profile(const QSqlDatabase& db, int profile_id);
+// Makes the profile with this id the only one with type 1; false when a statement failed.
+bool mark_current_profile(const QSqlDatabase& db, int profile_id);
 
 // Inserts a profile with type 0; when that fails the profiles table is created and the profile is inserted once
 // more with type 1, so the first profile ever becomes the current one. Then looks the new id up by name.
@@ -29,10 +29,12 @@ int add_profile(const QSqlDatabase& db, const QString& name, const QString& exe)
 // Id of the first profile with exactly this name, -1 when none.
 int profile_id_by_name(const QSqlDatabase& db, const QString& name);
 
-// Changes name and executable name; the keymap table, named after the id, stays valid.
-void update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe);
+// Changes name and executable name; the keymap table, named after the id, stays valid. false when a statement
+// failed.
+bool update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe);
 
-// Deletes the row, then drops its keymap table when the stored name is of the program's own form.
-void delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap);
+// Deletes the row, then drops its keymap table when the stored name is of the program's own form. false when a
+// statement failed: a keymap table left behind would hand its bindings to the next profile given the same id.
+bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap);
 
 } // namespace quillet::store

@@ -142,6 +142,11 @@ void Tavo::load_translation(const QString& code) {
     }
 }
 
+void Tavo::show_store_failure() {
+    Action message(this, tr("Not saved"), tr("The change could not be written to the database."), 0);
+    message.exec();
+}
+
 void Tavo::set_blur(qreal radius) { blur->setBlurRadius(radius); }
 
 int Tavo::exec_blurred(QDialog& dialog) {

@@ -19,6 +19,10 @@
 
 #include "app/ui/backup_dialogs.h"
 #include "app/ui/dialog_frame.h"
+#include "app/window_model/macro_list.h"
+#include "app/window_model/profile_list.h"
+#include "app/window_model/recorded_codes.h"
+#include "app/window_model/shown_bindings.h"
 
 class QAction;
 class QGraphicsBlurEffect;
@@ -127,12 +131,20 @@ private:
     void show_page(int page);
     void restore_from_tray();
     void free_block();
+    // A write the user asked for did not reach the database: the program's message says so, and the caller shows
+    // what is stored.
+    void show_store_failure();
     // Profiles and bindings.
     void mark_current_profile(int row);
     void refresh_bindings(int index);
     void put_selector_back();
     void style_marker(QPushButton* marker, const QString& base_sheet);
+    void style_markers();
+    void finish_binding(bool written);
     QString action_name(int action);
+    // The macros list's item data follows the list's model.
+    void set_macro_table(int row, const QString& table);
+    void set_macro_script(int row, const QString& script);
 
     Ui::MainDialog* ui = nullptr;
     LabelDrag drag;
@@ -142,9 +154,10 @@ private:
     QString language;
     int hint_counter = 1;
     Settings* settings_dialog = nullptr;
-    int shown_index = 0;
-    int shown_id = -1;
-    int selected_key = 0;
+    // What the profile selector, the buttons page and the macros list show.
+    quillet::window_model::ProfileList profiles;
+    quillet::window_model::ShownBindings bindings;
+    quillet::window_model::MacroList macros;
 
     QSqlDatabase db;
     QString program_folder;
@@ -169,7 +182,8 @@ private:
     // Macro recording.
     Macro* macro_dialog = nullptr;
     QString macro_table;
-    bool event_stored = false;
+    quillet::window_model::RecordedCodes recorded;
+    bool recording_failed = false;
 
     int startup_exit_code = 0;
 };

@@ -20,7 +20,6 @@ using namespace quillet::models;
 
 namespace {
 
-constexpr int kFirstProfileRow = 2;
 // Item data of list_keys: actions are 1000 + code, macros 2000 + their row in list_macros.
 constexpr int kActionItemBase = 1000;
 constexpr int kMacroItemBase = 2000;
@@ -64,83 +63,68 @@ void Tavo::style_marker(QPushButton* marker, const QString& base_sheet) {
     marker->setStyleSheet(base_sheet + marker_shape_suffix(marker->property("code").toUInt()));
 }
 
+// Each marker shows its key's state in the shown profile: selected, bound or keeping its own job.
+void Tavo::style_markers() {
+    for (int key = 1; key <= bindings.key_count(); ++key) {
+        QPushButton* marker = markers[key - 1];
+        const int action = bindings.action(key);
+        marker->setProperty("load", action);
+        if (key == bindings.selected_key()) {
+            style_marker(marker, selected_marker_style());
+        } else {
+            style_marker(marker, action > 0 ? bound_marker_style() : unbound_marker_style());
+        }
+    }
+}
+
 void Tavo::refresh_bindings(int index) {
     QComboBox* combo = ui->combo_profile;
-    int row = combo->currentIndex();
-    if (index > row) {
+    if (index > combo->currentIndex()) {
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(index);
-        row = index;
-    }
-
-    selected_key = 0;
-    for (QPushButton* marker : markers) {
-        if (marker != nullptr) {
-            style_marker(marker, unbound_marker_style());
-            marker->setProperty("load", 0);
-        }
     }
     ui->list_keys->clear();
     ui->list_keys->hide();
     ui->text_action->hide();
 
-    if (row < kFirstProfileRow) {
-        row = shown_index;
-        // A rebuilt selector may hold fewer rows than the last shown one; then no profile is shown.
-        if (row < kFirstProfileRow || row >= combo->count()) {
-            return;
-        }
+    const int row = profiles.row_to_show(combo->currentIndex(), index);
+    if (row < 0) {
+        bindings.show_nothing();
+        style_markers();
+        return;
     }
-
-    if (shown_index >= 0 && shown_index < combo->count()) {
-        combo->setItemData(shown_index, 0, HighlightRole);
+    const int before = profiles.show(row);
+    if (before >= 0 && before < combo->count()) {
+        combo->setItemData(before, 0, HighlightRole);
     }
     combo->setItemData(row, 1, HighlightRole);
-    shown_index = row;
     mark_current_profile(row);
 
-    const int id = combo->itemData(row, ProfileIdRole).toInt();
-    const QString exe = combo->itemData(row, ProfileExeRole).toString();
-    const QString table = combo->itemData(row, ProfileKeymapRole).toString();
-    shown_id = id;
-    combo->setToolTip(exe.isEmpty() ? tr("Standard profile")
-                                    : tr("Profile for application") + QStringLiteral(" '") + exe + QStringLiteral("'"));
+    const quillet::store::ProfileRow& profile = profiles.at(row);
+    combo->setToolTip(profile.exe.isEmpty()
+                          ? tr("Standard profile")
+                          : tr("Profile for application") + QStringLiteral(" '") + profile.exe + QStringLiteral("'"));
 
-    const quillet::store::KeymapContents keymap = quillet::store::load_keymap(db, id, table);
-    if (keymap.table != table) {
+    const quillet::store::KeymapContents keymap = quillet::store::load_keymap(db, profile.id, profile.keymap);
+    if (keymap.table != profile.keymap) {
+        profiles.set_keymap(row, keymap.table);
         combo->setItemData(row, keymap.table, ProfileKeymapRole);
     }
-    for (const quillet::store::KeymapRow& binding : keymap.rows) {
-        if (binding.action < 1 || binding.id < 1 || binding.id > kMarkerCount) {
-            continue;
-        }
-        QPushButton* marker = markers[binding.id - 1];
-        if (marker != nullptr) {
-            style_marker(marker, bound_marker_style());
-            marker->setProperty("load", binding.action);
-        }
-    }
+    bindings.show_profile(keymap.table, keymap.rows);
+    style_markers();
 }
 
 void Tavo::on_select_action(int ikey_id) {
-    if (ikey_id == selected_key) {
+    if (!bindings.press_key(ikey_id)) {
         refresh_bindings(0);
         return;
     }
-    selected_key = ikey_id;
     ui->list_keys->clear();
-    for (QPushButton* marker : markers) {
-        if (marker != nullptr) {
-            style_marker(marker, marker->property("load").toInt() > 0 ? bound_marker_style() : unbound_marker_style());
-        }
+    style_markers();
+    if (bindings.has_key(ikey_id)) {
+        ui->text_action->setText(bindings.model_key(ikey_id).name);
     }
-    int current = 0;
-    if (ikey_id >= 1 && ikey_id <= kMarkerCount && markers[ikey_id - 1] != nullptr) {
-        QPushButton* marker = markers[ikey_id - 1];
-        style_marker(marker, selected_marker_style());
-        current = marker->property("load").toInt();
-        ui->text_action->setText(marker->property("name").toString());
-    }
+    const int current = bindings.action(ikey_id);
     for (int n = 0; !action_name(n).isEmpty(); ++n) {
         ui->list_keys->addItem(panel_item(n == current, action_name(n), kActionItemBase + n));
     }
@@ -160,38 +144,41 @@ void Tavo::on_key_action(QListWidgetItem* pitem) {
 
 void Tavo::on_key_info() {}
 
+// After a binding was written, or its write failed: the markers show what the table holds, and the panel closes.
+void Tavo::finish_binding(bool written) {
+    if (!written) {
+        show_store_failure();
+    }
+    refresh_bindings(0);
+}
+
 void Tavo::on_apply_action(int iaction_id) {
-    const QString table = ui->combo_profile->itemData(ui->combo_profile->currentIndex(), ProfileKeymapRole).toString();
-    const int key = selected_key;
-    if (key < 1 || key > kMarkerCount || markers[key - 1] == nullptr) {
+    const std::optional<quillet::window_model::BindingTarget> target = bindings.target();
+    if (!target) {
         return;
     }
-    const uint32_t code = markers[key - 1]->property("code").toUInt();
-    if (code == 0 || table.isEmpty()) {
-        return;
-    }
+    const QString& table = target->table;
+    const int key = target->key;
+    const uint32_t code = target->code;
     const quillet::store::BindingValues old = quillet::store::binding_values(db, table, key);
 
     switch (iaction_id) {
     case static_cast<int>(ActionCode::default_behavior):
-        quillet::store::clear_binding(db, table, key);
-        refresh_bindings(0);
+        finish_binding(quillet::store::clear_binding(db, table, key));
         break;
     case static_cast<int>(ActionCode::left_button):
     case static_cast<int>(ActionCode::right_button):
     case static_cast<int>(ActionCode::middle_button):
     case static_cast<int>(ActionCode::forward):
     case static_cast<int>(ActionCode::back):
-        quillet::store::bind_button(db, table, key, code, iaction_id);
-        refresh_bindings(0);
+        finish_binding(quillet::store::bind_button(db, table, key, code, iaction_id));
         break;
     case static_cast<int>(ActionCode::run_application): {
         set_blur(5.0);
         const QString path = QFileDialog::getOpenFileName(this, tr("Select software"), QString(), tr("exe (*.exe)"));
         set_blur(0.0);
         if (!path.isEmpty()) {
-            quillet::store::bind_path(db, table, key, code, iaction_id, path);
-            refresh_bindings(0);
+            finish_binding(quillet::store::bind_path(db, table, key, code, iaction_id, path));
         }
         break;
     }
@@ -201,20 +188,19 @@ void Tavo::on_apply_action(int iaction_id) {
             this, tr("Open Directory"), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         set_blur(0.0);
         if (!path.isEmpty()) {
-            quillet::store::bind_path(db, table, key, code, iaction_id, path);
-            refresh_bindings(0);
+            finish_binding(quillet::store::bind_path(db, table, key, code, iaction_id, path));
         }
         break;
     }
     case static_cast<int>(ActionCode::macro):
-        if (ui->list_macros->count() == 0) {
+        if (macros.count() == 0) {
             Action message(this, tr("Macros list empty"), tr("Add macro first!"), 0);
             exec_blurred(message);
         } else {
             // The panel turns into the macro list; nothing is written until a macro is clicked.
             ui->list_keys->clear();
-            for (int r = 0; r < ui->list_macros->count(); ++r) {
-                const QString name = ui->list_macros->item(r)->text();
+            for (int r = 0; r < macros.count(); ++r) {
+                const QString& name = macros.at(r).name;
                 ui->list_keys->addItem(panel_item(!old.macro.isEmpty() && name == old.macro, name, kMacroItemBase + r));
             }
         }
@@ -222,8 +208,7 @@ void Tavo::on_apply_action(int iaction_id) {
     case static_cast<int>(ActionCode::paste_text): {
         Text dialog(this, old.txt);
         if (exec_blurred(dialog) == 1 && !dialog.text.isEmpty()) {
-            quillet::store::bind_text(db, table, key, code, dialog.text);
-            refresh_bindings(0);
+            finish_binding(quillet::store::bind_text(db, table, key, code, dialog.text));
         }
         break;
     }
@@ -233,15 +218,9 @@ void Tavo::on_apply_action(int iaction_id) {
 }
 
 void Tavo::on_apply_macro(int imacro) {
-    const QString table = ui->combo_profile->itemData(ui->combo_profile->currentIndex(), ProfileKeymapRole).toString();
-    const int key = selected_key;
-    const uint32_t code = key >= 1 && key <= kMarkerCount && markers[key - 1] != nullptr
-                              ? markers[key - 1]->property("code").toUInt()
-                              : 0;
-    const QString name =
-        imacro >= 0 && imacro < ui->list_macros->count() ? ui->list_macros->item(imacro)->text() : QString();
-    if (code != 0 && !table.isEmpty() && !name.isEmpty()) {
-        quillet::store::bind_macro(db, table, key, code, name);
-        refresh_bindings(0);
+    const std::optional<quillet::window_model::BindingTarget> target = bindings.target();
+    if (target && macros.is_row(imacro) && !macros.at(imacro).name.isEmpty()) {
+        finish_binding(
+            quillet::store::bind_macro(db, target->table, target->key, target->code, macros.at(imacro).name));
     }
 }

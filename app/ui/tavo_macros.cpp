@@ -9,7 +9,6 @@
 #include "app/ui/profile.h"
 #include "app/ui/script.h"
 #include "app/ui/tavo.h"
-#include "shared/macro_codes.h"
 #include "ui_tavo.h"
 
 #include <QCoreApplication>
@@ -18,15 +17,14 @@
 #include <QSignalBlocker>
 #include <QThread>
 
+using quillet::window_model::RecordedCodes;
+
 namespace {
 
 // Item data of list_macros.
 constexpr int kMacroIdRole = Qt::UserRole;
 constexpr int kMacroTableRole = Qt::UserRole + 1;
 constexpr int kMacroScriptRole = Qt::UserRole + 2;
-
-constexpr int32_t kStopCode = 0;
-constexpr uint32_t kDelayMillisecondsMask = 0x7FFFFFFFu;
 
 QIcon macro_icon(const QString& script) {
     return QIcon(script.isEmpty() ? QStringLiteral(":/bg/img/keymap.png") : QStringLiteral(":/bg/img/script.png"));
@@ -53,56 +51,60 @@ void Tavo::fill_macros(int select_id) {
         ui->button_rec_macro->setEnabled(false);
         ui->button_script_macro->setEnabled(false);
 
-        int position = -1;
-        for (const quillet::store::MacroRow& row : quillet::store::list_macros(db)) {
-            if (row.name.startsWith(QLatin1String(quillet::store::kReservedMacroPrefix))) {
-                continue;
-            }
-            auto* item = new QListWidgetItem(macro_icon(row.script), row.name);
-            item->setData(kMacroIdRole, row.id);
-            item->setData(kMacroTableRole, row.data);
-            item->setData(kMacroScriptRole, row.script);
+        const int current = macros.reset(quillet::store::list_macros(db), select_id);
+        for (int row = 0; row < macros.count(); ++row) {
+            const quillet::store::MacroRow& macro = macros.at(row);
+            auto* item = new QListWidgetItem(macro_icon(macro.script), macro.name);
+            item->setData(kMacroIdRole, macro.id);
+            item->setData(kMacroTableRole, macro.data);
+            item->setData(kMacroScriptRole, macro.script);
             ui->list_macros->addItem(item);
-            if (select_id != -1 && row.id == select_id) {
-                position = ui->list_macros->count() - 1;
-            }
         }
-        if (ui->list_macros->count() > 0) {
-            ui->list_macros->setCurrentRow(position < 0 ? 0 : position);
+        if (current >= 0) {
+            ui->list_macros->setCurrentRow(current);
         }
     }
     // Making a row current while the signals were blocked told nobody.
     on_select_macro();
 }
 
+void Tavo::set_macro_table(int row, const QString& table) {
+    macros.set_data_table(row, table);
+    ui->list_macros->item(row)->setData(kMacroTableRole, table);
+}
+
+void Tavo::set_macro_script(int row, const QString& script) {
+    macros.set_script(row, script);
+    ui->list_macros->item(row)->setData(kMacroScriptRole, script);
+}
+
 void Tavo::on_select_macro() {
     ui->list_macros_data->clear();
-    QListWidgetItem* item = ui->list_macros->currentItem();
-    const bool selected = item != nullptr;
+    const int row = ui->list_macros->currentRow();
+    const bool selected = macros.is_row(row);
     ui->button_del_macro->setEnabled(selected);
     ui->button_rec_macro->setEnabled(selected);
     ui->button_script_macro->setEnabled(selected);
     if (!selected) {
         return;
     }
-    const int id = item->data(kMacroIdRole).toInt();
-    const QString script = item->data(kMacroScriptRole).toString();
-    QString table = item->data(kMacroTableRole).toString();
+    const quillet::store::MacroRow macro = macros.at(row);
+    QString table = macro.data;
     if (quillet::store::usable_macro_data_table(table).isEmpty()) {
-        table = quillet::store::create_macro_data_table(db, id);
-        item->setData(kMacroTableRole, table);
+        table = quillet::store::create_macro_data_table(db, macro.id);
+        set_macro_table(row, table);
     }
 
-    if (!script.isEmpty()) {
-        ui->list_macros_data->addItems(script_lines(script));
+    if (!macro.script.isEmpty()) {
+        ui->list_macros_data->addItems(script_lines(macro.script));
         return;
     }
-    const quillet::store::MacroDataContents contents = quillet::store::load_macro_data(db, id, table);
+    const quillet::store::MacroDataContents contents = quillet::store::load_macro_data(db, macro.id, table);
     if (contents.table != table) {
-        item->setData(kMacroTableRole, contents.table);
+        set_macro_table(row, contents.table);
     }
-    for (const quillet::store::MacroDataRow& row : contents.rows) {
-        ui->list_macros_data->addItem(quillet::macro_text::macro_line_text(row.type, row.code));
+    for (const quillet::store::MacroDataRow& step : contents.rows) {
+        ui->list_macros_data->addItem(quillet::macro_text::macro_line_text(step.type, step.code));
     }
 }
 
@@ -111,58 +113,56 @@ void Tavo::on_button_add_macro() {
     if (exec_blurred(dialog) != 1 || dialog.name.isEmpty()) {
         return;
     }
-    for (int row = ui->list_macros->count() - 1; row >= 0; --row) {
-        if (ui->list_macros->item(row)->text() == dialog.name) {
-            Action message(this, tr("Ignore add operation"), tr("Macro name exists!"), 0);
-            message.exec();
-            return;
-        }
+    if (macros.name_taken(dialog.name)) {
+        Action message(this, tr("Ignore add operation"), tr("Macro name exists!"), 0);
+        message.exec();
+        return;
     }
-    fill_macros(quillet::store::add_macro(db, dialog.name));
+    const int id = quillet::store::add_macro(db, dialog.name);
+    if (id < 0) {
+        show_store_failure();
+    }
+    fill_macros(id);
 }
 
 void Tavo::on_button_del_macro() {
     const int row = ui->list_macros->currentRow();
-    if (row < 0) {
+    if (!macros.is_row(row)) {
         return;
     }
-    const int count = ui->list_macros->count();
-    const QListWidgetItem* item = ui->list_macros->item(row);
-    const int id = item->data(kMacroIdRole).toInt();
-    const QString table = item->data(kMacroTableRole).toString();
-    const QString name = item->text();
-
+    const quillet::store::MacroRow macro = macros.at(row);
     Action question(this, tr("Confirm action!"),
-                    tr("Delete macro ") + QStringLiteral("'") + name + QStringLiteral("' ?"), 1);
+                    tr("Delete macro ") + QStringLiteral("'") + macro.name + QStringLiteral("' ?"), 1);
     if (question.exec() != 1) {
         return;
     }
-    quillet::store::delete_macro(db, id, table);
-    if (count > 1) {
-        // The one above takes the place of the deleted macro; after the first, the new first one does.
-        const int next = row > 0 ? row - 1 : 1;
-        fill_macros(ui->list_macros->item(next)->data(kMacroIdRole).toInt());
-    } else {
-        fill_macros(-1);
+    if (!quillet::store::delete_macro(db, macro.id, macro.data)) {
+        show_store_failure();
     }
+    fill_macros(macros.id_after_delete(row));
 }
 
 void Tavo::on_button_rec_macro() {
-    QListWidgetItem* item = ui->list_macros->currentItem();
-    if (item == nullptr) {
+    const int row = ui->list_macros->currentRow();
+    if (!macros.is_row(row)) {
         return;
     }
-    macro_table = item->data(kMacroTableRole).toString();
-    const int id = item->data(kMacroIdRole).toInt();
-    event_stored = false;
+    const int id = macros.at(row).id;
+    macro_table = macros.at(row).data;
+    recorded.begin();
+    recording_failed = false;
 
     if (ui->list_macros_data->count() > 0) {
         Action question(this, tr("Confirm action!"), tr("Replace existing data ?"), 1);
         if (question.exec() != 1) {
             return;
         }
-        item->setData(kMacroScriptRole, QString());
-        quillet::store::clear_macro_script(db, id);
+        set_macro_script(row, QString());
+        if (!quillet::store::clear_macro_script(db, id)) {
+            show_store_failure();
+            fill_macros(id);
+            return;
+        }
     }
 
     {
@@ -173,58 +173,66 @@ void Tavo::on_button_rec_macro() {
     }
     // A recorder that reports from a thread of its own has queued its last codes; they belong to this recording.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (recording_failed) {
+        // Half a recording could press a key it never releases; none is kept.
+        quillet::store::clear_macro_data(db, macro_table);
+        show_store_failure();
+    }
     fill_macros(id);
 }
 
 void Tavo::on_button_script_macro() {
-    QListWidgetItem* item = ui->list_macros->currentItem();
-    if (item == nullptr) {
+    const int row = ui->list_macros->currentRow();
+    if (!macros.is_row(row)) {
         return;
     }
-    macro_table = item->data(kMacroTableRole).toString();
-    const QString script = item->data(kMacroScriptRole).toString();
-    const int id = item->data(kMacroIdRole).toInt();
-    event_stored = false;
+    const quillet::store::MacroRow macro = macros.at(row);
+    macro_table = macro.data;
 
-    if (ui->list_macros_data->count() > 0 && script.isEmpty()) {
+    if (ui->list_macros_data->count() > 0 && macro.script.isEmpty()) {
         Action question(this, tr("Confirm action!"), tr("Replace existing data ?"), 1);
         if (question.exec() != 1) {
             return;
         }
-        item->setData(kMacroScriptRole, QString());
-        quillet::store::clear_macro_data(db, macro_table);
+        set_macro_script(row, QString());
+        if (!quillet::store::clear_macro_data(db, macro_table)) {
+            show_store_failure();
+            fill_macros(macro.id);
+            return;
+        }
     }
 
-    Script dialog(this, script, check_script);
+    Script dialog(this, macro.script, check_script);
     if (exec_blurred(dialog) != 1) {
         return;
     }
-    quillet::store::set_macro_script(db, id, dialog.result);
-    item->setData(kMacroScriptRole, dialog.result);
-    fill_macros(id);
+    if (!quillet::store::set_macro_script(db, macro.id, dialog.result)) {
+        show_store_failure();
+    }
+    fill_macros(macro.id);
 }
 
 void Tavo::add_record_event(int code) {
-    if (code == Macro::kStartCode) {
-        quillet::store::clear_macro_data(db, macro_table);
-    } else if (code == kStopCode) {
+    const RecordedCodes::Decision decision = recorded.take(code);
+    switch (decision.kind) {
+    case RecordedCodes::Kind::start:
+        if (!quillet::store::clear_macro_data(db, macro_table)) {
+            recording_failed = true;
+        }
+        break;
+    case RecordedCodes::Kind::stop:
         if (macro_dialog != nullptr) {
             macro_dialog->finish_record();
         }
-    } else if (code < 0) {
-        // A pause before the first stored event means nothing to play back.
-        if (event_stored) {
-            quillet::store::append_macro_step(db, macro_table, quillet::store::kDelayStep,
-                                              static_cast<uint32_t>(code) & kDelayMillisecondsMask);
+        break;
+    case RecordedCodes::Kind::step:
+        // After one lost step the rest would play a different macro; the recording is dropped when it ends.
+        if (!recording_failed && !quillet::store::append_macro_step(db, macro_table, decision.type, decision.value)) {
+            recording_failed = true;
         }
-    } else {
-        const auto event = static_cast<uint32_t>(code);
-        // Releases of keys and buttons held from before the first press (the click on "Start record") are left out.
-        if (!event_stored && quillet::is_release(event)) {
-            return;
-        }
-        event_stored = true;
-        quillet::store::append_macro_step(db, macro_table, quillet::store::kEventStep, event);
+        break;
+    case RecordedCodes::Kind::drop:
+        break;
     }
 }
 

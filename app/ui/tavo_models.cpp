@@ -83,8 +83,13 @@ int Tavo::rebuild_device() {
     ui->image_model_home->setStyleSheet(picture_sheet(program_folder, image));
 
     const QPoint origin = ui->image_model->pos();
+    QVector<ModelKey> keys;
     for (int k = 0; k < key_count; ++k) {
-        const ModelKey key = parse_model_key(ui->combo_model->itemData(index, ModelKeyRole + k).toString());
+        keys.append(parse_model_key(ui->combo_model->itemData(index, ModelKeyRole + k).toString()));
+    }
+    bindings.set_keys(keys);
+    for (int k = 0; k < key_count; ++k) {
+        const ModelKey& key = keys[k];
         if (markers[k] == nullptr) {
             markers[k] = new QPushButton(ui->page_1);
             connect(markers[k], &QPushButton::pressed, this, &Tavo::on_button);
@@ -112,8 +117,8 @@ void Tavo::on_choose_model(int) {
 }
 
 void Tavo::on_button() {
-    // Rows 0 and 1 are "Add profile" and the separator: without a profile there is nothing to bind to.
-    if (ui->combo_profile->count() <= 2) {
+    // Without a profile there is nothing to bind to.
+    if (!profiles.has_profiles()) {
         on_button_add_profile();
         return;
     }

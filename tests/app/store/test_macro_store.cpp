@@ -95,7 +95,7 @@ TEST_F(MacroStore, DeletingDropsTheDataTableAndLeavesBindingsThatNameIt) {
     ASSERT_TRUE(store::bind_macro(db_, keymap, 1, 0x201, QStringLiteral("Jump")));
 
     LogCapture log;
-    store::delete_macro(db_, id, table);
+    EXPECT_TRUE(store::delete_macro(db_, id, table));
     EXPECT_THAT(log.lines(), IsEmpty());
     EXPECT_FALSE(tables().contains(table));
     EXPECT_THAT(store::list_macros(db_), IsEmpty());
@@ -105,7 +105,7 @@ TEST_F(MacroStore, DeletingDropsTheDataTableAndLeavesBindingsThatNameIt) {
 TEST_F(MacroStore, TheDropRunsEvenWhenTheDeleteFails) {
     sql(QStringLiteral("CREATE TABLE macro_data_4(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT)"));
     LogCapture log;
-    store::delete_macro(db_, 4, QStringLiteral("macro_data_4"));
+    EXPECT_FALSE(store::delete_macro(db_, 4, QStringLiteral("macro_data_4")));
     EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete macro")));
     EXPECT_FALSE(tables().contains(QStringLiteral("macro_data_4")));
 }

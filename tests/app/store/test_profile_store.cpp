@@ -69,7 +69,7 @@ TEST_F(ProfileStore, MarkingLeavesExactlyOneCurrentProfile) {
     const int c = store::add_profile(db_, QStringLiteral("c"), QString());
     sql(QStringLiteral("UPDATE profiles SET type=1")); // several marked, as an outside edit could leave it
     LogCapture log;
-    store::mark_current_profile(db_, b);
+    EXPECT_TRUE(store::mark_current_profile(db_, b));
     EXPECT_THAT(log.lines(), IsEmpty());
     for (const auto& row : store::list_profiles(db_)) {
         EXPECT_EQ(row.type, row.id == b ? 1 : 0) << row.name.toStdString();
@@ -83,7 +83,7 @@ TEST_F(ProfileStore, MarkingLeavesExactlyOneCurrentProfile) {
 
 TEST_F(ProfileStore, WithoutTheTableMarkingLogsBothLines) {
     LogCapture log;
-    store::mark_current_profile(db_, 3);
+    EXPECT_FALSE(store::mark_current_profile(db_, 3));
     EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to update profile data 1"),
                                          debug_line("failed to update profile data 2")));
 }
@@ -118,7 +118,7 @@ TEST_F(ProfileStore, EditingChangesNameAndExeButKeepsTheKeymap) {
     ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, 2));
 
     LogCapture log;
-    store::update_profile(db_, id, QStringLiteral("Новое 'имя'"), QStringLiteral("new.exe"));
+    EXPECT_TRUE(store::update_profile(db_, id, QStringLiteral("Новое 'имя'"), QStringLiteral("new.exe")));
     EXPECT_THAT(log.lines(), IsEmpty());
     const auto rows = store::list_profiles(db_);
     ASSERT_EQ(rows.size(), 1);
@@ -130,7 +130,7 @@ TEST_F(ProfileStore, EditingChangesNameAndExeButKeepsTheKeymap) {
 
 TEST_F(ProfileStore, EditingWithoutTheTableLogsOneLinePerStatement) {
     LogCapture log;
-    store::update_profile(db_, 1, QStringLiteral("x"), QString());
+    EXPECT_FALSE(store::update_profile(db_, 1, QStringLiteral("x"), QString()));
     EXPECT_THAT(log.lines(),
                 ElementsAre(debug_line("failed to update profile name"), debug_line("failed to update profile name")));
 }
@@ -143,7 +143,7 @@ TEST_F(ProfileStore, DeletingDropsTheOwnedKeymapOnly) {
     ASSERT_TRUE(tables().contains(doomed_table));
 
     LogCapture log;
-    store::delete_profile(db_, doomed, doomed_table);
+    EXPECT_TRUE(store::delete_profile(db_, doomed, doomed_table));
     EXPECT_THAT(log.lines(), IsEmpty());
     EXPECT_FALSE(tables().contains(doomed_table));
     EXPECT_TRUE(tables().contains(kept_table));
@@ -155,14 +155,14 @@ TEST_F(ProfileStore, DeletingDropsTheOwnedKeymapOnly) {
 TEST_F(ProfileStore, DeletingAProfileWithoutKeymapRunsNoDrop) {
     const int id = store::add_profile(db_, QStringLiteral("bare"), QString());
     LogCapture log;
-    store::delete_profile(db_, id, QString());
+    EXPECT_TRUE(store::delete_profile(db_, id, QString()));
     EXPECT_THAT(log.lines(), IsEmpty());
     EXPECT_THAT(store::list_profiles(db_), IsEmpty());
 }
 
 TEST_F(ProfileStore, DeletingWhatIsGoneLogsBothLines) {
     LogCapture log;
-    store::delete_profile(db_, 5, QStringLiteral("keymap_5"));
+    EXPECT_FALSE(store::delete_profile(db_, 5, QStringLiteral("keymap_5")));
     EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete profile"), debug_line("failed to drop keymap")));
 }
 

@@ -348,4 +348,48 @@ TEST_F(BindingsWindow, MissingKeymapTableIsMadeAgainUnderItsOwnName) {
     EXPECT_EQ(rows("SELECT id, code, action FROM keymap_4"), QStringList{"1|519|2"});
 }
 
+TEST_F(BindingsWindow, AWriteTheDatabaseRefusesIsReportedAndTheMarkersShowWhatIsStored) {
+    const QString bound = QStringLiteral("1|519|2|NULL|NULL|NULL");
+    struct Case {
+        const char* refused; // the statement kind the keymap table refuses
+        const char* action;
+        QStringList stored; // before and after
+    };
+    const Case cases[] = {
+        {"INSERT", "Left button", {}},
+        {"INSERT", "Paste text", {}},
+        {"DELETE", "Default behavior", {bound}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        window.reset();
+        QFile::remove(database_file());
+        two_profiles(c.stored.isEmpty() ? QStringList()
+                                        : QStringList{"INSERT INTO keymap_1 VALUES(1, 519, 2, NULL, NULL, NULL)"});
+        run_sql({QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON keymap_1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                     .arg(QLatin1String(c.refused))});
+        click_marker(1);
+        std::vector<SeenMessage> seen;
+        {
+            std::vector<ModalAnswers::Step> steps;
+            if (QLatin1String(c.action) == QLatin1String("Paste text")) {
+                steps.push_back(on<Text>([](Text& dialog) {
+                    dialog.ui->text_copy->setPlainText(QStringLiteral("lost"));
+                    press(dialog.ui->button_ok);
+                }));
+            }
+            steps.push_back(answer_action(true, &seen));
+            ModalAnswers answers(steps);
+            click_item(QLatin1String(c.action));
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, QStringLiteral("Not saved"));
+        EXPECT_EQ(seen[0].text, QStringLiteral("The change could not be written to the database."));
+        EXPECT_EQ(keymap(), c.stored);
+        EXPECT_FALSE(panel_open());
+        EXPECT_EQ(marker(1)->property("load").toInt(), c.stored.isEmpty() ? 0 : 2);
+        EXPECT_EQ(sheet(1), c.stored.isEmpty() ? unbound_marker_style() : bound_marker_style());
+    }
+}
+
 } // namespace

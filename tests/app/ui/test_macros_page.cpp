@@ -442,4 +442,68 @@ TEST_F(MacrosPage, AnEmptyAcceptedScriptMakesARecordedMacro) {
     EXPECT_TRUE(item_texts(form.list_macros_data).empty());
 }
 
+// The database refuses one kind of statement on one table from now on.
+QString refusal(const char* when, const char* table) {
+    return QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        .arg(QLatin1String(when), QLatin1String(table));
+}
+
+void expect_not_saved(const std::vector<SeenMessage>& seen) {
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Not saved"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("The change could not be written to the database."));
+}
+
+TEST_F(MacrosPage, RefusedAddsDeletesAndScriptsAreReportedAndTheListShowsWhatIsStored) {
+    {
+        run_sql({refusal("INSERT", "macros")});
+        std::vector<SeenMessage> seen;
+        {
+            ModalAnswers answers({name_macro(QStringLiteral("apple")), answer_action(true, &seen)});
+            press(form.button_add_macro);
+        }
+        expect_not_saved(seen);
+        EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"}));
+    }
+    {
+        run_sql({"DROP TRIGGER refuse", refusal("DELETE", "macros")});
+        select("jump");
+        std::vector<SeenMessage> seen;
+        {
+            ModalAnswers answers({answer_action(true), answer_action(true, &seen)});
+            press(form.button_del_macro);
+        }
+        expect_not_saved(seen);
+        EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"}));
+    }
+    {
+        run_sql({"DROP TRIGGER refuse", refusal("UPDATE", "macros")});
+        select("Build");
+        std::vector<SeenMessage> seen;
+        {
+            ModalAnswers answers({write_script(QStringLiteral("print('new')"), true), answer_action(true, &seen)});
+            press(form.button_script_macro);
+        }
+        expect_not_saved(seen);
+        EXPECT_EQ(form.list_macros->currentItem()->text(), QStringLiteral("Build"));
+        EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"import os", "if True:", "   pass", ""}));
+    }
+}
+
+TEST_F(MacrosPage, ARecordingWithALostStepKeepsNoneOfItAndSaysSo) {
+    select("Zoom");
+    // The third step (the press of S) cannot be stored; the ones after it could be again.
+    run_sql({"CREATE TRIGGER refuse BEFORE INSERT ON macro_data_4 WHEN NEW.code = 31 "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers(
+            {record(recorder, {0x1E, 0x101001E, 0x1F, 0x101001F, 0x20, 0x1010020, 0}), answer_action(true, &seen)});
+        press(form.button_rec_macro);
+    }
+    expect_not_saved(seen);
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_4"), QStringList{"0"});
+    EXPECT_TRUE(item_texts(form.list_macros_data).isEmpty());
+}
+
 } // namespace

@@ -342,4 +342,47 @@ TEST_F(ProfilesWindow, PopupZonesOfARealPressReachTheRightOperation) {
     EXPECT_EQ(combo->currentIndex(), 2);
 }
 
+TEST_F(ProfilesWindow, RefusedWritesAreReportedAndTheSelectorShowsWhatIsStored) {
+    five_profiles(2);
+    start_on_buttons_page();
+    const QStringList before = profile_texts();
+    struct Case {
+        const char* trigger;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"BEFORE INSERT ON profiles", "add"},
+        {"BEFORE UPDATE OF name ON profiles", "rename"},
+        {"BEFORE DELETE ON profiles", "delete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_sql({"DROP TRIGGER IF EXISTS refuse",
+                 QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                     .arg(QLatin1String(c.trigger))});
+        std::vector<SeenMessage> seen;
+        {
+            const QString what = QLatin1String(c.what);
+            std::vector<ModalAnswers::Step> steps;
+            if (what == QLatin1String("add") || what == QLatin1String("rename")) {
+                steps.push_back(answer_profile("Zulu"));
+            } else {
+                steps.push_back(answer_action(true));
+            }
+            steps.push_back(answer_action(true, &seen));
+            ModalAnswers answers(steps);
+            choose_profile_row(what == QLatin1String("add") ? 0 : 4, what == QLatin1String("add") ? 0
+                                                                     : what == QLatin1String("rename")
+                                                                         ? QComboView::kEditZone
+                                                                         : QComboView::kDeleteZone);
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, QStringLiteral("Not saved"));
+        EXPECT_EQ(profile_texts(), before);
+        EXPECT_EQ(rows("SELECT name FROM profiles ORDER BY id"),
+                  (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
+        EXPECT_EQ(shown_name(), QStringLiteral("Bravo"));
+    }
+}
+
 } // namespace

@@ -1,0 +1,38 @@
+#include "app/window_model/shown_bindings.h"
+
+namespace quillet::window_model {
+
+void ShownBindings::set_keys(const QVector<models::ModelKey>& model_keys) {
+    keys = model_keys.mid(0, kMaxKeys);
+    show_nothing();
+}
+
+void ShownBindings::show_profile(const QString& table, const QVector<store::KeymapRow>& rows) {
+    show_nothing();
+    keymap_table = table;
+    for (const store::KeymapRow& row : rows) {
+        if (row.action >= 1 && has_key(row.id)) {
+            actions[row.id - 1] = row.action;
+        }
+    }
+}
+
+void ShownBindings::show_nothing() {
+    actions.fill(0, keys.size());
+    keymap_table.clear();
+    selected = 0;
+}
+
+bool ShownBindings::press_key(int key) {
+    selected = key == selected ? 0 : key;
+    return selected != 0;
+}
+
+std::optional<BindingTarget> ShownBindings::target() const {
+    if (!has_key(selected) || model_key(selected).code == 0 || keymap_table.isEmpty()) {
+        return std::nullopt;
+    }
+    return BindingTarget{keymap_table, selected, model_key(selected).code};
+}
+
+} // namespace quillet::window_model

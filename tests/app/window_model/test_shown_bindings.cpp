@@ -1,0 +1,109 @@
+// The buttons page's rules for the shown profile, without the page.
+#include "app/window_model/shown_bindings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using quillet::models::ModelKey;
+using quillet::store::KeymapRow;
+using quillet::window_model::ShownBindings;
+
+QVector<ModelKey> keys(int count) {
+    QVector<ModelKey> result;
+    for (int k = 0; k < count; ++k) {
+        result.append(ModelKey{10 * k, 0, 513u + static_cast<uint32_t>(k), QStringLiteral("Key %1").arg(k + 1)});
+    }
+    return result;
+}
+
+KeymapRow row(int key, int action) {
+    KeymapRow r;
+    r.id = key;
+    r.action = action;
+    return r;
+}
+
+TEST(ShownBindings, OnlyTheFirstNineKeysGetMarkers) {
+    ShownBindings shown;
+    shown.set_keys(keys(12));
+    EXPECT_EQ(shown.key_count(), 9);
+    EXPECT_TRUE(shown.has_key(9));
+    EXPECT_FALSE(shown.has_key(10));
+    EXPECT_FALSE(shown.has_key(0));
+    EXPECT_EQ(shown.model_key(9).name, QStringLiteral("Key 9"));
+}
+
+TEST(ShownBindings, RowsBindOnlyKeysOfTheModelWithAnAction) {
+    ShownBindings shown;
+    shown.set_keys(keys(3));
+    shown.show_profile(QStringLiteral("keymap_1"), {row(2, 3), row(7, 1), row(0, 1), row(3, 0), row(-1, 2), row(1, 9)});
+    EXPECT_EQ(shown.action(1), 9);
+    EXPECT_EQ(shown.action(2), 3);
+    EXPECT_EQ(shown.action(3), 0);
+    EXPECT_EQ(shown.action(7), 0);
+    EXPECT_EQ(shown.table(), QStringLiteral("keymap_1"));
+
+    // Another profile starts from nothing bound; with none shown nothing is bound and there is no table.
+    shown.show_profile(QStringLiteral("keymap_2"), {row(3, 5)});
+    EXPECT_EQ(shown.action(1), 0);
+    EXPECT_EQ(shown.action(3), 5);
+    shown.show_nothing();
+    EXPECT_EQ(shown.action(3), 0);
+    EXPECT_TRUE(shown.table().isEmpty());
+}
+
+TEST(ShownBindings, APressOpensThePanelAndASecondOnTheSameKeyClosesIt) {
+    ShownBindings shown;
+    shown.set_keys(keys(3));
+    shown.show_profile(QStringLiteral("keymap_1"), {});
+    struct Step {
+        int key;
+        bool open;
+        int selected;
+    };
+    const Step steps[] = {{2, true, 2}, {2, false, 0}, {1, true, 1}, {3, true, 3}, {3, false, 0}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(shown.press_key(step.key), step.open) << step.key;
+        EXPECT_EQ(shown.selected_key(), step.selected) << step.key;
+    }
+    // Showing a profile closes the panel.
+    shown.press_key(1);
+    shown.show_profile(QStringLiteral("keymap_1"), {});
+    EXPECT_EQ(shown.selected_key(), 0);
+}
+
+TEST(ShownBindings, ABindingNeedsASelectedKeyWithACodeAndAKeymapTable) {
+    QVector<ModelKey> model = keys(2);
+    model[1].code = 0; // a keyx line without a code
+    struct Case {
+        const char* what;
+        const char* table;
+        int pressed; // 0: none
+        bool target;
+    };
+    const Case cases[] = {
+        {"a key with a code", "keymap_4", 1, true},     {"no key selected", "keymap_4", 0, false},
+        {"a key without a code", "keymap_4", 2, false}, {"a key beyond the model", "keymap_4", 5, false},
+        {"no profile shown", nullptr, 1, false},
+    };
+    for (const Case& c : cases) {
+        ShownBindings shown;
+        shown.set_keys(model);
+        if (c.table != nullptr) {
+            shown.show_profile(QString::fromLatin1(c.table), {});
+        }
+        if (c.pressed != 0) {
+            shown.press_key(c.pressed);
+        }
+        const auto target = shown.target();
+        ASSERT_EQ(target.has_value(), c.target) << c.what;
+        if (target) {
+            EXPECT_EQ(target->table, QStringLiteral("keymap_4"));
+            EXPECT_EQ(target->key, 1);
+            EXPECT_EQ(target->code, 513u);
+        }
+    }
+}
+
+} // namespace
