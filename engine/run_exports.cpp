@@ -2,7 +2,6 @@
 
 #include "engine/core/script_runner.h"
 #include "engine/run_entry.h"
-#include "engine/script/script_time_bound.h"
 #include "platform/platform.h"
 #include "shared/library_export.h"
 
@@ -25,6 +24,6 @@ QUILLET_EXPORT int32_t QUILLET_CDECL set_run(const char* utf8_command) {
 }
 
 QUILLET_EXPORT int32_t QUILLET_CDECL check_script(const char* utf8_script) {
-    static const std::unique_ptr<quillet::engine::ScriptRunner> runner = quillet::engine::make_script_runner();
-    return quillet::engine::run_script_within(*runner, utf8_script, quillet::engine::script_time_bound());
+    // A runner of its own per call: the script dialog may start a test while an earlier one still runs.
+    return quillet::engine::make_script_runner()->run(utf8_script);
 }

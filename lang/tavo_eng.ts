@@ -282,27 +282,42 @@
 <context>
     <name>Script</name>
     <message>
-        <location filename="../app/ui/script.cpp" line="62" />
+        <location filename="../app/ui/script.cpp" line="78" />
         <source>Mouse script example</source>
         <translation>Mouse script example</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="63" />
+        <location filename="../app/ui/script.cpp" line="79" />
         <source>Keyboard script example</source>
         <translation>Keyboard script example</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="64" />
+        <location filename="../app/ui/script.cpp" line="80" />
         <source>OS script example</source>
         <translation>OS script example</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="87" />
+        <location filename="../app/ui/script.cpp" line="102" />
+        <source>Test running...</source>
+        <translation>Test running...</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/script.cpp" line="126" />
+        <source>Python 3.11 is needed: install it from python.org</source>
+        <translation>Python 3.11 is needed: install it from python.org</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/script.cpp" line="128" />
+        <source>Python 3.11 is needed: install the package python3.11</source>
+        <translation>Python 3.11 is needed: install the package python3.11</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/script.cpp" line="131" />
         <source>Script execution error!</source>
         <translation>Script execution error!</translation>
     </message>
     <message>
-        <location filename="../app/ui/script.cpp" line="89" />
+        <location filename="../app/ui/script.cpp" line="133" />
         <source>Script ok! Execution time(ms): </source>
         <translation>Script ok! Execution time(ms): </translation>
     </message>

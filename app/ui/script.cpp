@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QListView>
+#include <QtConcurrent>
 
 namespace {
 
@@ -13,6 +14,21 @@ constexpr const char* kKeyboardApiReference = "https://github.com/boppreh/keyboa
 
 constexpr const char* kPresetViewStyle = "QListView::item {padding: 4px; color: white; background-color: #003040;}"
                                          "QListView::item:selected {background-color: #006070; padding: 6px;}";
+
+// Runs on a pool thread: nothing here may touch the dialog, which may be closed before the script ends.
+ScriptTestOutcome run_test(ScriptCheckFn check, const QByteArray& script) {
+    ScriptTestOutcome outcome;
+    if (check == nullptr) {
+        return outcome;
+    }
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    outcome.result = check(script.constData());
+    outcome.elapsed_ms = stopwatch.elapsed();
+    // A script that does nothing passes wherever scripts can run at all.
+    outcome.python_missing = outcome.result != 0 && check("") != 0;
+    return outcome;
+}
 
 } // namespace
 
@@ -62,6 +78,8 @@ Script::Script(QWidget* parent, const QString& script, ScriptCheckFn check)
     ui->combo_preset->addItem(tr("Mouse script example"));
     ui->combo_preset->addItem(tr("Keyboard script example"));
     ui->combo_preset->addItem(tr("OS script example"));
+
+    connect(&test_run, &QFutureWatcher<ScriptTestOutcome>::finished, this, &Script::show_test_outcome);
 }
 
 Script::~Script() { delete ui; }
@@ -77,21 +95,44 @@ void Script::on_ok() {
 void Script::on_apply_preset() { ui->script_text->setPlainText(preset_script(ui->combo_preset->currentIndex())); }
 
 void Script::on_check() {
-    setEnabled(false);
-    QElapsedTimer stopwatch;
-    stopwatch.start();
-    const int32_t outcome = check != nullptr ? check(ui->script_text->toPlainText().toUtf8().constData()) : -2;
-    const qint64 elapsed = stopwatch.elapsed();
-    ui->button_ok->setEnabled(outcome == 0);
-    if (outcome < 0) {
-        ui->label_result->setText(tr("Script execution error!"));
-    } else {
-        ui->label_result->setText(tr("Script ok! Execution time(ms): ") + QString::number(elapsed));
+    if (test_run.isRunning()) {
+        return;
     }
-    setEnabled(true);
+    set_test_running(true);
+    ui->label_result->setText(tr("Test running..."));
+    test_run.setFuture(QtConcurrent::run(run_test, check, ui->script_text->toPlainText().toUtf8()));
 }
 
 void Script::on_script_changed() { ui->button_ok->setEnabled(false); }
+
+// While a test runs the text stays as it is being tested (so a pass is a pass of the text shown) and no second
+// test starts; Cancel and the close icon still end the dialog.
+void Script::set_test_running(bool running) {
+    ui->script_text->setReadOnly(running);
+    ui->button_check->setEnabled(!running);
+    ui->button_apply_preset->setEnabled(!running);
+    ui->combo_preset->setEnabled(!running);
+    if (running) {
+        ui->button_ok->setEnabled(false);
+    }
+}
+
+void Script::show_test_outcome() {
+    const ScriptTestOutcome outcome = test_run.result();
+    set_test_running(false);
+    ui->button_ok->setEnabled(outcome.result == 0);
+    if (outcome.python_missing) {
+#if defined(_WIN32)
+        ui->label_result->setText(tr("Python 3.11 is needed: install it from python.org"));
+#else
+        ui->label_result->setText(tr("Python 3.11 is needed: install the package python3.11"));
+#endif
+    } else if (outcome.result < 0) {
+        ui->label_result->setText(tr("Script execution error!"));
+    } else {
+        ui->label_result->setText(tr("Script ok! Execution time(ms): ") + QString::number(outcome.elapsed_ms));
+    }
+}
 
 bool Script::eventFilter(QObject* watched, QEvent* event) {
     frame.filter(watched, event);

@@ -1,11 +1,13 @@
 #pragma once
 // The script editor of a script macro: three example scripts, a test run through the engine with its time, and
-// an OK that only a passing test of the current text enables.
+// an OK that only a passing test of the current text enables. The test runs off the GUI thread, so the window
+// stays responsive while a script runs for as long as its time bound.
 
 #include "app/ui/dialog_frame.h"
 #include "shared/library_export.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +18,13 @@ class ScriptDialog;
 
 // The engine's script check: 0 when the script ran to its end, negative on an error.
 using ScriptCheckFn = int32_t(QUILLET_CDECL*)(const char* utf8_script);
+
+// What one test run found: the check's result, the time it took, and whether scripts cannot run at all.
+struct ScriptTestOutcome {
+    int32_t result = -2;
+    qint64 elapsed_ms = 0;
+    bool python_missing = false;
+};
 
 class Script : public QDialog {
     Q_OBJECT
@@ -45,6 +54,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void set_test_running(bool running);
+    void show_test_outcome();
+
     DialogFrame frame;
     ScriptCheckFn check;
+    QFutureWatcher<ScriptTestOutcome> test_run;
 };

@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QGraphicsBlurEffect>
 #include <QMouseEvent>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace {
@@ -75,6 +76,8 @@ Tavo::~Tavo() {
         stop_engine();
     }
     free_block();
+    // A script test whose dialog was closed may still run in the engine on a pool thread.
+    QThreadPool::globalInstance()->waitForDone();
     engine_library.unload();
     quillet::store::close_database(db);
     delete ui;

@@ -8,9 +8,10 @@ namespace quillet::engine {
 class ScriptRunner {
 public:
     virtual ~ScriptRunner() = default;
-    // Runs a UTF-8 script to its end in a fresh interpreter: 0 when it ran to its end, -1 on an error.
+    // Runs a UTF-8 script once, within its time bound: 0 when it ran to its end, -1 on an error, at the bound and
+    // when it could not run at all.
     virtual int run(const char* utf8_script) = 0;
-    // Called from another thread: makes a running script stop as soon as it can (its run then returns -1).
+    // Called from another thread: makes a running script stop at once (its run then returns -1).
     virtual void interrupt() = 0;
 };
 

@@ -1,20 +1,17 @@
 #pragma once
-// The script editor's test run is bounded in time, so a script that never ends cannot hold the window for ever.
-
-#include "engine/core/script_runner.h"
+// Every script run is bounded in time, so a script that never ends can hold neither the script editor nor the
+// engine's worker for ever.
 
 #include <chrono>
 
 namespace quillet::engine {
 
 constexpr std::chrono::milliseconds kDefaultScriptTimeBound{10000};
+constexpr std::chrono::milliseconds kShortestScriptTimeBound{100};
+constexpr std::chrono::milliseconds kLongestScriptTimeBound{24 * 60 * 60 * 1000};
 
-// The bound of a test run: the environment variable QUILLET_SCRIPT_TIMEOUT_MS (a positive number of
-// milliseconds), read at every call, else the default.
+// The bound of a script run: the environment variable QUILLET_SCRIPT_TIMEOUT_MS, a whole number of milliseconds
+// between the shortest and the longest bound, read at every call; anything else gives the default.
 std::chrono::milliseconds script_time_bound();
-
-// Runs the script; when it still runs after `bound`, it is interrupted (again and again until it gives up) and
-// the result is the runner's result, -1 for an interrupted script.
-int run_script_within(ScriptRunner& runner, const char* utf8_script, std::chrono::milliseconds bound);
 
 } // namespace quillet::engine

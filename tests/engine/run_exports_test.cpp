@@ -29,8 +29,8 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
         setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-        // Kept mapped after dlclose, so the leak checker can still name the Python runtime's own leftovers.
-        library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        // As the program loads it.
+        library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
         ASSERT_NE(library_, nullptr) << dlerror();
         get_run_ = reinterpret_cast<GetRun>(dlsym(library_, "get_run"));
         set_run_ = reinterpret_cast<SetRun>(dlsym(library_, "set_run"));
@@ -70,14 +70,29 @@ TEST_F(EngineRunExports, AutostartRoundTrip) {
 }
 
 TEST_F(EngineRunExports, ScriptCheckResultsAndItsTimeBound) {
-    setenv("QUILLET_SCRIPT_TIMEOUT_MS", "300", 1);
+    setenv("QUILLET_SCRIPT_TIMEOUT_MS", "1000", 1);
     EXPECT_EQ(check_script_(""), 0);
     EXPECT_EQ(check_script_("1 / 0\n"), -1);
-    // SystemExit ends the script, never the program that asked.
     EXPECT_EQ(check_script_("import sys\nsys.exit(0)\n"), 0);
     EXPECT_EQ(check_script_("import sys\nsys.exit(3)\n"), -1);
     EXPECT_EQ(check_script_("while True:\n    pass\n"), -1);
+    // Blocked in C, where an interpreter inside this process could not be stopped.
+    EXPECT_EQ(check_script_("import threading\nthreading.Event().wait()\n"), -1);
+    // Ending the script's process ends only the script, never the program that asked.
+    EXPECT_EQ(check_script_("import os\nos._exit(3)\n"), -1);
+    EXPECT_EQ(check_script_("import os\nos.kill(os.getpid(), 9)\n"), -1);
     EXPECT_EQ(check_script_("x = 'всё ещё работает'\n"), 0);
+}
+
+TEST_F(EngineRunExports, ExtensionModulesImportThoughTheLibraryIsLoadedWithLocalSymbols) {
+    EXPECT_EQ(check_script_("import ctypes, decimal, sqlite3, ssl\n"), 0);
+}
+
+TEST_F(EngineRunExports, ABoundOutOfRangeIsTheDefault) {
+    for (const char* bound : {"10000000000000", "99999999999999999999", "0"}) {
+        setenv("QUILLET_SCRIPT_TIMEOUT_MS", bound, 1);
+        EXPECT_EQ(check_script_("x = 1\n"), 0) << bound;
+    }
 }
 
 } // namespace

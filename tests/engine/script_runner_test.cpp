@@ -1,15 +1,19 @@
-// The embedded Python runner: results of whole scripts, what reaches standard error, and stopping a script that
-// would not end.
+// Scripts in a Python process of their own, against the real interpreter: what each kind of script gives, each
+// within a time limit, what is left of it afterwards, and a stop from another thread.
 
 #include "engine/core/script_runner.h"
-#include "engine/script/script_time_bound.h"
+#include "engine/script/process_script_runner.h"
+#include "platform/script/output_cap.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -18,191 +22,257 @@
 namespace quillet::engine {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Short, so the cases that run into it are quick; long against a Python start on a loaded machine.
+constexpr std::chrono::milliseconds kBound = 1500ms;
+// Time limits: they catch a run that hangs, they do not measure speed.
+constexpr std::chrono::milliseconds kQuick = 10s;
+constexpr std::chrono::milliseconds kAtBound = kBound + 10s;
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", std::to_string(kBound.count()).c_str(), 1);
+        folder_ = fs::temp_directory_path() / ("quillet-script-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        ::unsetenv("QUILLET_SCRIPT_TIMEOUT_MS");
+        fs::remove_all(folder_);
+    }
+
+    // A file the script may write, as a Python string literal and as a path.
+    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path folder_;
+};
 
 struct ScriptCase {
     std::string name;
     std::string script;
     int result;
+    std::chrono::milliseconds limit;
 };
 
-class ScriptResult : public ::testing::TestWithParam<ScriptCase> {};
+class ScriptResult : public ScriptRunnerTest, public ::testing::WithParamInterface<ScriptCase> {};
 
-TEST_P(ScriptResult, IsZeroOnlyWhenTheScriptRanToItsEnd) {
+TEST_P(ScriptResult, IsZeroOnlyWhenTheInterpreterExitedWithZeroWithinTheBound) {
     const auto runner = make_script_runner();
+    const auto start = Clock::now();
     EXPECT_EQ(runner->run(GetParam().script.c_str()), GetParam().result);
+    EXPECT_LT(Clock::now() - start, GetParam().limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptResult,
     ::testing::Values(
-        ScriptCase{"Empty", "", 0}, ScriptCase{"Statements", "x = 2\ny = x * 21\nassert y == 42\n", 0},
-        ScriptCase{"DivisionByZero", "1 / 0\n", -1},
-        ScriptCase{"MissingImport", "import quillet_module_that_is_not_installed\n", -1},
-        ScriptCase{"SyntaxError", "def broken(:\n", -1},
-        ScriptCase{"HandledExceptionIsNoError", "try:\n    1 / 0\nexcept ZeroDivisionError:\n    pass\n", 0},
-        ScriptCase{"CyrillicText", "s = 'Привет, мир'\nassert len(s) == 11\nassert ord(s[0]) == 0x41F\n", 0},
-        ScriptCase{"SysExitZero", "import sys\nsys.exit(0)\n", 0},
-        ScriptCase{"SysExitBare", "import sys\nsys.exit()\n", 0},
-        ScriptCase{"SysExitNone", "import sys\nsys.exit(None)\n", 0}, ScriptCase{"BuiltinExitZero", "exit(0)\n", 0},
-        ScriptCase{"RaiseSystemExitBare", "raise SystemExit\n", 0},
-        ScriptCase{"SystemExitCaughtGoesOn", "try:\n    exit(5)\nexcept SystemExit:\n    pass\n", 0},
-        ScriptCase{"ExitEndsTheScriptThere", "import sys\nsys.exit(0)\n1 / 0\n", 0},
-        ScriptCase{"SysExitThree", "import sys\nsys.exit(3)\n", -1},
-        ScriptCase{"SysExitNegative", "import sys\nsys.exit(-1)\n", -1},
-        ScriptCase{"SysExitHuge", "import sys\nsys.exit(2 ** 80)\n", -1},
-        ScriptCase{"SysExitMessage", "import sys\nsys.exit('gave up')\n", -1},
-        ScriptCase{"SleepLastsItsLength",
-                   "import time\nstart = time.monotonic()\ntime.sleep(0.12)\n"
-                   "assert time.monotonic() - start >= 0.12\n",
-                   0},
-        ScriptCase{"SleepOfNothing", "import time\ntime.sleep(0)\nfrom time import sleep\nsleep(0.001)\n", 0},
-        ScriptCase{"SleepNegative", "import time\ntime.sleep(-1)\n", -1},
-        ScriptCase{"SleepNotANumber", "import time\ntime.sleep('1')\n", -1},
-        ScriptCase{"SleepNan", "import time\ntime.sleep(float('nan'))\n", -1}),
+        ScriptCase{"Empty", "", 0, kQuick},
+        ScriptCase{"EndsNormally", "x = 2\ny = x * 21\nassert y == 42\n", 0, kQuick},
+        ScriptCase{"SysExitZero", "import sys\nsys.exit(0)\n", 0, kQuick},
+        ScriptCase{"SysExitBare", "import sys\nsys.exit()\n", 0, kQuick},
+        ScriptCase{"ExitEndsTheScriptThere", "import sys\nsys.exit(0)\n1 / 0\n", 0, kQuick},
+        ScriptCase{"SysExitThree", "import sys\nsys.exit(3)\n", -1, kQuick},
+        ScriptCase{"SysExitMessage", "import sys\nsys.exit('gave up')\n", -1, kQuick},
+        ScriptCase{"Raises", "1 / 0\n", -1, kQuick},
+        ScriptCase{"HandledExceptionIsNoError", "try:\n    1 / 0\nexcept ZeroDivisionError:\n    pass\n", 0, kQuick},
+        ScriptCase{"MissingImport", "import quillet_module_that_is_not_installed\n", -1, kQuick},
+        ScriptCase{"SyntaxError", "def broken(:\n", -1, kQuick},
+        ScriptCase{"CyrillicText", "s = 'Привет, мир'\nassert len(s) == 11\nassert ord(s[0]) == 0x41F\n", 0, kQuick},
+        ScriptCase{"ReadsNoInput", "input()\n", -1, kQuick},
+        ScriptCase{"EndlessLoop", "while True:\n    pass\n", -1, kAtBound},
+        ScriptCase{"LoopThatSwallowsInterrupts",
+                   "while True:\n    try:\n        while True:\n            pass\n    except BaseException:\n"
+                   "        pass\n",
+                   -1, kAtBound},
+        ScriptCase{"WaitsOnAnEvent", "import threading\nthreading.Event().wait()\n", -1, kAtBound},
+        ScriptCase{"SelectsOnNothing", "import select\nselect.select([], [], [])\n", -1, kAtBound},
+        ScriptCase{"RunsALongSubprocess", "import subprocess\nsubprocess.run(['sleep', '100'])\n", -1, kAtBound},
+        ScriptCase{"OsSystem", "import os\nos.system('sleep 100')\n", -1, kAtBound},
+        ScriptCase{"SignalPause", "import signal\nsignal.pause()\n", -1, kAtBound},
+        ScriptCase{"ReadsAPipe", "import os\nr, w = os.pipe()\nos.read(r, 1)\n", -1, kAtBound},
+        ScriptCase{"LongSleep", "import time\ntime.sleep(100)\n", -1, kAtBound},
+        ScriptCase{"LeavesAThreadRunning",
+                   "import threading, time\nthreading.Thread(target=time.sleep, args=(100,)).start()\n", -1, kAtBound},
+        ScriptCase{"LeavesADaemonThreadSpinning",
+                   "import threading\ndef spin():\n    while True:\n        pass\n"
+                   "threading.Thread(target=spin, daemon=True).start()\n",
+                   0, kQuick},
+        ScriptCase{"AtexitLoops", "import atexit\ndef spin():\n    while True:\n        pass\natexit.register(spin)\n",
+                   -1, kAtBound},
+        ScriptCase{"DelLoops",
+                   "class Stuck:\n    def __del__(self):\n        while True:\n            pass\nkept = Stuck()\n", -1,
+                   kAtBound},
+        ScriptCase{"OsExitThree", "import os\nos._exit(3)\n", -1, kQuick},
+        ScriptCase{"OsExitZero", "import os\nos._exit(0)\n", 0, kQuick},
+        ScriptCase{"KillsItself", "import os\nos.kill(os.getpid(), 9)\n", -1, kQuick},
+        ScriptCase{"ImportsExtensionModules",
+                   "import bz2, ctypes, curses, decimal, lzma, sqlite3, ssl\n"
+                   "assert sqlite3.connect(':memory:').execute('select 40 + 2').fetchone() == (42,)\n"
+                   "assert ctypes.CDLL(None).getpid() > 0\n",
+                   0, kQuick}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ScriptRunner, NullScriptIsAnError) { EXPECT_EQ(make_script_runner()->run(nullptr), -1); }
+// Whether the process runs the program named, not gone, not a zombie and not a new process that got its id.
+bool still_runs(long pid, const std::string& program) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) {
+        return false;
+    }
+    const char state = line[line.rfind(") ") + 2];
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string command{std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>()};
+    return state != 'Z' && command.find(program) != std::string::npos;
+}
 
-TEST(ScriptRunner, NothingSurvivesIntoTheNextRun) {
+bool ends_within(long pid, const std::string& program, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (still_runs(pid, program)) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+TEST_F(ScriptRunnerTest, EverythingTheScriptStartedEndsWithIt) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int result;
+        const char* program;
+    };
+    const std::string pid_file = file("started.pid");
+    const Case cases[] = {
+        {"a forked child that sleeps",
+         "import os, time\npid = os.fork()\nif pid == 0:\n    time.sleep(100)\n    os._exit(0)\n"
+         "open(r'" +
+             pid_file + "', 'w').write(str(pid))\n",
+         0, "python"},
+        {"a subprocess the script waits for",
+         "import subprocess\np = subprocess.Popen(['sleep', '100'])\n"
+         "open(r'" +
+             pid_file + "', 'w').write(str(p.pid))\np.wait()\n",
+         -1, "sleep"},
+        {"a subprocess in the background",
+         "import subprocess\np = subprocess.Popen(['sleep', '100'])\n"
+         "open(r'" +
+             pid_file + "', 'w').write(str(p.pid))\n",
+         0, "sleep"},
+    };
+    const auto runner = make_script_runner();
+    for (const Case& c : cases) {
+        std::remove(pid_file.c_str());
+        EXPECT_EQ(runner->run(c.body.c_str()), c.result) << c.name;
+        const long pid = std::atol(read(pid_file).c_str());
+        ASSERT_GT(pid, 0) << c.name;
+        EXPECT_TRUE(ends_within(pid, c.program, kQuick)) << c.name << " is still running";
+    }
+}
+
+TEST_F(ScriptRunnerTest, OutputPassesOnToStandardErrorUpToItsCap) {
+    const auto runner = make_script_runner();
+    ::testing::internal::CaptureStderr();
+    runner->run("def inner():\n    return 1 / 0\ninner()\n");
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("Traceback (most recent call last):"), std::string::npos) << error;
+    EXPECT_NE(error.find("in inner"), std::string::npos) << error;
+    EXPECT_NE(error.find("ZeroDivisionError: division by zero"), std::string::npos) << error;
+
+    ::testing::internal::CaptureStderr();
+    const auto start = Clock::now();
+    const int result = runner->run("import sys\nsys.stdout.write('x' * 10_000_000)\nsys.stderr.write('y' * 100)\n");
+    const auto took = Clock::now() - start;
+    const std::string flood = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(took, kQuick);
+    EXPECT_EQ(flood.find_first_not_of('x'), platform::OutputCap::kDefaultBytes) << flood.substr(0, 100);
+    EXPECT_NE(flood.find("more dropped"), std::string::npos);
+    EXPECT_LT(flood.size(), platform::OutputCap::kDefaultBytes + 200);
+}
+
+TEST_F(ScriptRunnerTest, TheScriptFileIsGoneBeforeTheScriptRuns) {
+    ::setenv("TMPDIR", folder_.c_str(), 1);
+    const auto runner = make_script_runner();
+    const int result = runner->run("import os, sys\nassert sys.stdin.read() == ''\n"
+                                   "assert os.listdir(os.environ['TMPDIR']) == []\n");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(ScriptRunnerTest, NothingSurvivesIntoTheNextRun) {
     const auto runner = make_script_runner();
     ASSERT_EQ(runner->run("left_behind = 1\nimport sys\nsys.quillet_mark = 1\n"), 0);
     EXPECT_EQ(runner->run("left_behind\n"), -1);
     EXPECT_EQ(runner->run("import sys\nsys.quillet_mark\n"), -1);
 }
 
-TEST(ScriptRunner, ErrorsGoToStandardErrorWithTheirTraceback) {
+TEST_F(ScriptRunnerTest, InterruptFromAnotherThreadEndsTheScriptAndWhatItStarted) {
+    const std::string pid_file = file("child.pid");
+    const std::string script = "import subprocess\np = subprocess.Popen(['sleep', '100'])\n"
+                               "open(r'" +
+                               pid_file + "', 'w').write(str(p.pid))\nwhile True:\n    pass\n";
+    ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", "600000", 1);
     const auto runner = make_script_runner();
-    ::testing::internal::CaptureStderr();
-    runner->run("def inner():\n    return 1 / 0\ninner()\n");
-    runner->run("import sys\nsys.exit('gave up')\n");
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Traceback (most recent call last):"), std::string::npos) << err;
-    EXPECT_NE(err.find("in inner"), std::string::npos) << err;
-    EXPECT_NE(err.find("ZeroDivisionError: division by zero"), std::string::npos) << err;
-    EXPECT_NE(err.find("gave up\n"), std::string::npos) << err;
-}
-
-TEST(ScriptRunner, RunsOnAnyThreadOneAfterTheOther) {
-    const auto runner = make_script_runner();
-    const char* script = "import threading\nassert sum(range(10)) == 45\n";
-    EXPECT_EQ(runner->run(script), 0);
-    EXPECT_EQ(std::async(std::launch::async, [&] { return runner->run(script); }).get(), 0);
-    EXPECT_EQ(runner->run(script), 0);
-}
-
-// Interrupts until the script gives up: the first ones may come before the script has started.
-int interrupt_until_done(ScriptRunner& runner, std::future<int>& result) {
-    while (result.wait_for(10ms) != std::future_status::ready) {
-        runner.interrupt();
+    std::future<int> result = std::async(std::launch::async, [&] { return runner->run(script.c_str()); });
+    const auto deadline = Clock::now() + kQuick;
+    while (read(pid_file).empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
     }
-    return result.get();
-}
-
-TEST(ScriptRunner, InterruptFromAnotherThreadStopsAnEndlessLoop) {
-    const auto runner = make_script_runner();
-    std::future<int> result = std::async(std::launch::async, [&] { return runner->run("while True:\n    pass\n"); });
-    EXPECT_EQ(interrupt_until_done(*runner, result), -1);
-    // The interpreter is left ready for the next script.
+    const long pid = std::atol(read(pid_file).c_str());
+    ASSERT_GT(pid, 0) << "the script did not start";
+    runner->interrupt();
+    ASSERT_EQ(result.wait_for(kQuick), std::future_status::ready) << "the interrupt did not end the script";
+    EXPECT_EQ(result.get(), -1);
+    EXPECT_TRUE(ends_within(pid, "sleep", kQuick));
+    // Nothing of the interrupt is left for the next script.
     EXPECT_EQ(runner->run("x = 1\n"), 0);
 }
 
-// The script leaves a mark once it runs, so the test knows a single stop reaches a running script.
-std::string start_mark() {
-    const std::string mark = ::testing::TempDir() + "quillet-script-started-" + std::to_string(::getpid());
-    std::remove(mark.c_str());
-    return mark;
-}
-
-void wait_for_mark(const std::string& mark) {
-    while (!std::ifstream(mark).good()) {
-        std::this_thread::sleep_for(5ms);
-    }
-}
-
-TEST(ScriptRunner, OneInterruptCannotBeSwallowed) {
-    const std::string mark = start_mark();
-    const std::string script = "open(r'" + mark +
-                               "', 'w').close()\n"
-                               "while True:\n"
-                               "    try:\n"
-                               "        while True:\n"
-                               "            pass\n"
-                               "    except BaseException:\n"
-                               "        try:\n"
-                               "            pass\n"
-                               "        finally:\n"
-                               "            pass\n";
-    const auto runner = make_script_runner();
-    std::future<int> result = std::async(std::launch::async, [&] { return runner->run(script.c_str()); });
-    wait_for_mark(mark);
-    runner->interrupt();
-    ASSERT_EQ(result.wait_for(30s), std::future_status::ready) << "the script swallowed its stop";
-    EXPECT_EQ(result.get(), -1);
-    // Nothing of the stop is left for the next script.
-    EXPECT_EQ(runner->run("x = 1\nfor i in range(3):\n    x += i\n"), 0);
-    std::remove(mark.c_str());
-}
-
-TEST(ScriptRunner, InterruptWithNothingRunningLeavesTheNextRunAlone) {
+TEST_F(ScriptRunnerTest, InterruptWithNothingRunningLeavesTheNextRunAlone) {
     const auto runner = make_script_runner();
     runner->interrupt();
     EXPECT_EQ(runner->run("import time\ntime.sleep(0.05)\n"), 0);
 }
 
-TEST(ScriptRunner, InterruptStopsOnlyItsOwnRunnersScript) {
-    const auto running = make_script_runner();
-    const auto other = make_script_runner();
-    std::future<int> result =
-        std::async(std::launch::async, [&] { return running->run("import time\ntime.sleep(0.3)\n"); });
-    while (result.wait_for(10ms) != std::future_status::ready) {
-        other->interrupt();
+TEST_F(ScriptRunnerTest, NullScriptIsAnError) { EXPECT_EQ(make_script_runner()->run(nullptr), -1); }
+
+// A runner with a search of its own, so the interpreter the process found is not reused.
+int run_with_own_search(const char* script) {
+    const auto processes = platform::make_script_process_runner();
+    PythonLocator locator(*processes);
+    ProcessScriptRunner runner(*processes, locator);
+    return runner.run(script);
+}
+
+TEST_F(ScriptRunnerTest, QuilletPythonNamesTheInterpreter) {
+    const std::string fake_python = file("python-that-fails");
+    std::ofstream(fake_python) << "#!/bin/sh\nexit 1\n";
+    fs::permissions(fake_python, fs::perms::owner_all);
+    struct Case {
+        std::string named;
+        int result;
+    };
+    const Case cases[] = {{"python3.11", 0}, {fake_python, -1}, {file("missing-python"), -1}};
+    for (const Case& c : cases) {
+        ::setenv("QUILLET_PYTHON", c.named.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run_with_own_search("x = 1\n"), c.result) << c.named;
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error.find("scripts cannot run: no Python 3.11 or newer") != std::string::npos, c.result != 0)
+            << error;
     }
-    EXPECT_EQ(result.get(), 0);
-}
-
-TEST(ScriptTimeBound, StopsAScriptThatNeverEnds) {
-    const auto runner = make_script_runner();
-    EXPECT_EQ(run_script_within(*runner, "while True:\n    pass\n", 200ms), -1);
-}
-
-TEST(ScriptTimeBound, StopsTheThreadsTheScriptStarted) {
-    const auto runner = make_script_runner();
-    EXPECT_EQ(run_script_within(*runner,
-                                "import threading\n"
-                                "def spin():\n"
-                                "    while True:\n"
-                                "        pass\n"
-                                "threading.Thread(target=spin).start()\n"
-                                "while True:\n"
-                                "    pass\n",
-                                200ms),
-              -1);
-}
-
-TEST(ScriptTimeBound, StopsAScriptInALongSleep) {
-    const auto runner = make_script_runner();
-    EXPECT_EQ(run_script_within(*runner, "import time\ntime.sleep(60)\n", 200ms), -1);
-}
-
-TEST(ScriptTimeBound, GivesUpWaitingForAnotherRunnersScript) {
-    const std::string started = start_mark();
-    const auto worker = make_script_runner();
-    const std::string sleeper = "open(r'" + started + "', 'w').close()\nimport time\ntime.sleep(1)\n";
-    std::future<int> busy = std::async(std::launch::async, [&] { return worker->run(sleeper.c_str()); });
-    wait_for_mark(started);
-    // The engine's script belongs to another runner: the test run cannot stop it and must not wait for it.
-    const auto editor = make_script_runner();
-    EXPECT_EQ(run_script_within(*editor, "x = 1\n", 100ms), -1);
-    EXPECT_EQ(busy.get(), 0);
-    EXPECT_EQ(run_script_within(*editor, "x = 1\n", 10s), 0);
-    std::remove(started.c_str());
-}
-
-TEST(ScriptTimeBound, ScriptWithinTheBoundKeepsItsResult) {
-    const auto runner = make_script_runner();
-    EXPECT_EQ(run_script_within(*runner, "x = 1\n", 10s), 0);
-    EXPECT_EQ(run_script_within(*runner, "1 / 0\n", 10s), -1);
+    ::unsetenv("QUILLET_PYTHON");
 }
 
 } // namespace

@@ -1,12 +1,11 @@
-// The time bound of a test run, with a stand-in runner so the watchdog's part is seen on its own.
+// The time bound of every script run, as the environment sets it.
 
 #include "engine/script/script_time_bound.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <cctype>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -44,57 +43,22 @@ TEST_P(BoundSetting, ComesFromTheEnvironmentAtEveryCall) {
 INSTANTIATE_TEST_SUITE_P(Values, BoundSetting,
                          ::testing::Values(BoundCase{std::nullopt, 10000ms}, BoundCase{"", 10000ms},
                                            BoundCase{"250", 250ms}, BoundCase{"600000", 600000ms},
+                                           BoundCase{"100", 100ms}, BoundCase{"86400000", 86400000ms},
+                                           BoundCase{"99", 10000ms}, BoundCase{"86400001", 10000ms},
                                            BoundCase{"0", 10000ms}, BoundCase{"-5", 10000ms}, BoundCase{"abc", 10000ms},
-                                           BoundCase{"12x", 10000ms}));
-
-// A script that only ends when it has been interrupted `needed` times, as a script does that is interrupted
-// before it has started or that catches the first stops.
-class StubbornRunner : public ScriptRunner {
-public:
-    explicit StubbornRunner(int needed) : needed_(needed) {}
-    int run(const char*) override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return interrupts_ >= needed_; });
-        return -1;
-    }
-    void interrupt() override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++interrupts_;
-        }
-        changed_.notify_all();
-    }
-    int interrupts() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return interrupts_;
-    }
-
-private:
-    const int needed_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int interrupts_ = 0;
-};
-
-TEST(RunScriptWithin, InterruptsAgainUntilTheScriptGivesUp) {
-    StubbornRunner runner(3);
-    EXPECT_EQ(run_script_within(runner, "", 20ms), -1);
-    EXPECT_GE(runner.interrupts(), 3);
-}
-
-class QuickRunner : public ScriptRunner {
-public:
-    int run(const char* script) override { return std::string(script) == "ok" ? 0 : -1; }
-    void interrupt() override { ++interrupts; }
-    int interrupts = 0;
-};
-
-TEST(RunScriptWithin, ScriptEndingInTimeIsNeverInterrupted) {
-    QuickRunner runner;
-    EXPECT_EQ(run_script_within(runner, "ok", 10s), 0);
-    EXPECT_EQ(run_script_within(runner, "bad", 10s), -1);
-    EXPECT_EQ(runner.interrupts, 0);
-}
+                                           BoundCase{"12x", 10000ms}, BoundCase{" 250", 10000ms},
+                                           BoundCase{"2.5", 10000ms}, BoundCase{"10000000000000", 10000ms},
+                                           BoundCase{"99999999999999999999999999", 10000ms}),
+                         [](const auto& info) {
+                             if (!info.param.variable) {
+                                 return std::string("Unset");
+                             }
+                             std::string name = "Value_";
+                             for (const char c : *info.param.variable) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 } // namespace
 } // namespace quillet::engine

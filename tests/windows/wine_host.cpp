@@ -213,7 +213,7 @@ int run_autostart() {
     check(get_run() == 1, "an empty command counts as an entry");
     check(set_run(nullptr) == 0, "the empty entry is removed");
 
-    // This build carries no Python: every script reports failure instead of pretending to have run.
+    // Wine here has no Python for Windows: every script reports failure instead of pretending to have run.
     check(check_script("x = 1\n") == -1, "scripts report failure without Python");
     return failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 #include "app/ui/tavo.h"
 #include "app/ui/text.h"
 
+#include "ui_script.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -59,6 +61,15 @@ void grab_dialog(Tavo& window, QDialog& dialog, const QString& name) {
     dialog.hide();
     window.set_blur(0.0);
     settle(100);
+}
+
+// Lets a script test that runs off the GUI thread come to its end.
+void wait_for_test(Script& script) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!script.ui->button_check->isEnabled() && timer.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 } // namespace
@@ -152,14 +163,31 @@ int main(int argc, char* argv[]) {
     if (auto* settings = window.findChild<Settings*>()) {
         grab_dialog(window, *settings, QStringLiteral("dialog_settings"));
     }
+    // The engine the window loaded, asked for its script check as the window asks it.
+    QLibrary engine(program_library_path(running_program_folder(), QStringLiteral("engine")));
+    const auto check = reinterpret_cast<CheckScriptFn>(engine.resolve("check_script"));
     {
-        // The engine the window loaded, asked for its script check as the window asks it.
-        QLibrary engine(program_library_path(running_program_folder(), QStringLiteral("engine")));
-        const auto check = reinterpret_cast<CheckScriptFn>(engine.resolve("check_script"));
+        // Before any script has found the system's Python, so naming a missing one leaves none.
+        qputenv("QUILLET_PYTHON", "/nonexistent/python3.11");
+        Script script(&window, QStringLiteral("print('hello from a script')\n"), check);
+        script.on_check();
+        wait_for_test(script);
+        qunsetenv("QUILLET_PYTHON");
+        grab_dialog(window, script, QStringLiteral("dialog_script_no_python"));
+    }
+    {
         Script script(&window, QStringLiteral("import time\nprint('hello from a script')\n"), check);
         grab_dialog(window, script, QStringLiteral("dialog_script"));
         script.on_check();
+        wait_for_test(script);
         grab_dialog(window, script, QStringLiteral("dialog_script_tested"));
+    }
+    {
+        // Pictured while its five seconds run.
+        Script script(&window, QStringLiteral("import time\ntime.sleep(5)\n"), check);
+        script.on_check();
+        grab_dialog(window, script, QStringLiteral("dialog_script_running"));
+        wait_for_test(script);
     }
     {
         Macro record(record_callback, reinterpret_cast<intptr_t>(&window), &window);

@@ -84,6 +84,8 @@ ModalAnswers::Step write_script(const QString& text, bool accept) {
     return on<Script>([text, accept](Script& script) {
         script.ui->script_text->setPlainText(text);
         press(script.ui->button_check);
+        // The test runs off the GUI thread; its end enables Test again.
+        EXPECT_TRUE(QTest::qWaitFor([&script] { return script.ui->button_check->isEnabled(); }, 10000));
         press(accept ? script.ui->button_ok : script.ui->button_cancel);
     });
 }

@@ -6,42 +6,87 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A stand-in for the engine's check: answers what the test asks and notes what it was given.
+// A stand-in for the engine's check, called on a pool thread: answers what the test asks (the empty script, which
+// only fails where scripts cannot run at all, apart), notes what it was given, and holds the run while the test
+// looks at the dialog.
 struct CheckProbe {
+    std::mutex mutex;
+    std::condition_variable changed;
     int32_t answer = 0;
+    int32_t empty_answer = 0;
     int sleep_ms = 0;
-    int calls = 0;
-    std::string script;
-    bool dialog_enabled_during_check = true;
-    Script* dialog = nullptr;
+    bool hold = false;
+    bool entered = false;
+    std::vector<std::string> scripts;
+
+    void reset() {
+        std::lock_guard<std::mutex> lock(mutex);
+        answer = 0;
+        empty_answer = 0;
+        sleep_ms = 0;
+        hold = false;
+        entered = false;
+        scripts.clear();
+    }
+    std::vector<std::string> seen() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return scripts;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            hold = false;
+        }
+        changed.notify_all();
+    }
 };
 
 CheckProbe probe;
 
 int32_t QUILLET_CDECL probe_check(const char* script) {
-    ++probe.calls;
-    probe.script = script;
-    if (probe.dialog != nullptr) {
-        probe.dialog_enabled_during_check = probe.dialog->isEnabled();
-    }
-    if (probe.sleep_ms > 0) {
-        QThread::msleep(static_cast<unsigned long>(probe.sleep_ms));
-    }
-    return probe.answer;
+    std::unique_lock<std::mutex> lock(probe.mutex);
+    probe.scripts.push_back(script);
+    probe.entered = true;
+    probe.changed.notify_all();
+    probe.changed.wait(lock, [] { return !probe.hold; });
+    const int sleep_ms = probe.sleep_ms;
+    const int32_t answer = *script == '\0' ? probe.empty_answer : probe.answer;
+    lock.unlock();
+    QThread::msleep(static_cast<unsigned long>(sleep_ms));
+    return answer;
 }
 
 class ScriptDialogTest : public testing::Test {
 protected:
-    void SetUp() override { probe = CheckProbe{}; }
+    void SetUp() override { probe.reset(); }
+    void TearDown() override {
+        probe.release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     static void press(QPushButton* button) { QTest::mousePress(button, Qt::LeftButton); }
+    // Presses Test and waits for the result the run sends back.
+    static void test_script(Script& dialog) {
+        press(dialog.ui->button_check);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ui->button_check->isEnabled(); }, 10000));
+    }
+    static bool wait_until_entered() {
+        std::unique_lock<std::mutex> lock(probe.mutex);
+        return probe.changed.wait_for(lock, std::chrono::seconds(10), [] { return probe.entered; });
+    }
 };
 
 TEST_F(ScriptDialogTest, OpensOnTheCurrentScriptWithOkDisabled) {
@@ -51,33 +96,37 @@ TEST_F(ScriptDialogTest, OpensOnTheCurrentScriptWithOkDisabled) {
     EXPECT_FALSE(dialog.ui->button_ok->isEnabled());
     EXPECT_EQ(dialog.ui->combo_preset->count(), 3);
     EXPECT_EQ(dialog.ui->combo_preset->currentText(), QStringLiteral("Mouse script example"));
-    EXPECT_EQ(probe.calls, 0);
+    EXPECT_TRUE(probe.seen().empty());
 }
 
 TEST_F(ScriptDialogTest, OnlyAPassingTestOfTheCurrentTextEnablesOk) {
     struct Case {
         int32_t answer;
+        int32_t empty_answer;
         bool ok_enabled;
         const char* pattern;
+        std::vector<std::string> checked;
     };
+    const std::string text = "x = 'ünï' + \"\\t\"\n\tpass";
     const Case cases[] = {
-        {0, true, "^Script ok! Execution time\\(ms\\): (\\d+)$"},
-        {-1, false, "^Script execution error!$"},
-        {-2, false, "^Script execution error!$"},
+        {0, 0, true, "^Script ok! Execution time\\(ms\\): (\\d+)$", {text}},
+        {-1, 0, false, "^Script execution error!$", {text, ""}},
+        {-2, 0, false, "^Script execution error!$", {text, ""}},
+        // The script that does nothing fails too: no script can run here.
+        {-1, -1, false, "^Python 3.11 is needed: install the package python3.11$", {text, ""}},
     };
     for (const Case& c : cases) {
-        probe = CheckProbe{};
+        probe.reset();
         probe.answer = c.answer;
+        probe.empty_answer = c.empty_answer;
         probe.sleep_ms = 40;
         Script dialog(nullptr, QString(), probe_check);
-        probe.dialog = &dialog;
-        dialog.ui->script_text->setPlainText(QStringLiteral("x = 'ünï' + \"\\t\"\n\tpass"));
-        press(dialog.ui->button_check);
+        dialog.ui->script_text->setPlainText(QString::fromStdString(text));
+        test_script(dialog);
 
-        EXPECT_EQ(probe.script, "x = 'ünï' + \"\\t\"\n\tpass");
-        EXPECT_FALSE(probe.dialog_enabled_during_check);
-        EXPECT_TRUE(dialog.isEnabled());
+        EXPECT_EQ(probe.seen(), c.checked) << c.answer;
         EXPECT_EQ(dialog.ui->button_ok->isEnabled(), c.ok_enabled) << c.answer;
+        EXPECT_FALSE(dialog.ui->script_text->isReadOnly());
         const QRegularExpressionMatch match =
             QRegularExpression(QLatin1String(c.pattern)).match(dialog.ui->label_result->text());
         ASSERT_TRUE(match.hasMatch()) << dialog.ui->label_result->text().toStdString();
@@ -88,22 +137,69 @@ TEST_F(ScriptDialogTest, OnlyAPassingTestOfTheCurrentTextEnablesOk) {
     }
 }
 
+TEST_F(ScriptDialogTest, TheWindowStaysResponsiveWhileATestRuns) {
+    probe.hold = true;
+    Script dialog(nullptr, QStringLiteral("import time\ntime.sleep(5)\n"), probe_check);
+    press(dialog.ui->button_check);
+    ASSERT_TRUE(wait_until_entered());
+
+    // The event loop runs meanwhile: a timer fires, the dialog says what it does.
+    bool timer_fired = false;
+    QTimer::singleShot(0, [&] { timer_fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer_fired; }, 5000));
+    EXPECT_EQ(dialog.ui->label_result->text(), QStringLiteral("Test running..."));
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_TRUE(dialog.ui->script_text->isReadOnly());
+    EXPECT_FALSE(dialog.ui->button_check->isEnabled());
+    EXPECT_FALSE(dialog.ui->button_apply_preset->isEnabled());
+    EXPECT_FALSE(dialog.ui->combo_preset->isEnabled());
+    EXPECT_FALSE(dialog.ui->button_ok->isEnabled());
+    EXPECT_TRUE(dialog.ui->button_cancel->isEnabled());
+    // A second press while the first test runs starts nothing.
+    dialog.on_check();
+    EXPECT_EQ(probe.seen().size(), 1u);
+
+    probe.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ui->button_check->isEnabled(); }, 10000));
+    EXPECT_TRUE(dialog.ui->button_ok->isEnabled());
+    EXPECT_TRUE(dialog.ui->label_result->text().startsWith(QStringLiteral("Script ok!")));
+    EXPECT_TRUE(dialog.ui->button_apply_preset->isEnabled());
+    EXPECT_TRUE(dialog.ui->combo_preset->isEnabled());
+}
+
+TEST_F(ScriptDialogTest, CancelWhileATestRunsClosesAtOnce) {
+    probe.hold = true;
+    {
+        Script dialog(nullptr, QStringLiteral("while True:\n    pass\n"), probe_check);
+        press(dialog.ui->button_check);
+        ASSERT_TRUE(wait_until_entered());
+        press(dialog.ui->button_cancel);
+        EXPECT_EQ(dialog.QDialog::result(), 0);
+        EXPECT_TRUE(dialog.result.isEmpty());
+    }
+    // The run ends on its own after its dialog has gone, and touches nothing of it.
+    probe.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe.seen().size(), 1u);
+}
+
 TEST_F(ScriptDialogTest, WithoutTheEngineEveryTestFails) {
     Script dialog(nullptr, QStringLiteral("pass"), nullptr);
-    press(dialog.ui->button_check);
+    test_script(dialog);
     EXPECT_EQ(dialog.ui->label_result->text(), QStringLiteral("Script execution error!"));
     EXPECT_FALSE(dialog.ui->button_ok->isEnabled());
 }
 
 TEST_F(ScriptDialogTest, AnEditAfterAPassingTestDisablesOkAgain) {
     Script dialog(nullptr, QStringLiteral("pass"), probe_check);
-    press(dialog.ui->button_check);
+    test_script(dialog);
     ASSERT_TRUE(dialog.ui->button_ok->isEnabled());
     dialog.ui->script_text->setFocus();
     QTest::keyClick(dialog.ui->script_text, Qt::Key_X);
     EXPECT_FALSE(dialog.ui->button_ok->isEnabled());
 
-    press(dialog.ui->button_check);
+    test_script(dialog);
     ASSERT_TRUE(dialog.ui->button_ok->isEnabled());
     press(dialog.ui->button_apply_preset);
     EXPECT_FALSE(dialog.ui->button_ok->isEnabled());
@@ -113,12 +209,12 @@ TEST_F(ScriptDialogTest, AcceptedScriptIsStoredExactlyAsTested) {
     Script dialog(nullptr, QString(), probe_check);
     dialog.ui->combo_preset->setCurrentIndex(1);
     press(dialog.ui->button_apply_preset);
-    press(dialog.ui->button_check);
+    test_script(dialog);
     press(dialog.ui->button_ok);
 
     EXPECT_EQ(dialog.QDialog::result(), 1);
     EXPECT_EQ(dialog.result, Script::preset_script(1));
-    EXPECT_EQ(dialog.result.toStdString(), probe.script);
+    EXPECT_EQ(probe.seen(), std::vector<std::string>{dialog.result.toStdString()});
     const QStringList lines = dialog.result.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(2), QStringLiteral("keyboard.press_and_release('shift+s,a,b,c')"));
     EXPECT_EQ(lines.value(4), QStringLiteral("\tkeyboard.send('a')"));
@@ -127,17 +223,17 @@ TEST_F(ScriptDialogTest, AcceptedScriptIsStoredExactlyAsTested) {
 TEST_F(ScriptDialogTest, AnEmptyScriptCanBeStoredAfterPassing) {
     Script dialog(nullptr, QStringLiteral("old"), probe_check);
     dialog.ui->script_text->clear();
-    press(dialog.ui->button_check);
+    test_script(dialog);
     press(dialog.ui->button_ok);
     EXPECT_EQ(dialog.QDialog::result(), 1);
     EXPECT_TRUE(dialog.result.isEmpty());
-    EXPECT_EQ(probe.script, "");
+    EXPECT_EQ(probe.seen(), std::vector<std::string>{""});
 }
 
 TEST_F(ScriptDialogTest, CancelAndCloseLeaveNoResult) {
     for (const char* button : {"button_cancel", "button_close"}) {
         Script dialog(nullptr, QStringLiteral("pass"), probe_check);
-        press(dialog.ui->button_check);
+        test_script(dialog);
         press(dialog.findChild<QPushButton*>(QLatin1String(button)));
         EXPECT_EQ(dialog.QDialog::result(), 0) << button;
         EXPECT_TRUE(dialog.result.isEmpty()) << button;

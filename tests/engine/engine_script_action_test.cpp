@@ -1,0 +1,124 @@
+// Script actions through the engine with the shipped runner and the real interpreter: however a script ends, it
+// does not take the engine (or this test) with it and the next action runs; a script that would not end by
+// itself is ended by stop at once, with everything it started.
+
+#include "engine/core/engine.h"
+#include "engine/core/script_runner.h"
+#include "platform/fake/fake_platform.h"
+#include "shared/macro_codes.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace quillet::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::FakePlatform;
+using Clock = std::chrono::steady_clock;
+
+// A limit that catches a hang; it does not measure speed.
+constexpr std::chrono::milliseconds kLimit = 15s;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool wait_for_contents(const fs::path& path) {
+    const auto deadline = Clock::now() + kLimit;
+    while (contents(path).empty()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+struct ActionCase {
+    std::string name;
+    std::string script;
+    bool ends_by_itself;
+};
+
+class ScriptAction : public ::testing::TestWithParam<ActionCase> {
+protected:
+    void SetUp() override {
+        ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", "2000", 1);
+        folder_ = fs::temp_directory_path() / ("quillet-script-action-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        ::unsetenv("QUILLET_SCRIPT_TIMEOUT_MS");
+        fs::remove_all(folder_);
+    }
+    fs::path folder_;
+};
+
+TEST_P(ScriptAction, NeitherEndsTheEngineNorOutlivesStop) {
+    const fs::path started = folder_ / "started";
+    const fs::path after = folder_ / "after";
+    const std::unique_ptr<ScriptRunner> runner = make_script_runner();
+    FakePlatform fake{FakePlatform::Clock::real_time};
+    Engine engine{fake, *runner};
+    test::BlockBuilder b;
+    profile_node* profile = b.profile();
+    b.bind_script(profile, kMiddleButton,
+                  "import os\nopen(r'" + started.string() + "', 'w').write(str(os.getpid()))\n" + GetParam().script);
+    b.bind_script(profile, kRightButton, "open(r'" + after.string() + "', 'w').write('ran')\n");
+    engine.start(b.block());
+
+    fake.feed_mouse(test::mouse(kWmMButtonDown));
+    ASSERT_TRUE(wait_for_contents(started)) << "the script action did not start";
+    const pid_t script = static_cast<pid_t>(std::atol(contents(started).c_str()));
+    if (GetParam().ends_by_itself) {
+        fake.feed_mouse(test::mouse(kWmRButtonDown));
+        EXPECT_TRUE(wait_for_contents(after)) << "the next action did not run";
+    } else {
+        const auto before = Clock::now();
+        engine.stop();
+        EXPECT_LT(Clock::now() - before, kLimit);
+        // Reaped before stop returned: stop did not leave a worker behind that still waits for it.
+        EXPECT_NE(::kill(script, 0), 0) << "the script still runs after stop";
+    }
+    engine.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptAction,
+    ::testing::Values(
+        ActionCase{"OsExitThree", "os._exit(3)\n", true}, ActionCase{"KillsItself", "os.kill(os.getpid(), 9)\n", true},
+        ActionCase{"SysExitThree", "import sys\nsys.exit(3)\n", true}, ActionCase{"Raises", "1 / 0\n", true},
+        ActionCase{"ForksAChildThatSleeps", "import time\nif os.fork() == 0:\n    time.sleep(100)\n", true},
+        ActionCase{"LeavesADaemonThreadSpinning",
+                   "import threading\ndef spin():\n    while True:\n        pass\n"
+                   "threading.Thread(target=spin, daemon=True).start()\n",
+                   true},
+        ActionCase{"RunsPastTheBound", "while True:\n    pass\n", true},
+        ActionCase{"EndlessLoop", "while True:\n    pass\n", false},
+        ActionCase{"WaitsOnAnEvent", "import threading\nthreading.Event().wait()\n", false},
+        ActionCase{"LeavesAThreadRunning",
+                   "import threading, time\nthreading.Thread(target=time.sleep, args=(100,)).start()\n", false},
+        ActionCase{"AtexitLoops", "import atexit\ndef spin():\n    while True:\n        pass\natexit.register(spin)\n",
+                   false},
+        ActionCase{"RunsALongSubprocess", "import subprocess\nsubprocess.run(['sleep', '100'])\n", false},
+        ActionCase{"SignalPause", "import signal\nsignal.pause()\n", false}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace quillet::engine

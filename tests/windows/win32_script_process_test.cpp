@@ -1,0 +1,207 @@
+// Script processes on Windows, under Wine, with a small program standing in for the interpreter: exit statuses,
+// the job ended as a whole, output that cannot block the script, the command line as the C runtime splits it, and
+// the places Python is looked for.
+
+#include "platform/script/script_process.h"
+#include "platform/script/windows_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace quillet::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Catches a wait that hangs; no measure of speed.
+constexpr std::chrono::milliseconds kLimit = 30s;
+
+std::wstring folder_of_this_test() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+const std::wstring kStandIn = folder_of_this_test() + L"script_stand_in.exe";
+
+std::wstring temp_file(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name + std::to_wstring(GetCurrentProcessId());
+}
+
+// The process id the stand-in wrote, 0 before it has.
+DWORD written_pid(const std::wstring& file) {
+    unsigned long pid = 0;
+    if (std::FILE* in = _wfopen(file.c_str(), L"r")) {
+        if (std::fscanf(in, "%lu", &pid) != 1) {
+            pid = 0;
+        }
+        std::fclose(in);
+    }
+    return pid;
+}
+
+bool ends_within(DWORD pid, DWORD ms) {
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (process == nullptr) {
+        return true;
+    }
+    const bool ended = WaitForSingleObject(process, ms) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+class Win32ScriptProcessTest : public ::testing::Test {
+protected:
+    std::optional<int> run(const std::string& script, std::chrono::milliseconds limit = kLimit) {
+        const auto process = runner_->start(ProcessCommand{narrow(kStandIn), {}}, script);
+        if (process == nullptr) {
+            ADD_FAILURE() << "the stand-in did not start";
+            return std::nullopt;
+        }
+        return process->wait_for(limit);
+    }
+    std::unique_ptr<ScriptProcessRunner> runner_ = make_script_process_runner();
+};
+
+TEST_F(Win32ScriptProcessTest, GivesTheExitStatus) {
+    EXPECT_EQ(run(""), 0);
+    EXPECT_EQ(run("exit 0"), 0);
+    EXPECT_EQ(run("exit 3"), 3);
+}
+
+TEST_F(Win32ScriptProcessTest, StillRunningAtTheLimitGivesNothingAndEndFromAnotherThreadEndsIt) {
+    const auto process = runner_->start(ProcessCommand{narrow(kStandIn), {}}, "sleep 600000");
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(process->wait_for(200ms), std::nullopt);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(100ms);
+        process->end();
+    });
+    const std::optional<int> status = process->wait_for(kLimit);
+    stopper.join();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+}
+
+TEST_F(Win32ScriptProcessTest, WhatTheScriptStartedEndsWithIt) {
+    const std::wstring pid_file = temp_file(L"quillet_stand_in_child_");
+    DeleteFileW(pid_file.c_str());
+    EXPECT_EQ(run("spawn " + narrow(pid_file) + "\nexit 0\n"), 0);
+    const DWORD child = written_pid(pid_file);
+    DeleteFileW(pid_file.c_str());
+    ASSERT_NE(child, 0u);
+    EXPECT_TRUE(ends_within(child, 10000)) << "the started copy outlived the script";
+}
+
+TEST_F(Win32ScriptProcessTest, MuchOutputNeitherBlocksTheScriptNorFailsIt) {
+    // What is passed on goes nowhere here, so the test's own output stays readable.
+    const HANDLE error_stream = GetStdHandle(STD_ERROR_HANDLE);
+    const HANDLE nowhere = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetStdHandle(STD_ERROR_HANDLE, nowhere);
+    const std::optional<int> status = run("print 10000000\nexit 0\n");
+    SetStdHandle(STD_ERROR_HANDLE, error_stream);
+    CloseHandle(nowhere);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(Win32ScriptProcessTest, AProgramThatCannotStartGivesNoProcess) {
+    EXPECT_EQ(runner_->start(ProcessCommand{narrow(folder_of_this_test()) + "missing.exe", {}}, ""), nullptr);
+}
+
+TEST(WindowsCommandLineUnderWine, SplitsBackIntoTheSameWords) {
+    const std::vector<std::string> words{"program",
+                                         "-P",
+                                         "-",
+                                         "two words",
+                                         "",
+                                         "say \"hi\"",
+                                         "a\\b",
+                                         "a\\\\b c",
+                                         "ends in a backslash\\",
+                                         "a\\\"b",
+                                         "\\\\server\\share\\x y"};
+    const std::string line = windows_command_line(words);
+    const std::wstring wide_line(line.begin(), line.end());
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(wide_line.c_str(), &count);
+    ASSERT_NE(split, nullptr);
+    std::vector<std::string> back;
+    for (int i = 0; i < count; ++i) {
+        back.push_back(narrow(split[i]));
+    }
+    LocalFree(split);
+    EXPECT_EQ(back, words) << line;
+}
+
+// Puts a file of the stand-in's where the search looks, and takes it away again.
+class PlacedPython {
+public:
+    explicit PlacedPython(std::wstring path) : path_(std::move(path)) {
+        placed_ = CopyFileW(kStandIn.c_str(), path_.c_str(), FALSE) != 0;
+    }
+    ~PlacedPython() { DeleteFileW(path_.c_str()); }
+    bool placed() const { return placed_; }
+
+private:
+    std::wstring path_;
+    bool placed_;
+};
+
+bool lists(const PythonSearch& search, const ProcessCommand& command) {
+    return std::find(search.candidates.begin(), search.candidates.end(), command) != search.candidates.end();
+}
+
+TEST_F(Win32ScriptProcessTest, PythonIsLookedForBesideTheProgramThenThePyLauncherThenTheRegistry) {
+    const std::wstring beside = folder_of_this_test() + L"python.exe";
+    const std::wstring launcher_folder = temp_file(L"quillet_launcher_");
+    CreateDirectoryW(launcher_folder.c_str(), nullptr);
+    const std::wstring registered = temp_file(L"quillet_registered_") + L".exe";
+    {
+        PlacedPython next_to_us(beside);
+        PlacedPython launcher(launcher_folder + L"\\py.exe");
+        PlacedPython installed(registered);
+        ASSERT_TRUE(next_to_us.placed() && launcher.placed() && installed.placed());
+
+        wchar_t path[32768];
+        const DWORD length = GetEnvironmentVariableW(L"PATH", path, 32768);
+        const std::wstring saved(path, length);
+        SetEnvironmentVariableW(L"PATH", (launcher_folder + L";" + saved).c_str());
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Python\\PythonCore\\3.11\\InstallPath", 0, nullptr, 0,
+                                  KEY_SET_VALUE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"ExecutablePath", 0, REG_SZ, reinterpret_cast<const BYTE*>(registered.c_str()),
+                       static_cast<DWORD>((registered.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+
+        const PythonSearch search = runner_->python_candidates();
+
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Python\\PythonCore\\3.11");
+        SetEnvironmentVariableW(L"PATH", saved.c_str());
+        ASSERT_GE(search.candidates.size(), 3u);
+        EXPECT_EQ(search.candidates[0], (ProcessCommand{narrow(beside), {}}));
+        EXPECT_EQ(search.candidates[1], (ProcessCommand{narrow(launcher_folder + L"\\py.exe"), {"-3.11"}}));
+        EXPECT_TRUE(lists(search, ProcessCommand{narrow(registered), {}}));
+    }
+    RemoveDirectoryW(launcher_folder.c_str());
+    const PythonSearch without = runner_->python_candidates();
+    EXPECT_FALSE(lists(without, ProcessCommand{narrow(beside), {}}));
+    EXPECT_FALSE(lists(without, ProcessCommand{narrow(registered), {}}));
+}
+
+} // namespace
+} // namespace quillet::platform
