@@ -1,151 +1,237 @@
-// Press-to-action latency of the shipped engine on an X server: another client presses a bound middle button
-// through XTest, the engine consumes it and plays a macro that types a key, and a window of this program receives
-// that key. Prints the median, the 99th percentile and the worst of the presses.
-// Usage: x11_press_latency ENGINE_LIBRARY [--presses N]; needs DISPLAY (run it under with_xvfb.sh).
+// Press-to-action latency of the shipped engine on an X server, next to the floor measured in the same run. A
+// driver client presses through XTest, the engine consumes the press and carries out its action, and a window of
+// this program sees the result:
+//   key      a bound middle button plays a macro typing K;  floor: the driver types K itself;
+//   button   a bound X button 1 plays a left click;         floor: the driver clicks itself;
+//   program  a bound X button 2 runs a probe that stamps its start;  floor: fork and exec of the probe here.
+// Every press comes after an idle gap, so the engine's worker is waiting when it arrives, and the cases take turns
+// so that the machine's load weighs on all of them alike. Beside each total come its steps as this client sees
+// them: "heard" is the server taking the press from its device (the raw event), "answered" the engine letting the
+// held press go (the raw event of the release sent right behind it, which the server holds back until then), and
+// "result" the action's outcome reaching the window or the program starting.
+// Usage: x11_press_latency ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G]; gaps are G to 2G ms. Needs
+// DISPLAY (run it under with_xvfb.sh).
 
-#include "shared/action_codes.h"
-#include "shared/engine_config.h"
+#include "bench/platform/engine_library.h"
+#include "bench/platform/figures.h"
+#include "bench/platform/x_observer.h"
 #include "shared/macro_codes.h"
+#include "shared/utf_text.h"
+#include "tests/platform/x11/engine_block.h"
 
-#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <poll.h>
+#include <fcntl.h>
+#include <functional>
+#include <random>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using StartEngine = int32_t (*)(profile_node*);
-using StopEngine = void (*)();
+using quillet::bench::Clock;
+using quillet::bench::milliseconds;
+using quillet::bench::percentile;
+using quillet::bench::SeenEvent;
+using Kind = SeenEvent::Kind;
 
+constexpr unsigned kLeftButton = 1;
 constexpr unsigned kMiddleButton = 2;
+constexpr unsigned kXButton1 = 8;
+constexpr unsigned kXButton2 = 9;
 constexpr uint32_t kScanK = 0x25;
 constexpr unsigned kKeycodeK = kScanK + 8;
 
-// Waits for the next event of a kind on the window, at most `timeout`; true when it came.
-bool wait_for(Display* display, int type, unsigned keycode, Clock::time_point deadline, Clock::time_point& at) {
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    while (Clock::now() < deadline) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == type && (type == FocusIn || event.xkey.keycode == keycode)) {
-                at = Clock::now();
-                return true;
-            }
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        poll(&connection, 1, static_cast<int>(std::max<long>(1, left)));
+struct Case {
+    const char* name;
+    // Makes the press (or starts the program) and says when.
+    std::function<Clock::time_point()> send;
+    Kind result;
+    unsigned long result_detail;
+    // What the driver pressed, as raw events name it; no steps when it pressed nothing.
+    std::optional<Kind> raw_press;
+    Kind raw_release = Kind::raw_button_release;
+    unsigned long raw_detail = 0;
+    // The result's own release, waited for so that nothing of this press is left for the next one.
+    std::optional<Kind> result_release;
+    // Whether the engine holds the press (its steps after "heard" mean something).
+    bool held = false;
+};
+
+struct Figures {
+    std::vector<double> total, heard, answered, delivered;
+    int lost = 0;
+};
+
+void print_case(const Case& c, const Figures& f) {
+    std::printf("  %-44s median %7.3f ms (p99 %7.3f)  %4zu presses, %d lost", c.name, percentile(f.total, 0.5),
+                percentile(f.total, 0.99), f.total.size(), f.lost);
+    if (!f.heard.empty()) {
+        std::printf("   steps (median): heard %.3f", percentile(f.heard, 0.5));
     }
-    return false;
+    if (!f.heard.empty() && c.held) {
+        std::printf(", answered %.3f, result %.3f", percentile(f.answered, 0.5), percentile(f.delivered, 0.5));
+    }
+    std::printf("\n");
 }
 
-double percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
+// Times one press of a case and keeps its figures.
+void measure(const Case& c, Figures& f, quillet::bench::XObserver& observer) {
+    observer.drain();
+    observer.clear();
+    const Clock::time_point sent = c.send();
+    const auto deadline = sent + std::chrono::seconds(2);
+    const auto result = observer.wait_for(
+        [&](const SeenEvent& event) { return event.kind == c.result && event.detail == c.result_detail; }, deadline);
+    if (!result) {
+        ++f.lost;
+        return;
+    }
+    f.total.push_back(milliseconds(result->at - sent));
+    if (c.result_release) {
+        observer.find_or_wait_for([&](const SeenEvent& event) { return event.kind == *c.result_release; }, deadline);
+    }
+    if (c.raw_press) {
+        const auto heard = observer.first(*c.raw_press, c.raw_detail);
+        const auto answered = observer.first(c.raw_release, c.raw_detail);
+        if (heard && answered) {
+            f.heard.push_back(milliseconds(*heard - sent));
+            f.answered.push_back(milliseconds(*answered - *heard));
+            f.delivered.push_back(milliseconds(result->at - *answered));
+        }
+    }
 }
-
-// A focus request made before the window manager has mapped the window fails; it is repeated.
-int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ENGINE_LIBRARY [--presses N]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G]\n", argv[0]);
         return 2;
     }
     int presses = 500;
-    for (int i = 2; i + 1 < argc; ++i) {
+    int gap_ms = 10;
+    for (int i = 3; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--presses") == 0) {
             presses = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::strcmp(argv[i], "--gap-ms") == 0) {
+            gap_ms = std::max(0, std::atoi(argv[i + 1]));
         }
     }
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "cannot load %s: %s\n", argv[1], dlerror());
-        return 1;
-    }
-    const auto start_engine = reinterpret_cast<StartEngine>(dlsym(library, "start_engine"));
-    const auto stop_engine = reinterpret_cast<StopEngine>(dlsym(library, "stop_engine"));
-    Display* client = XOpenDisplay(nullptr);
+    const std::string probe = argv[2];
+    quillet::bench::EngineLibrary engine(argv[1]);
+    quillet::bench::XObserver observer(0, 0, 300, 200);
     Display* presser = XOpenDisplay(nullptr);
-    if (!start_engine || !stop_engine || !client || !presser) {
-        std::fprintf(stderr, "needs the engine's exports and an X display\n");
+    if (!engine.loaded() || !observer.ready() || !presser) {
+        std::fprintf(stderr, "needs the engine's exports and an X display where the window gets the focus\n");
         return 1;
     }
 
-    XSetErrorHandler(ignore_error);
-    const Window window = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 300, 200, 0, 0, 0);
-    XSelectInput(client, window, KeyPressMask | KeyReleaseMask | FocusChangeMask);
-    XMapRaised(client, window);
-    Clock::time_point at;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        XSetInputFocus(client, window, RevertToParent, CurrentTime);
-        XFlush(client);
-        if (wait_for(client, FocusIn, 0, Clock::now() + std::chrono::milliseconds(100), at)) {
-            break;
-        }
+    // The probe, started by the engine or by this program, stamps its start into this pipe.
+    int stamps[2];
+    if (pipe2(stamps, O_CLOEXEC) != 0 || fcntl(stamps[1], F_SETFD, 0) != 0) {
+        std::perror("pipe");
+        return 1;
     }
+    setenv("QUILLET_START_PROBE_FD", std::to_string(stamps[1]).c_str(), 1);
+    observer.watch_program_starts(stamps[0]);
 
-    profile_node profile{};
-    profile.is_current = 1;
-    binding_node binding{};
-    binding.code = quillet::kMiddleButton;
-    binding.action = static_cast<int32_t>(quillet::EngineAction::play_macro);
-    macro_step release{nullptr, kScanK | quillet::kKeyUpBit, 0};
-    macro_step press{&release, kScanK, 0};
-    binding.steps = &press;
-    profile.bindings = &binding;
-    if (start_engine(&profile) == 0) {
+    quillet::test::EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, quillet::kMiddleButton, {kScanK, kScanK | quillet::kKeyUpBit});
+    block.bind_macro(profile, quillet::kXButton1, {quillet::kLeftButton, quillet::kLeftButton | quillet::kKeyUpBit});
+    block.bind_path(profile, quillet::kXButton2, quillet::EngineAction::open, quillet::utf16_from_utf8(probe));
+    if (engine.start(block.first()) == 0) {
         std::fprintf(stderr, "the engine installed no mouse hook\n");
         return 1;
     }
-    // The engine chooses its profile and grabs the button on its own threads; a few presses not counted make
-    // sure the window has the keyboard focus.
+    // The engine chooses its profile and grabs the buttons on its own threads.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    for (int warm_up = 0; warm_up < 5; ++warm_up) {
-        XTestFakeButtonEvent(presser, kMiddleButton, True, CurrentTime);
-        XTestFakeButtonEvent(presser, kMiddleButton, False, CurrentTime);
-        XFlush(presser);
-        wait_for(client, KeyRelease, kKeycodeK, Clock::now() + std::chrono::seconds(2), at);
-    }
+    observer.point_at(observer.window());
 
-    std::vector<double> latencies_ms;
-    int lost = 0;
-    for (int i = 0; i < presses; ++i) {
-        const Clock::time_point sent = Clock::now();
-        XTestFakeButtonEvent(presser, kMiddleButton, True, CurrentTime);
-        XTestFakeButtonEvent(presser, kMiddleButton, False, CurrentTime);
-        XFlush(presser);
-        const auto deadline = sent + std::chrono::seconds(2);
-        if (!wait_for(client, KeyPress, kKeycodeK, deadline, at)) {
-            ++lost;
-            continue;
+    const auto press_button = [presser](unsigned button) {
+        return [presser, button] {
+            const Clock::time_point sent = Clock::now();
+            XTestFakeButtonEvent(presser, button, True, CurrentTime);
+            XTestFakeButtonEvent(presser, button, False, CurrentTime);
+            XFlush(presser);
+            return sent;
+        };
+    };
+    pid_t started = -1;
+    const std::vector<Case> cases = {
+        {"key floor: the driver types K",
+         [presser] {
+             const Clock::time_point sent = Clock::now();
+             XTestFakeKeyEvent(presser, kKeycodeK, True, CurrentTime);
+             XTestFakeKeyEvent(presser, kKeycodeK, False, CurrentTime);
+             XFlush(presser);
+             return sent;
+         },
+         Kind::key_press, kKeycodeK, Kind::raw_key_press, Kind::raw_key_release, kKeycodeK, Kind::key_release},
+        {"bound middle button -> macro typing K", press_button(kMiddleButton), Kind::key_press, kKeycodeK,
+         Kind::raw_button_press, Kind::raw_button_release, kMiddleButton, Kind::key_release, true},
+        {"button floor: the driver clicks left", press_button(kLeftButton), Kind::button_press, kLeftButton,
+         Kind::raw_button_press, Kind::raw_button_release, kLeftButton, Kind::button_release},
+        {"bound X button 1 -> left click", press_button(kXButton1), Kind::button_press, kLeftButton,
+         Kind::raw_button_press, Kind::raw_button_release, kXButton1, Kind::button_release, true},
+        {"program floor: fork + exec from this process",
+         [&probe, &started] {
+             const Clock::time_point sent = Clock::now();
+             started = fork();
+             if (started == 0) {
+                 execl(probe.c_str(), probe.c_str(), static_cast<char*>(nullptr));
+                 _exit(127);
+             }
+             return sent;
+         },
+         Kind::program_started, 0, std::nullopt, Kind::raw_button_release, 0, std::nullopt},
+        {"bound X button 2 -> run program", press_button(kXButton2), Kind::program_started, 0, Kind::raw_button_press,
+         Kind::raw_button_release, kXButton2, std::nullopt, true},
+    };
+
+    const auto press_once = [&](const Case& c, Figures& figures) {
+        measure(c, figures, observer);
+        if (started > 0) {
+            waitpid(started, nullptr, 0);
+            started = -1;
         }
-        latencies_ms.push_back(std::chrono::duration<double, std::milli>(at - sent).count());
-        wait_for(client, KeyRelease, kKeycodeK, deadline, at);
+    };
+    // One press of each not counted: the first launch and the first macro load what they need.
+    for (const Case& c : cases) {
+        Figures warm_up;
+        press_once(c, warm_up);
     }
-    stop_engine();
+    std::vector<Figures> figures(cases.size());
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> gap_us(gap_ms * 1000, gap_ms * 2000);
+    for (int i = 0; i < presses; ++i) {
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            std::this_thread::sleep_for(std::chrono::microseconds(gap_us(random)));
+            press_once(cases[c], figures[c]);
+        }
+    }
+    engine.stop();
 
-    if (latencies_ms.empty()) {
-        std::fprintf(stderr, "no press reached the window\n");
-        return 1;
+    std::printf("x11 press latency, %d presses per case after idle gaps of %d-%d ms:\n", presses, gap_ms, gap_ms * 2);
+    int lost = 0;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        print_case(cases[c], figures[c]);
+        lost += figures[c].lost;
     }
-    std::printf("x11 press-to-action latency over %zu presses (%d lost): median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                latencies_ms.size(), lost, percentile(latencies_ms, 0.5), percentile(latencies_ms, 0.99),
-                *std::max_element(latencies_ms.begin(), latencies_ms.end()));
+    const auto added = [&](std::size_t engine_case, std::size_t floor_case) {
+        return percentile(figures[engine_case].total, 0.5) - percentile(figures[floor_case].total, 0.5);
+    };
+    const double floor_start = percentile(figures[4].total, 0.5);
+    std::printf("  the engine adds (median): key %.3f ms, button %.3f ms; program start %.2fx a bare fork + exec\n",
+                added(1, 0), added(3, 2), floor_start > 0 ? percentile(figures[5].total, 0.5) / floor_start : NAN);
     XCloseDisplay(presser);
-    XCloseDisplay(client);
     return lost == 0 ? 0 : 1;
 }

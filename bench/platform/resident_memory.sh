@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Resident memory while idle, on the display in DISPLAY: the engine host with the engine running, sxhkd (the usual
+# Linux hotkey daemon, for comparison) with one binding, and the program itself sent to the tray, once with Qt's
+# xcb GLX integration asked for, once with it off, and once as the program chooses by itself. Each process is
+# given a few seconds to settle before its VmRSS is read.
+# Usage: resident_memory.sh ENGINE_HOST ENGINE_LIBRARY [PROGRAM_FOLDER [TRAY_HOST]]
+set -euo pipefail
+host=$1
+library=$2
+program_folder=${3:-}
+tray_host=${4:-}
+settle=${QUILLET_SETTLE_SECONDS:-3}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+
+resident_mb() { awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+
+# measure NAME COMMAND...: starts the command, lets it settle, prints its resident memory and ends it.
+measure() {
+    local name=$1
+    shift
+    "$@" >"$work/out" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    sleep "$settle"
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "  $name: ended early: $(tail -n 3 "$work/out")"
+        return 1
+    fi
+    local rss
+    rss=$(resident_mb "$pid")
+    printf '  %-58s %7s MB\n' "$name" "$rss"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$rss" >"$work/last"
+}
+
+echo "resident memory, idle (load: $(cut -d' ' -f1-3 /proc/loadavg)):"
+measure "engine host (the engine running, one profile)" "$host" "$library"
+engine_mb=$(cat "$work/last")
+if command -v sxhkd >/dev/null; then
+    printf 'button9\n    true\n' >"$work/sxhkdrc"
+    measure "sxhkd (one binding)" sxhkd -c "$work/sxhkdrc"
+    awk -v a="$engine_mb" -v b="$(cat "$work/last")" 'BEGIN {printf "  engine host / sxhkd: %.2fx\n", a / b}'
+else
+    echo "  sxhkd is not installed; no comparison"
+fi
+
+[ -n "$program_folder" ] || exit 0
+if [ -n "$tray_host" ]; then
+    "$tray_host" >"$work/tray.log" 2>&1 &
+    pids+=($!)
+fi
+program=$work/program
+cp -r "$program_folder" "$program"
+first_model=$(sed -n 's/^name=//p' "$program"/models/*.um | head -n1)
+printf 'eng\n%s\n2\n' "$first_model" >"$program/config/tavo.ini"
+unset QT_QPA_PLATFORM
+measure "quillet in the tray, QT_XCB_GL_INTEGRATION=xcb_glx" \
+    env -C "$program" QT_XCB_GL_INTEGRATION=xcb_glx ./quillet /min
+measure "quillet in the tray, QT_XCB_GL_INTEGRATION=none" env -C "$program" QT_XCB_GL_INTEGRATION=none ./quillet /min
+measure "quillet in the tray, as it chooses (variable not set)" \
+    env -C "$program" -u QT_XCB_GL_INTEGRATION ./quillet /min
