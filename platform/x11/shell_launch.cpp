@@ -1,11 +1,15 @@
 #include "platform/x11/shell_launch.h"
 
-#include <cerrno>
+#include "platform/x11/child_reaper.h"
+#include "shared/library_log.h"
+
 #include <csignal>
-#include <fcntl.h>
+#include <cstring>
+#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace quillet::platform::x11 {
 namespace {
@@ -14,6 +18,29 @@ bool is_executable_file(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
+
+// A started program gets a session of its own (it outlives this process and its terminal) and the signal state a
+// fresh program expects: nothing blocked, nothing ignored. The host's threads may block signals, and an
+// interpreter embedded in it ignores SIGPIPE, which a program would otherwise inherit across exec.
+class SpawnAttributes {
+public:
+    SpawnAttributes() {
+        posix_spawnattr_init(&attributes_);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes_, &signals);
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&attributes_, &signals);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
 
 } // namespace
 
@@ -36,50 +63,19 @@ bool spawn_detached(const std::vector<std::string>& argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
     args.push_back(nullptr);
+    // glibc's posix_spawn starts the child in this process's memory, copying none of it, and reports a failed exec
+    // as its result. A name without a folder is looked up in PATH; nothing is ever handed to a shell.
+    const SpawnAttributes attributes;
+    pid_t child = 0;
     const bool search_path = argv.front().find('/') == std::string::npos;
-
-    // The middle process tells whether the program started through a close-on-exec pipe: the program's exec
-    // closes it empty, a failed exec writes its errno.
-    int status_pipe[2];
-    if (pipe2(status_pipe, O_CLOEXEC) != 0) {
+    const int error = search_path ? posix_spawnp(&child, args[0], nullptr, attributes.get(), args.data(), environ)
+                                  : posix_spawn(&child, args[0], nullptr, attributes.get(), args.data(), environ);
+    if (error != 0) {
+        log_line(LogLevel::warning, "cannot start %s: %s", argv.front().c_str(), std::strerror(error));
         return false;
     }
-    const pid_t middle = fork();
-    if (middle < 0) {
-        close(status_pipe[0]);
-        close(status_pipe[1]);
-        return false;
-    }
-    if (middle == 0) {
-        close(status_pipe[0]);
-        setsid();
-        const pid_t program = fork();
-        if (program == 0) {
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            if (search_path) {
-                execvp(args[0], args.data());
-            } else {
-                execv(args[0], args.data());
-            }
-            const int error = errno;
-            const ssize_t written = write(status_pipe[1], &error, sizeof error);
-            _exit(written < 0 ? 126 : 127);
-        }
-        _exit(program < 0 ? 1 : 0);
-    }
-    close(status_pipe[1]);
-    int middle_status = 0;
-    while (waitpid(middle, &middle_status, 0) < 0 && errno == EINTR) {
-    }
-    int exec_error = 0;
-    ssize_t got = 0;
-    do {
-        got = read(status_pipe[0], &exec_error, sizeof exec_error);
-    } while (got < 0 && errno == EINTR);
-    close(status_pipe[0]);
-    return WIFEXITED(middle_status) && WEXITSTATUS(middle_status) == 0 && got == 0;
+    reap_when_ended(child);
+    return true;
 }
 
 } // namespace quillet::platform::x11

@@ -10,8 +10,8 @@ namespace quillet::platform::x11 {
 // empty path. An executable file runs itself; anything else goes to the desktop's opener.
 std::vector<std::string> open_command(const std::string& verb, const std::string& path);
 
-// Starts a program detached from this process (its own session, never a child to reap); false when it could not
-// be started.
+// Starts a program detached from this process: in a session of its own, reaped here once it ends. False when it
+// could not be started, which is logged with the reason.
 bool spawn_detached(const std::vector<std::string>& argv);
 
 } // namespace quillet::platform::x11

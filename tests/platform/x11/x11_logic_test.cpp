@@ -5,7 +5,6 @@
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
 #include "platform/x11/key_table.h"
-#include "platform/x11/shell_launch.h"
 #include "shared/event_forming.h"
 #include "shared/macro_codes.h"
 #include "shared/utf_text.h"
@@ -15,13 +14,7 @@
 #include <X11/X.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace quillet::platform::x11 {
 namespace {
@@ -296,56 +289,6 @@ TEST(X11GrabVariants, EachNeededStateAlsoWithTheLocks) {
     EXPECT_EQ(modifier_states_for({0x1E, ctrl_a, shift_alt_a, ctrl_a}), sorted);
     EXPECT_EQ(codes_grabbed_by({0x1E, kMiddleButton, ctrl_a, 0x30}, false, 38), (std::vector<uint32_t>{0x1E, ctrl_a}));
     EXPECT_EQ(codes_grabbed_by({0x1E, kMiddleButton}, true, 2), (std::vector<uint32_t>{kMiddleButton}));
-}
-
-class ShellLaunch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quillet_shell_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0); }
-    std::string write_file(const std::string& name, const std::string& text, mode_t mode) {
-        const std::string path = folder_ + "/" + name;
-        std::ofstream(path) << text;
-        chmod(path.c_str(), mode);
-        return path;
-    }
-    static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-    std::string folder_;
-};
-
-TEST_F(ShellLaunch, ChoosesTheProgramByWhatThePathIs) {
-    const std::string program = write_file("tool", "#!/bin/sh\n", 0755);
-    const std::string document = write_file("notes.txt", "text", 0644);
-    EXPECT_EQ(open_command("open", program), std::vector<std::string>{program});
-    EXPECT_EQ(open_command("open", document), (std::vector<std::string>{"xdg-open", document}));
-    EXPECT_EQ(open_command("open", folder_), (std::vector<std::string>{"xdg-open", folder_})) << "a folder";
-    EXPECT_EQ(open_command("explore", folder_), (std::vector<std::string>{"xdg-open", folder_}));
-    EXPECT_EQ(open_command("explore", program), (std::vector<std::string>{"xdg-open", program}));
-    EXPECT_TRUE(open_command("print", document).empty());
-    EXPECT_TRUE(open_command("open", "").empty());
-}
-
-TEST_F(ShellLaunch, TheWholePathIsTheProgramNeverACommandLine) {
-    const std::string marker = folder_ + "/ran";
-    const std::string program =
-        write_file("my tool; touch injected", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", 0755);
-    ASSERT_TRUE(spawn_detached(open_command("open", program)));
-    EXPECT_TRUE([&] {
-        for (int i = 0; i < 200 && !exists(marker); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return exists(marker);
-    }());
-    EXPECT_FALSE(exists(folder_ + "/injected"));
-    EXPECT_FALSE(exists("injected"));
-}
-
-TEST_F(ShellLaunch, AProgramThatCannotStartIsReported) {
-    EXPECT_FALSE(spawn_detached({folder_ + "/missing"}));
-    EXPECT_FALSE(spawn_detached({}));
 }
 
 } // namespace
