@@ -448,6 +448,16 @@ minimize to the tray with the cross.</translation>
         <translation>The change could not be written to the database.</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo_tray.cpp" line="87" />
+        <source>Engine not started</source>
+        <translation>Engine not started</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_tray.cpp" line="88" />
+        <source>The configuration could not be read; the buttons keep their normal job.</source>
+        <translation>The configuration could not be read; the buttons keep their normal job.</translation>
+    </message>
+    <message>
         <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
         <source>Release, </source>
         <translation>Release, </translation>

@@ -448,6 +448,16 @@ minimize the program to tray by clicking on the cross.</source>
         <translation>Изменение не удалось записать в базу данных.</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo_tray.cpp" line="87" />
+        <source>Engine not started</source>
+        <translation>Движок не запущен</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo_tray.cpp" line="88" />
+        <source>The configuration could not be read; the buttons keep their normal job.</source>
+        <translation>Не удалось прочитать настройки; кнопки работают как обычно.</translation>
+    </message>
+    <message>
         <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
         <source>Release, </source>
         <translation>Отпускание, </translation>

@@ -11,24 +11,28 @@ namespace {
 
 const char* const kKeydataFailed = "failed to update keydata";
 
+const char* const kSelectFailed = "failed to select profile data";
+
+QString select_keymap_statement(const QString& table) {
+    return QStringLiteral("SELECT id,code,action,macro,exe,txt FROM ") + table + QStringLiteral(" ORDER BY id");
+}
+
+void append_keymap_row(QVector<KeymapRow>& rows, const QSqlQuery& query) {
+    KeymapRow row;
+    row.id = query.value(0).toInt();
+    row.code = query.value(1).toUInt();
+    row.action = query.value(2).toInt();
+    row.macro = query.value(3).toString();
+    row.exe = query.value(4).toString();
+    row.txt = query.value(5).toString();
+    rows.append(row);
+}
+
 bool select_keymap(const QSqlDatabase& db, const QString& table, QVector<KeymapRow>& rows) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!exec_logged(query,
-                     QStringLiteral("SELECT id,action,macro,exe,txt FROM ") + table + QStringLiteral(" ORDER BY id"),
-                     "failed to select profile data")) {
-        return false;
-    }
-    while (query.next()) {
-        KeymapRow row;
-        row.id = query.value(0).toInt();
-        row.action = query.value(1).toInt();
-        row.macro = query.value(2).toString();
-        row.exe = query.value(3).toString();
-        row.txt = query.value(4).toString();
-        rows.append(row);
-    }
-    return true;
+    return exec_logged(query, select_keymap_statement(table), kSelectFailed) &&
+           read_rows(query, kSelectFailed, [&rows](const QSqlQuery& row) { append_keymap_row(rows, row); });
 }
 
 // The value columns a binding writes besides id, code and action; the other columns of a replaced row become NULL.
@@ -74,6 +78,13 @@ KeymapContents load_keymap(const QSqlDatabase& db, int profile_id, const QString
         select_keymap(db, contents.table, contents.rows);
     }
     return contents;
+}
+
+bool read_keymap(const QSqlDatabase& db, const QString& stored_table, QVector<KeymapRow>& rows) {
+    rows.clear();
+    const QString table = usable_keymap_table(stored_table);
+    return table.isEmpty() || read_table(db, select_keymap_statement(table), {}, table, kSelectFailed,
+                                         [&rows](const QSqlQuery& row) { append_keymap_row(rows, row); });
 }
 
 BindingValues binding_values(const QSqlDatabase& db, const QString& table, int key) {

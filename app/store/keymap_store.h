@@ -11,8 +11,9 @@
 namespace quillet::store {
 
 struct KeymapRow {
-    int id = 0;     // key number 1 to 9
-    int action = 0; // Action code
+    int id = 0;        // key number 1 to 9
+    uint32_t code = 0; // the button's code when it was bound
+    int action = 0;    // Action code
     QString macro;
     QString exe;
     QString txt;
@@ -31,6 +32,10 @@ QString create_keymap_table(const QSqlDatabase& db, int profile_id);
 // first gets the table created; when the select fails the table is created again under the name built from the id
 // and the select runs once more (at most twice in all).
 KeymapContents load_keymap(const QSqlDatabase& db, int profile_id, const QString& stored_table);
+
+// The rows of a keymap table by key number, read only, as the engine gets them. A name not of the program's form
+// or a table that does not exist holds none; false when the table cannot be read.
+bool read_keymap(const QSqlDatabase& db, const QString& stored_table, QVector<KeymapRow>& rows);
 
 struct BindingValues {
     QString macro;

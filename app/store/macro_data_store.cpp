@@ -10,24 +10,25 @@
 namespace quillet::store {
 namespace {
 
+const char* const kSelectFailed = "failed to select macro data";
+
+QString select_steps_statement(const QString& table) {
+    return QStringLiteral("SELECT type,code FROM ") + table + QStringLiteral(" ORDER BY id");
+}
+
+void append_step(QVector<MacroDataRow>& rows, const QSqlQuery& query) {
+    rows.append(MacroDataRow{query.value(0).toInt(), query.value(1).toUInt()});
+}
+
 bool select_macro_data(const QSqlDatabase& db, const QString& table, QVector<MacroDataRow>& rows) {
     if (table.isEmpty()) {
-        qDebug("failed to select macro data");
+        qDebug("%s", kSelectFailed);
         return false;
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!exec_logged(query, QStringLiteral("SELECT type,code FROM ") + table + QStringLiteral(" ORDER BY id"),
-                     "failed to select macro data")) {
-        return false;
-    }
-    while (query.next()) {
-        MacroDataRow row;
-        row.type = query.value(0).toInt();
-        row.code = query.value(1).toUInt();
-        rows.append(row);
-    }
-    return true;
+    return exec_logged(query, select_steps_statement(table), kSelectFailed) &&
+           read_rows(query, kSelectFailed, [&rows](const QSqlQuery& row) { append_step(rows, row); });
 }
 
 } // namespace
@@ -57,6 +58,13 @@ MacroDataContents load_macro_data(const QSqlDatabase& db, int macro_id, const QS
         select_macro_data(db, contents.table, contents.rows);
     }
     return contents;
+}
+
+bool read_macro_steps(const QSqlDatabase& db, const QString& stored_table, QVector<MacroDataRow>& steps) {
+    steps.clear();
+    const QString table = usable_macro_data_table(stored_table);
+    return table.isEmpty() || read_table(db, select_steps_statement(table), {}, table, kSelectFailed,
+                                         [&steps](const QSqlQuery& row) { append_step(steps, row); });
 }
 
 bool clear_macro_data(const QSqlDatabase& db, const QString& table) {

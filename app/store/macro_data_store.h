@@ -36,6 +36,10 @@ QString ensure_macro_data_table(const QSqlDatabase& db, int macro_id, const QStr
 // from the id and the select runs once more (at most twice in all).
 MacroDataContents load_macro_data(const QSqlDatabase& db, int macro_id, const QString& table);
 
+// The steps of a macro's data table in the order they were stored, read only, as the engine gets them. A name not
+// of the program's form or a table that does not exist holds none; false when the table cannot be read.
+bool read_macro_steps(const QSqlDatabase& db, const QString& stored_table, QVector<MacroDataRow>& steps);
+
 // Empties the table (start of a recording, or a recorded macro turned into a script).
 bool clear_macro_data(const QSqlDatabase& db, const QString& table);
 

@@ -48,6 +48,15 @@ int add_macro(const QSqlDatabase& db, const QString& name) {
     return macro_id_by_name(db, name);
 }
 
+bool find_macro(const QSqlDatabase& db, const QString& name, std::optional<MacroRow>& macro) {
+    macro.reset();
+    return read_table(db, QStringLiteral("SELECT id,name,data,script FROM macros WHERE name=? ORDER BY id LIMIT 1"),
+                      {name}, QStringLiteral("macros"), "failed to select macro", [&macro](const QSqlQuery& row) {
+                          macro = MacroRow{row.value(0).toInt(), row.value(1).toString(), row.value(2).toString(),
+                                           row.value(3).toString()};
+                      });
+}
+
 int macro_id_by_name(const QSqlDatabase& db, const QString& name) {
     QSqlQuery query(db);
     if (exec_bound(query, QStringLiteral("SELECT id FROM macros WHERE name=?"), {name}, nullptr) && query.next()) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace quillet::store {
 
 // Names with this prefix belong to the program's reserved macros, which the macros page never lists.
@@ -23,6 +25,10 @@ QVector<MacroRow> list_macros(const QSqlDatabase& db);
 // Inserts a macro with only its name; when that fails the macros table is created and the insert runs once more.
 // Then looks the new id up by name: the id, or -1 when it cannot be found.
 int add_macro(const QSqlDatabase& db, const QString& name);
+
+// The first macro stored under exactly this name (the lowest id), as the engine gets it: `macro` is left empty
+// when there is none (or no macros table). false when the table cannot be read.
+bool find_macro(const QSqlDatabase& db, const QString& name, std::optional<MacroRow>& macro);
 
 // Id of the first macro with exactly this name, -1 when none.
 int macro_id_by_name(const QSqlDatabase& db, const QString& name);

@@ -16,27 +16,36 @@ bool insert_profile(const QSqlDatabase& db, const QString& name, const QString& 
                       {name, exe}, failure_line);
 }
 
+const char* const kSelectProfiles = "SELECT id,name,type,exe,keymap FROM profiles ORDER BY ";
+
+// Appends the row a query stands on.
+void append_profile(QVector<ProfileRow>& rows, const QSqlQuery& query) {
+    ProfileRow row;
+    row.id = query.value(0).toInt();
+    row.name = query.value(1).toString();
+    row.type = query.value(2).toInt();
+    row.exe = query.value(3).toString();
+    row.keymap = query.value(4).toString();
+    rows.append(row);
+}
+
 } // namespace
 
 QVector<ProfileRow> list_profiles(const QSqlDatabase& db) {
     QVector<ProfileRow> rows;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!exec_logged(query,
-                     QStringLiteral("SELECT id,name,type,exe,keymap FROM profiles ORDER BY name COLLATE NOCASE ASC"),
-                     nullptr)) {
-        return rows;
-    }
-    while (query.next()) {
-        ProfileRow row;
-        row.id = query.value(0).toInt();
-        row.name = query.value(1).toString();
-        row.type = query.value(2).toInt();
-        row.exe = query.value(3).toString();
-        row.keymap = query.value(4).toString();
-        rows.append(row);
+    if (exec_logged(query, QLatin1String(kSelectProfiles) + QStringLiteral("name COLLATE NOCASE ASC"), nullptr)) {
+        read_rows(query, nullptr, [&rows](const QSqlQuery& row) { append_profile(rows, row); });
     }
     return rows;
+}
+
+bool read_profiles_by_id(const QSqlDatabase& db, QVector<ProfileRow>& profiles) {
+    profiles.clear();
+    return read_table(db, QLatin1String(kSelectProfiles) + QStringLiteral("id"), {}, QStringLiteral("profiles"),
+                      "failed to select profiles",
+                      [&profiles](const QSqlQuery& row) { append_profile(profiles, row); });
 }
 
 bool mark_current_profile(const QSqlDatabase& db, int profile_id) {

@@ -18,6 +18,10 @@ struct ProfileRow {
 // Every profile by name, ASCII letters without case. Empty when the table is missing.
 QVector<ProfileRow> list_profiles(const QSqlDatabase& db);
 
+// Every profile in the order stored (by id), as the engine gets them. A missing table holds none; false when the
+// table cannot be read.
+bool read_profiles_by_id(const QSqlDatabase& db, QVector<ProfileRow>& profiles);
+
 // Makes the profile with this id the only one with type 1; false when a statement failed.
 bool mark_current_profile(const QSqlDatabase& db, int profile_id);
 

@@ -3,32 +3,45 @@
 #include <QDebug>
 
 namespace quillet::store {
-namespace {
 
-bool report(bool ok, const char* failure_line) {
+bool logged(bool ok, const char* failure_line) {
     if (!ok && failure_line != nullptr) {
         qDebug("%s", failure_line);
     }
     return ok;
 }
 
-} // namespace
-
 bool exec_logged(QSqlQuery& query, const QString& statement, const char* failure_line) {
-    return report(query.exec(statement), failure_line);
+    return logged(query.exec(statement), failure_line);
 }
 
-bool exec_logged(QSqlQuery& query, const char* failure_line) { return report(query.exec(), failure_line); }
+bool exec_logged(QSqlQuery& query, const char* failure_line) { return logged(query.exec(), failure_line); }
 
 bool exec_bound(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values,
                 const char* failure_line) {
     if (!query.prepare(statement)) {
-        return report(false, failure_line);
+        return logged(false, failure_line);
     }
     for (const QVariant& value : values) {
         query.addBindValue(value);
     }
     return exec_logged(query, failure_line);
+}
+
+TableRead exec_read(const QSqlDatabase& db, QSqlQuery& query, const QString& statement,
+                    std::initializer_list<QVariant> values, const QString& table, const char* failure_line) {
+    if (exec_bound(query, statement, values, nullptr)) {
+        return TableRead::rows;
+    }
+    // Only a database that answers that the table is not there holds nothing; one that cannot say has failed.
+    QSqlQuery lookup(db);
+    if (exec_bound(lookup, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table},
+                   nullptr) &&
+        !lookup.next()) {
+        return TableRead::missing;
+    }
+    logged(false, failure_line);
+    return TableRead::failed;
 }
 
 } // namespace quillet::store

@@ -2,6 +2,8 @@
 // Every statement of the store runs through here, so a failure writes exactly its own fixed line to the debug
 // log (category "default") and nothing else; a null line means the statement logs nothing.
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -9,6 +11,9 @@
 #include <initializer_list>
 
 namespace quillet::store {
+
+// Logs the failure line when `ok` is false; returns `ok`.
+bool logged(bool ok, const char* failure_line);
 
 // Runs a statement text that carries no parameters.
 bool exec_logged(QSqlQuery& query, const QString& statement, const char* failure_line);
@@ -19,5 +24,40 @@ bool exec_logged(QSqlQuery& query, const char* failure_line);
 // Prepares the statement, binds the values in order and runs it.
 bool exec_bound(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values,
                 const char* failure_line);
+
+// A read of one table (prepared, bound, run), for a reader that must tell "nothing stored" from "cannot be read":
+// a table that does not exist holds nothing and logs nothing; a table that exists but cannot be read logs the
+// failure line.
+enum class TableRead { rows, missing, failed };
+TableRead exec_read(const QSqlDatabase& db, QSqlQuery& query, const QString& statement,
+                    std::initializer_list<QVariant> values, const QString& table, const char* failure_line);
+
+// Hands every row of a query that ran to `read_row`; false, with the failure line logged, when the rows end on an
+// error rather than at their end.
+template <typename ReadRow>
+bool read_rows(QSqlQuery& query, const char* failure_line, ReadRow read_row) {
+    while (query.next()) {
+        read_row(query);
+    }
+    return logged(query.lastError().type() == QSqlError::NoError, failure_line);
+}
+
+// Reads every row of `table` through exec_read and read_rows: true with the rows handed over, or with none when
+// the table does not exist; false when it cannot be read.
+template <typename ReadRow>
+bool read_table(const QSqlDatabase& db, const QString& statement, std::initializer_list<QVariant> values,
+                const QString& table, const char* failure_line, ReadRow read_row) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    switch (exec_read(db, query, statement, values, table, failure_line)) {
+    case TableRead::rows:
+        return read_rows(query, failure_line, read_row);
+    case TableRead::missing:
+        return true;
+    case TableRead::failed:
+        break;
+    }
+    return false;
+}
 
 } // namespace quillet::store

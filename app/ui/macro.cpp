@@ -16,7 +16,7 @@ Macro::Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent
         remove_hook_fn = reinterpret_cast<RemoveHookFn>(library.resolve("remove_hook"));
         qDebug("hook library loaded");
     } else {
-        qDebug("hook library NOT loaded");
+        qWarning("hook library NOT loaded: %s", qPrintable(library.errorString()));
     }
 
     connect(&timer, &QTimer::timeout, this, &Macro::on_timeout);

@@ -89,7 +89,8 @@ int Tavo::open_database() { return quillet::store::open_database(db, config_fold
 void Tavo::load_engine() {
     engine_library.setFileName(program_library_path(program_folder, QStringLiteral("engine")));
     if (!engine_library.load()) {
-        qDebug() << "engine library NOT loaded";
+        // Without the reason (a missing file, a missing dependency, a wrong architecture) nobody can mend it.
+        qWarning("engine library NOT loaded: %s", qPrintable(engine_library.errorString()));
         return;
     }
     start_engine = reinterpret_cast<StartEngineFn>(engine_library.resolve("start_engine"));
@@ -97,7 +98,7 @@ void Tavo::load_engine() {
     get_run = reinterpret_cast<GetRunFn>(engine_library.resolve("get_run"));
     set_run = reinterpret_cast<SetRunFn>(engine_library.resolve("set_run"));
     check_script = reinterpret_cast<CheckScriptFn>(engine_library.resolve("check_script"));
-    qDebug() << "engine library loaded";
+    qDebug("engine library loaded");
 }
 
 void Tavo::read_settings() {

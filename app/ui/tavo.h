@@ -130,6 +130,7 @@ private:
     void setup_tray();
     void show_page(int page);
     void restore_from_tray();
+    void show_from_tray();
     void free_block();
     // A write the user asked for did not reach the database: the program's message says so, and the caller shows
     // what is stored.

@@ -1,10 +1,13 @@
 #include "app/builder/engine_config_builder.h"
+#include "app/ui/action.h"
 #include "app/ui/tavo.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
+
+#include <exception>
 
 namespace {
 
@@ -47,6 +50,10 @@ void Tavo::restore_from_tray() {
         stop_engine();
     }
     free_block();
+    show_from_tray();
+}
+
+void Tavo::show_from_tray() {
     setWindowState(Qt::WindowActive);
     show();
 }
@@ -68,7 +75,20 @@ void Tavo::on_min() {
     if (start_engine == nullptr) {
         return;
     }
-    current_block = quillet::builder::build_engine_config(db);
+    bool built = false;
+    try {
+        built = quillet::builder::build_engine_config(db, current_block);
+    } catch (const std::exception& error) {
+        qWarning("engine configuration not built: %s", error.what());
+    }
+    if (!built) {
+        // Better the buttons keep their own job than do something other than what the user set.
+        show_from_tray();
+        Action message(this, tr("Engine not started"),
+                       tr("The configuration could not be read; the buttons keep their normal job."), 0);
+        message.exec();
+        return;
+    }
     start_engine(current_block);
 }
 

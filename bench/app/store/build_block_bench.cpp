@@ -111,7 +111,11 @@ void BM_BuildEngineConfig(benchmark::State& state) {
     for (auto _ : state) {
         peak_bytes.store(live_bytes.load());
         const std::size_t before = live_bytes.load();
-        profile_node* block = quillet::builder::build_engine_config(db);
+        profile_node* block = nullptr;
+        if (!quillet::builder::build_engine_config(db, block)) {
+            state.SkipWithError("the database could not be read");
+            break;
+        }
         peak_during_build = peak_bytes.load() - before;
         state.PauseTiming();
         steps = 0;

@@ -89,7 +89,7 @@ protected:
 
     const profile_node& build() {
         builder::free_engine_config(block_);
-        block_ = builder::build_engine_config(db_);
+        EXPECT_TRUE(builder::build_engine_config(db_, block_));
         EXPECT_NE(block_, nullptr);
         static const profile_node empty{};
         return block_ != nullptr ? *block_ : empty;
@@ -100,10 +100,12 @@ protected:
 
 TEST_F(EngineConfigBuilder, NoProfilesGiveANullBlockAndNoLog) {
     LogCapture log;
-    EXPECT_EQ(builder::build_engine_config(db_), nullptr);
+    EXPECT_TRUE(builder::build_engine_config(db_, block_));
+    EXPECT_EQ(block_, nullptr);
     sql(QStringLiteral(
         "CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT)"));
-    EXPECT_EQ(builder::build_engine_config(db_), nullptr);
+    EXPECT_TRUE(builder::build_engine_config(db_, block_));
+    EXPECT_EQ(block_, nullptr);
     EXPECT_THAT(log.lines(), IsEmpty());
 }
 
@@ -310,7 +312,8 @@ TEST_F(EngineConfigBuilder, BuildingAgainAfterFreeingGivesTheSameBlock) {
             ASSERT_TRUE(store::bind_button(db_, table, key, 0x200 + static_cast<uint32_t>(key), key));
         }
     }
-    profile_node* first = builder::build_engine_config(db_);
+    profile_node* first = nullptr;
+    ASSERT_TRUE(builder::build_engine_config(db_, first));
     ASSERT_NE(first, nullptr);
     std::vector<std::vector<Step>> first_steps;
     for (const profile_node* p = first; p != nullptr; p = p->next) {
@@ -330,6 +333,88 @@ TEST_F(EngineConfigBuilder, BuildingAgainAfterFreeingGivesTheSameBlock) {
     }
     EXPECT_EQ(second_steps.size(), 15u);
     EXPECT_EQ(second_steps, first_steps);
+}
+
+TEST_F(EngineConfigBuilder, EverythingComesInTheOrderItWasStoredWhateverTheScanOrder) {
+    recorded_macro(QStringLiteral("order"), {{1, 0x30}, {0, 20}, {1, 0x1E}, {1, 0x1000030}});
+    const QString first = keymap(profile(QStringLiteral("b first")));
+    keymap(profile(QStringLiteral("a second"), QStringLiteral("second.exe")));
+    ASSERT_TRUE(store::bind_macro(db_, first, 1, 0x201, QStringLiteral("order")));
+    ASSERT_TRUE(store::bind_button(db_, first, 2, 0x204, 9));
+    ASSERT_TRUE(store::bind_button(db_, first, 3, 0x205, 6));
+    // SQLite may return the rows of a select without ORDER BY in any order; this makes it return them backwards.
+    sql(QStringLiteral("PRAGMA reverse_unordered_selects=1"));
+
+    const profile_node& built = build();
+    ASSERT_NE(built.next, nullptr);
+    EXPECT_EQ(utf16(built.next->exe_name), QStringLiteral("second.exe"));
+    const auto bindings = bindings_of(built);
+    ASSERT_EQ(bindings.size(), 3u);
+    EXPECT_EQ(steps_of(*bindings[0]), (std::vector<Step>{{0x30, 0}, {0, 20}, {0x1E, 0}, {0x1000030, 0}}));
+    EXPECT_EQ(bindings[1]->code, 0x204u);
+    EXPECT_EQ(bindings[2]->code, 0x205u);
+}
+
+TEST_F(EngineConfigBuilder, AMacroBoundSeveralTimesPlaysTheSameEverywhere) {
+    recorded_macro(QStringLiteral("shared"), {{1, 0x1E}, {0, 7}, {1, 0x100001E}});
+    const int script = store::add_macro(db_, QStringLiteral("script"));
+    ASSERT_TRUE(store::set_macro_script(db_, script, QStringLiteral("print('x')")));
+    for (const char* name : {"one", "two"}) {
+        const QString table = keymap(profile(QString::fromLatin1(name)));
+        ASSERT_TRUE(store::bind_macro(db_, table, 1, 0x201, QStringLiteral("shared")));
+        ASSERT_TRUE(store::bind_macro(db_, table, 2, 0x204, QStringLiteral("script")));
+        ASSERT_TRUE(store::bind_macro(db_, table, 3, 0x207, QStringLiteral("shared")));
+    }
+    const profile_node& first = build();
+    ASSERT_NE(first.next, nullptr);
+    for (const profile_node* p : std::vector<const profile_node*>{&first, first.next}) {
+        const auto bindings = bindings_of(*p);
+        ASSERT_EQ(bindings.size(), 3u);
+        for (const binding_node* b : {bindings[0], bindings[2]}) {
+            EXPECT_EQ(b->action, static_cast<int32_t>(EngineAction::play_macro));
+            EXPECT_EQ(steps_of(*b), (std::vector<Step>{{0x1E, 0}, {0, 7}, {0x100001E, 0}}));
+        }
+        EXPECT_EQ(bindings[1]->action, static_cast<int32_t>(EngineAction::script));
+        EXPECT_EQ(script_text(*bindings[1]), QByteArray("print('x')"));
+        EXPECT_EQ(bindings[1]->steps, nullptr);
+    }
+}
+
+TEST_F(EngineConfigBuilder, ATableThatCannotBeReadBuildsNothingAndIsLogged) {
+    struct Case {
+        const char* what;
+        const char* broken; // replaces one table with one the builder's read fails on
+        const char* line;
+    };
+    const Case cases[] = {
+        {"profiles", "CREATE TABLE profiles(id INTEGER PRIMARY KEY, name TEXT)", "failed to select profiles"},
+        {"a keymap", "CREATE TABLE keymap_1(id INTEGER PRIMARY KEY, action INT)", "failed to select profile data"},
+        {"macros", "CREATE TABLE macros(id INTEGER PRIMARY KEY, name TEXT)", "failed to select macro"},
+        {"a macro's steps", "CREATE TABLE macro_data_1(id INTEGER PRIMARY KEY, type INT)",
+         "failed to select macro data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"profiles", "keymap_1", "macros", "macro_data_1"}) {
+            sql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        }
+        recorded_macro(QStringLiteral("m"), {{1, 0x1E}});
+        const int id = profile(QStringLiteral("p"));
+        ASSERT_EQ(id, 1);
+        ASSERT_TRUE(store::bind_macro(db_, keymap(id), 1, 0x201, QStringLiteral("m")));
+        const QString broken = QString::fromLatin1(c.broken);
+        sql(QStringLiteral("DROP TABLE ") + broken.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0));
+        sql(broken);
+        if (QLatin1String(c.what) == QLatin1String("profiles")) {
+            sql(QStringLiteral("INSERT INTO profiles VALUES(1, 'p')"));
+        }
+
+        LogCapture log;
+        profile_node* block = nullptr;
+        EXPECT_FALSE(builder::build_engine_config(db_, block));
+        EXPECT_EQ(block, nullptr);
+        EXPECT_THAT(log.lines(), ::testing::Contains(test_support::debug_line(c.line)));
+    }
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(ShippedDatabase, TheButtonActionsPlayAPressAndAReleaseOfTheirButton) {
     for (int action = 1; action <= 5; ++action) {
         ASSERT_TRUE(store::bind_button(db_, table, action, 0x282, action));
     }
-    block_ = builder::build_engine_config(db_);
+    ASSERT_TRUE(builder::build_engine_config(db_, block_));
     ASSERT_NE(block_, nullptr);
     EXPECT_EQ(block_->is_current, 1u) << "the first profile in the shipped database becomes current";
 

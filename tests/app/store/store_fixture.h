@@ -1,8 +1,9 @@
 #pragma once
-// A real SQLite database in a fresh temporary program folder, opened the way the program opens it, and a capture
-// of what the store writes to Qt's log.
+// A real SQLite database in a fresh temporary program folder, opened the way the program opens it; the capture of
+// what the store writes to Qt's log comes along.
 
 #include "app/store/database.h"
+#include "tests/app/log_capture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,53 +20,6 @@
 #include <vector>
 
 namespace quillet::test_support {
-
-struct LogLine {
-    QtMsgType type;
-    QString category;
-    QString text;
-    bool operator==(const LogLine& other) const {
-        return type == other.type && category == other.category && text == other.text;
-    }
-};
-
-inline void PrintTo(const LogLine& line, std::ostream* os) {
-    *os << "{" << line.type << ", " << line.category.toStdString() << ", \"" << line.text.toStdString() << "\"}";
-}
-
-inline LogLine debug_line(const char* text) { return {QtDebugMsg, QStringLiteral("default"), QString::fromUtf8(text)}; }
-
-// Collects every message while alive; the previous handler comes back afterwards.
-class LogCapture {
-public:
-    LogCapture() {
-        instance() = this;
-        previous_ = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(previous_);
-        instance() = nullptr;
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<LogLine>& lines() const { return lines_; }
-    void clear() { lines_.clear(); }
-
-private:
-    static LogCapture*& instance() {
-        static LogCapture* current = nullptr;
-        return current;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (instance() != nullptr) {
-            instance()->lines_.push_back({type, QString::fromUtf8(context.category), text});
-        }
-    }
-
-    QtMessageHandler previous_ = nullptr;
-    std::vector<LogLine> lines_;
-};
 
 inline void ensure_application() {
     if (QCoreApplication::instance() == nullptr) {

@@ -1,4 +1,10 @@
 // The window's own behaviour: page navigation, the page labels, dragging by the info strip, the blur and the slots.
+#include "app/ui/action.h"
+#include "app/ui/macro.h"
+#include "app/ui/profile.h"
+#include "app/ui/script.h"
+#include "app/ui/text.h"
+#include "tests/app/log_capture.h"
 #include "tests/app/ui/window_fixture.h"
 
 #include <QApplication>
@@ -195,6 +201,61 @@ TEST_F(MainWindow, DeclaresItsSlotsInOrderWithTheirParameterNames) {
     }
     EXPECT_EQ(declared, expected);
     EXPECT_EQ(meta->propertyCount(), meta->propertyOffset());
+}
+
+using quillet::test_support::LogCapture;
+
+// The lines of a capture that say something about the program's own signals and slots; the offscreen platform's
+// tray writes one about an interface of its own.
+QStringList connection_lines(const LogCapture& log) {
+    QStringList found;
+    for (const auto& line : log.lines()) {
+        if ((line.text.contains(QLatin1String("connectSlotsByName")) ||
+             line.text.startsWith(QLatin1String("QObject::connect"))) &&
+            !line.text.contains(QLatin1String("QPlatformNativeInterface"))) {
+            found << line.text;
+        }
+    }
+    return found;
+}
+
+class Startup : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        write_file("models/m.um", "name=Mouse\nkeyx=10,20,519,Middle\n");
+    }
+};
+
+TEST_F(Startup, TheWindowAndEveryDialogConnectWithoutALineOnStandardError) {
+    LogCapture log;
+    start();
+    {
+        Profile create(window.get());
+        Profile edit(QStringLiteral("Game"), QStringLiteral("game.exe"), 1, window.get());
+        Profile name(QStringLiteral("Create macro"), QStringLiteral("Create macro"), window.get());
+        Action question(window.get(), QStringLiteral("t"), QStringLiteral("x"), 1);
+        Text text(window.get(), QString());
+        Script script(window.get(), QString(), nullptr);
+        Macro record(nullptr, 0, window.get(), folder.path());
+    }
+    EXPECT_EQ(connection_lines(log), QStringList());
+}
+
+TEST_F(Startup, AnEngineThatDoesNotLoadIsLoggedWithTheReason) {
+    write_file(QFileInfo(program_library_path(folder.path(), QStringLiteral("engine"))).fileName(), "not a library");
+    LogCapture log;
+    start();
+    QStringList reasons;
+    for (const auto& line : log.lines()) {
+        if (line.type == QtWarningMsg && line.text.startsWith(QLatin1String("engine library NOT loaded: "))) {
+            reasons << line.text;
+        }
+    }
+    ASSERT_EQ(reasons.size(), 1) << log.lines().size();
+    // The loader's own words name the file.
+    EXPECT_TRUE(reasons[0].contains(QLatin1String("engine"))) << reasons[0];
+    EXPECT_GT(reasons[0].size(), QStringLiteral("engine library NOT loaded: ").size() + 10) << reasons[0];
 }
 
 } // namespace

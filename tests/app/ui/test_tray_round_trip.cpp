@@ -149,4 +149,20 @@ TEST_F(ProgramFolder, LoadingALanguageRetranslatesTheWindowAtOnce) {
     }
 }
 
+TEST_F(ProgramFolder, AConfigurationThatCannotBeReadStartsNoEngineAndSaysSo) {
+    // A keymap table the builder cannot read: the column of the button codes is gone.
+    run_sql({"DROP TABLE keymap_2", "CREATE TABLE keymap_2(id INTEGER PRIMARY KEY NOT NULL, action INT)"});
+    calls();
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers({answer_action(true, &seen)});
+        window->icon_action(QSystemTrayIcon::Trigger);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Движок не запущен"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("Не удалось прочитать настройки; кнопки работают как обычно."));
+    EXPECT_EQ(calls(), QStringLiteral("stop_engine\n"));
+    EXPECT_TRUE(window->isVisible());
+}
+
 } // namespace
