@@ -4,6 +4,7 @@
 #include "engine/core/macro_playback.h"
 #include "engine/core/profile_choice.h"
 #include "shared/event_forming.h"
+#include "shared/library_log.h"
 #include "shared/macro_codes.h"
 
 #include <condition_variable>
@@ -128,8 +129,14 @@ int32_t Engine::start(const profile_node* config) {
     session_ = session;
     live_ = session.get();
     keyboard_hooked_ = platform_.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
+    if (!keyboard_hooked_) {
+        log_line(LogLevel::warning, "the keyboard hook cannot be installed; keys pass unchanged");
+    }
     const std::intptr_t mouse_hook = platform_.install_mouse_hook(*this, platform::HookScope::bound_codes);
     mouse_hooked_ = mouse_hook != 0;
+    if (!mouse_hooked_) {
+        log_line(LogLevel::warning, "the mouse hook cannot be installed; mouse input passes unchanged");
+    }
     platform_.set_bound_codes(bound_codes_of(session->active.load()));
 
     // Without a worker the hooks still consume bound presses; their items wait in the queue until stop.
@@ -146,14 +153,15 @@ void Engine::stop() {
     if (!running_.load()) {
         return;
     }
-    if (keyboard_hooked_) {
-        platform_.remove_keyboard_hook();
-        keyboard_hooked_ = false;
+    // A removal is certain even when the desktop does not confirm it in time: the hooks are not called again.
+    if (keyboard_hooked_ && !platform_.remove_keyboard_hook()) {
+        log_line(LogLevel::warning, "the desktop did not confirm the removal of the keyboard hook in time");
     }
-    if (mouse_hooked_) {
-        platform_.remove_mouse_hook();
-        mouse_hooked_ = false;
+    if (mouse_hooked_ && !platform_.remove_mouse_hook()) {
+        log_line(LogLevel::warning, "the desktop did not confirm the removal of the mouse hook in time");
     }
+    keyboard_hooked_ = false;
+    mouse_hooked_ = false;
     live_ = nullptr;
 
     Session& session = *session_;

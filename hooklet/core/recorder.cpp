@@ -1,6 +1,7 @@
 #include "hooklet/core/recorder.h"
 
 #include "shared/event_forming.h"
+#include "shared/library_log.h"
 #include "shared/macro_codes.h"
 
 namespace quillet::hooklet {
@@ -39,6 +40,12 @@ std::intptr_t Recorder::start(bool with_delays, RecordCallback callback, std::in
     }
     const std::intptr_t keyboard = platform_.install_keyboard_hook(*this, platform::HookScope::all_input);
     const std::intptr_t mouse = platform_.install_mouse_hook(*this, platform::HookScope::all_input);
+    if (keyboard == 0) {
+        log_line(LogLevel::warning, "the recording's keyboard hook cannot be installed; keys are not recorded");
+    }
+    if (mouse == 0) {
+        log_line(LogLevel::warning, "the recording's mouse hook cannot be installed; the mouse is not recorded");
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     keyboard_hook_ = keyboard;
     mouse_hook_ = mouse;

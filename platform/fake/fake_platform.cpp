@@ -46,8 +46,9 @@ bool FakePlatform::remove_keyboard_hook() {
     keyboard_sink_ = nullptr;
     keyboard_scope_.reset();
     hook_calls_.push_back(HookCall::keyboard_removed);
+    const bool confirmed = !keyboard_remove_fails_;
     note_change(lock);
-    return true;
+    return confirmed;
 }
 
 bool FakePlatform::remove_mouse_hook() {
@@ -58,8 +59,9 @@ bool FakePlatform::remove_mouse_hook() {
     mouse_sink_ = nullptr;
     mouse_scope_.reset();
     hook_calls_.push_back(HookCall::mouse_removed);
+    const bool confirmed = !mouse_remove_fails_;
     note_change(lock);
-    return true;
+    return confirmed;
 }
 
 void FakePlatform::set_bound_codes(const std::vector<uint32_t>& codes) {
@@ -232,6 +234,12 @@ void FakePlatform::set_hook_install_fails(bool keyboard, bool mouse) {
     std::lock_guard<std::mutex> lock(mutex_);
     keyboard_install_fails_ = keyboard;
     mouse_install_fails_ = mouse;
+}
+
+void FakePlatform::set_hook_remove_fails(bool keyboard, bool mouse) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keyboard_remove_fails_ = keyboard;
+    mouse_remove_fails_ = mouse;
 }
 
 void FakePlatform::set_clipboard_fails(bool fails) {

@@ -71,6 +71,8 @@ public:
     void set_scan_code(uint32_t vk, uint32_t scan);
     void set_foreground(WindowId window, std::u16string executable_path);
     void set_hook_install_fails(bool keyboard, bool mouse);
+    // A removal still removes the hook, but reports false, as a backend does whose own thread did not confirm it.
+    void set_hook_remove_fails(bool keyboard, bool mouse);
     void set_clipboard_fails(bool fails);
     // Virtual time only: every wait that reaches its deadline ends this much later, like a coarse system timer.
     void set_oversleep_ms(uint64_t ms);
@@ -117,6 +119,8 @@ private:
     std::optional<HookScope> mouse_scope_;
     bool keyboard_install_fails_ = false;
     bool mouse_install_fails_ = false;
+    bool keyboard_remove_fails_ = false;
+    bool mouse_remove_fails_ = false;
     std::intptr_t next_handle_ = 1;
 
     std::map<uint32_t, bool> held_;

@@ -28,7 +28,7 @@ ClipboardOwner::ClipboardOwner(const char* display_name) : connection_(display_n
     text_ = XInternAtom(display_, "TEXT", False);
     string_ = XA_STRING;
     XFlush(display_);
-    has_wake_counter_ = thread_.start(display_, [this] { run(); });
+    thread_.start(display_, [this] { run(); });
 }
 
 ClipboardOwner::~ClipboardOwner() {
@@ -39,7 +39,7 @@ ClipboardOwner::~ClipboardOwner() {
 }
 
 bool ClipboardOwner::offer(const std::u16string& text) {
-    if (!display_ || !has_wake_counter_) {
+    if (!thread_.started()) {
         return false;
     }
     std::unique_lock<std::mutex> lock(mutex_);

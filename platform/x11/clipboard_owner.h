@@ -33,7 +33,6 @@ private:
     Display* display_ = nullptr;
     Window window_ = None;
     Atom clipboard_ = None, targets_ = None, utf8_string_ = None, text_ = None, string_ = None;
-    bool has_wake_counter_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;

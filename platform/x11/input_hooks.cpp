@@ -49,7 +49,9 @@ InputHooks::InputHooks(const char* display_name, InjectedLog& injected)
     }
     passive_grabs_ = std::make_unique<PassiveGrabs>(display_, root_, pointer_id_, keyboard_id_);
     recording_grab_ = std::make_unique<RecordingGrab>(display_, root_, keyboard_id_);
-    thread_.start(display_, [this] { run(); });
+    if (!thread_.start(display_, [this] { run(); })) {
+        log_line(LogLevel::warning, "the input thread cannot start; input is not watched");
+    }
 }
 
 bool InputHooks::find_devices() {
@@ -85,8 +87,11 @@ bool InputHooks::install(Kind kind, InputSink& sink, HookScope scope) {
             wanted_.mouse_scope = scope;
         }
     }
-    request_and_wait();
-    return true;
+    if (request_and_wait()) {
+        return true;
+    }
+    remove(kind);
+    return false;
 }
 
 bool InputHooks::remove(Kind kind) {
@@ -100,8 +105,13 @@ bool InputHooks::remove(Kind kind) {
         was_installed = sink != nullptr;
         sink = nullptr;
     }
-    request_and_wait();
-    return was_installed;
+    if (request_and_wait()) {
+        return was_installed;
+    }
+    // The thread is stuck somewhere; it takes the removal when it goes on, but the sink must not be called before.
+    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+    (kind == Kind::keyboard ? keyboard_sink_ : mouse_sink_) = nullptr;
+    return false;
 }
 
 void InputHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
@@ -112,10 +122,12 @@ void InputHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         wanted_.codes = codes;
     }
-    request_and_wait();
+    if (!request_and_wait()) {
+        log_line(LogLevel::warning, "the input thread did not take the new bound buttons and keys in time");
+    }
 }
 
-void InputHooks::request_and_wait() {
+bool InputHooks::request_and_wait() {
     uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
@@ -123,11 +135,11 @@ void InputHooks::request_and_wait() {
     }
     if (thread_.on_thread()) {
         apply_wanted();
-        return;
+        return true;
     }
     thread_.wake();
     std::unique_lock<std::mutex> lock(wanted_mutex_);
-    applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; });
+    return applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; });
 }
 
 uint64_t InputHooks::now_ms() const {
@@ -176,11 +188,14 @@ void InputHooks::apply_wanted() {
         wanted = wanted_;
         ticket = requested_;
     }
-    keyboard_sink_ = wanted.keyboard;
-    mouse_sink_ = wanted.mouse;
+    {
+        std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+        keyboard_sink_ = wanted.keyboard;
+        mouse_sink_ = wanted.mouse;
+    }
     const bool recording = (wanted.keyboard && wanted.keyboard_scope == HookScope::all_input) ||
                            (wanted.mouse && wanted.mouse_scope == HookScope::all_input);
-    select_raw_events(keyboard_sink_ || mouse_sink_);
+    select_raw_events(wanted.keyboard || wanted.mouse);
     if (recording) {
         passive_grabs_->update({}, wanted.codes);
         if (!recording_grab_->active()) {
@@ -293,18 +308,21 @@ HeldModifiers InputHooks::note_key_state(unsigned keycode, bool press) {
 void InputHooks::deliver_key(int source, unsigned keycode, bool press, bool repeat, uint32_t time, bool call_sink) {
     const HeldModifiers held = repeat ? held_modifiers() : note_key_state(keycode, press);
     const bool injected = !repeat && claim_injected(source, FakeEvent::Kind::key, keycode, press);
-    if (!call_sink || !keyboard_sink_) {
+    if (!call_sink) {
         return;
     }
     KeyboardRecord record = key_record_of_keycode(keycode, press, held, time);
     if (injected) {
         record.flags |= kKeyInjected;
     }
-    keyboard_sink_->on_keyboard(record);
+    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+    if (keyboard_sink_) {
+        keyboard_sink_->on_keyboard(record);
+    }
 }
 
 void InputHooks::deliver_button(bool injected, unsigned button, bool press, uint32_t time, bool call_sink) {
-    if (!call_sink || !mouse_sink_) {
+    if (!call_sink) {
         return;
     }
     auto record = mouse_record_of_button(button, press, time);
@@ -314,7 +332,10 @@ void InputHooks::deliver_button(bool injected, unsigned button, bool press, uint
     if (injected) {
         record->flags |= kMouseInjected;
     }
-    mouse_sink_->on_mouse(*record);
+    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+    if (mouse_sink_) {
+        mouse_sink_->on_mouse(*record);
+    }
 }
 
 void InputHooks::handle_recorded_button(const XButtonEvent& event) {
@@ -362,6 +383,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
         if (injected) {
             record.flags |= kKeyInjected;
         }
+        std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
         if (keyboard_sink_) {
             verdict = keyboard_sink_->on_keyboard(record);
         }
@@ -372,6 +394,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
         if (record && injected) {
             record->flags |= kMouseInjected;
         }
+        std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
         if (record && mouse_sink_) {
             verdict = mouse_sink_->on_mouse(*record);
         }

@@ -38,8 +38,10 @@ public:
 
     bool available() const { return thread_.started(); }
 
-    // Both return once the thread works with the new state, so a removed sink is never called afterwards. Safe to
-    // call from inside a sink.
+    // Each returns once the thread works with the new state, or after a bound on the wait; safe to call from inside
+    // a sink. An install the thread did not take in time is undone and reported as failed. A removal is certain
+    // either way: the sink is never called once it returns; it reports false when there was no such hook or when
+    // the thread had not taken it in time (the server may then still hold the bound input back for a moment).
     bool install(Kind kind, InputSink& sink, HookScope scope);
     bool remove(Kind kind);
     void set_bound_codes(const std::vector<uint32_t>& codes);
@@ -65,7 +67,8 @@ private:
 
     bool find_devices();
     void run();
-    void request_and_wait();
+    // Whether the thread took the request within the bound.
+    bool request_and_wait();
     void apply_wanted();
     void select_raw_events(bool on);
     void handle_generic(XGenericEventCookie& cookie);
@@ -96,9 +99,13 @@ private:
     std::mutex pointer_answer_mutex_;
     ActiveWindowFollower active_window_;
 
-    // Owned by the thread.
+    // The sinks in force. The thread calls them holding the lock, so one that is cleared under it is never called
+    // again; the thread may take the lock again from inside a sink (a sink that removes its own hook).
+    std::recursive_mutex sink_mutex_;
     InputSink* keyboard_sink_ = nullptr;
     InputSink* mouse_sink_ = nullptr;
+
+    // Owned by the thread.
     bool raw_selected_ = false;
     std::unique_ptr<PassiveGrabs> passive_grabs_;
     std::unique_ptr<RecordingGrab> recording_grab_;

@@ -1,8 +1,11 @@
 #include "platform/x11/x_connection.h"
 
 #include "platform/x11/x_errors.h"
+#include "shared/library_log.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -36,9 +39,13 @@ ConnectionThread::~ConnectionThread() {
 
 bool ConnectionThread::start(Display* display, std::function<void()> body) {
     wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake_fd_ < 0) {
+        log_line(LogLevel::warning, "cannot make a wake-up counter for an X thread: %s", std::strerror(errno));
+        return false;
+    }
     connection_fd_ = ConnectionNumber(display);
     thread_ = std::thread(std::move(body));
-    return wake_fd_ >= 0;
+    return true;
 }
 
 void ConnectionThread::stop() {

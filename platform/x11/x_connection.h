@@ -36,7 +36,8 @@ public:
     ConnectionThread(const ConnectionThread&) = delete;
     ConnectionThread& operator=(const ConnectionThread&) = delete;
 
-    // Makes the wake-up counter and starts `body` on the thread; false when the counter cannot be made.
+    // Makes the wake-up counter and starts `body` on the thread; false, and no thread, when the counter cannot be
+    // made (a thread that cannot be woken could never be told to end).
     bool start(Display* display, std::function<void()> body);
     bool started() const { return thread_.joinable(); }
     // Ends and joins the thread.

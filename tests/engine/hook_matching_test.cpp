@@ -171,9 +171,23 @@ TEST_F(HookMatching, EmptyOrNullConfigurationPassesEverything) {
 TEST_F(HookMatching, AFailedMouseHookLetsMouseInputPassAndShowsInTheResult) {
     bind_named(b.profile(), 0x201, u"left");
     fake.set_hook_install_fails(false, true);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(engine.start(b.block()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "quillet: the mouse hook cannot be installed; mouse input passes unchanged\n");
     EXPECT_FALSE(fake.feed_mouse(mouse(kWmLButtonDown)).has_value());
     EXPECT_TRUE(fake.keyboard_hook_installed());
+}
+
+TEST_F(HookMatching, AHookRemovalTheDesktopDidNotConfirmIsReported) {
+    bind_named(b.profile(), 0x201, u"left");
+    fake.set_hook_remove_fails(true, false);
+    engine.start(b.block());
+    ::testing::internal::CaptureStderr();
+    engine.stop();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "quillet: the desktop did not confirm the removal of the keyboard hook in time\n");
+    EXPECT_FALSE(fake.feed_keyboard(key_down(kVkA, kScanA)).has_value()) << "the hook is gone all the same";
 }
 
 } // namespace

@@ -240,7 +240,10 @@ TEST(Recorder, FailedMouseHookShowsAsNullHandle) {
     FakePlatform desktop;
     desktop.set_hook_install_fails(false, true);
     Recorder recorder(desktop);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(recorder.start(true, nullptr, 0), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "quillet: the recording's mouse hook cannot be installed; the mouse is not recorded\n");
     EXPECT_TRUE(desktop.keyboard_hook_installed());
     EXPECT_EQ(recorder.stop(), 0);
     EXPECT_FALSE(desktop.keyboard_hook_installed());

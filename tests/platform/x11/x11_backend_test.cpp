@@ -9,16 +9,25 @@
 
 #include <gtest/gtest.h>
 
+// Xlib's macros would break GoogleTest's own names, so the backend's Xlib users come after it.
+#include "platform/x11/input_hooks.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
+#include <fcntl.h>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quillet::platform::x11 {
@@ -471,6 +480,71 @@ TEST_F(X11Backend, ASinkMayRemoveItsHooksFromInsideACall) {
     EXPECT_FALSE(platform_.remove_keyboard_hook());
 }
 
+// Stays in its first call until it is let go, as a sink stuck on something would, and counts the calls that come
+// after it was told it is removed.
+class StallingSink : public InputSink {
+public:
+    Verdict on_keyboard(const KeyboardRecord&) override { return heard(); }
+    Verdict on_mouse(const MouseRecord&) override { return heard(); }
+    bool wait_until_stalled() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return stalled_; });
+    }
+    void let_go() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        let_go_ = true;
+        changed_.notify_all();
+    }
+    void removed() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        removed_ = true;
+    }
+    int calls_after_removal() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_after_removal_;
+    }
+
+private:
+    Verdict heard() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (removed_) {
+            ++calls_after_removal_;
+        }
+        if (!stalled_) {
+            stalled_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return let_go_; });
+        }
+        return Verdict::consume;
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stalled_ = false;
+    bool let_go_ = false;
+    bool removed_ = false;
+    int calls_after_removal_ = 0;
+};
+
+TEST_F(X11Backend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
+    StallingSink sink;
+    ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    platform_.set_bound_codes({kMiddleButton});
+    xdotool("mousedown 2 mouseup 2");
+    ASSERT_TRUE(sink.wait_until_stalled());
+    // Let go only after the removal has waited its full time for the input thread.
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        sink.let_go();
+    });
+    const bool removed = platform_.remove_mouse_hook();
+    sink.removed();
+    later.join();
+    settle();
+    EXPECT_FALSE(removed) << "the input thread had not taken the removal";
+    EXPECT_EQ(sink.calls_after_removal(), 0) << "the release queued behind the stuck press";
+}
+
 TEST_F(X11Backend, ClipboardServesTheTextToOtherPrograms) {
     const std::u16string text = u"grüße € Привет";
     const std::string utf8 = "gr\xC3\xBC\xC3\x9F"
@@ -555,6 +629,50 @@ TEST(X11BackendWithoutWindowManager, NoWindowIsNamed) {
     ASSERT_TRUE(client.ready());
     EXPECT_EQ(platform.foreground_window(), kNoWindow);
     EXPECT_TRUE(platform.executable_path_of(platform.foreground_window()).empty());
+}
+
+// All descriptors but one taken: the connection gets that one, its wake-up counter none.
+class DescriptorsRunningOut {
+public:
+    DescriptorsRunningOut() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) {
+            taken_.push_back(fd);
+        }
+        close(taken_.back());
+        taken_.pop_back();
+    }
+    ~DescriptorsRunningOut() {
+        for (const int fd : taken_) {
+            close(fd);
+        }
+        setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+TEST(X11BackendWithoutAWakeUpCounter, WatchesNothingAndEndsAtOnce) {
+    InjectedLog injected;
+    std::optional<InputHooks> hooks;
+    {
+        const DescriptorsRunningOut running_out;
+        hooks.emplace(nullptr, injected);
+    }
+    BindingSink sink;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(hooks->install(InputHooks::Kind::mouse, sink, HookScope::bound_codes));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "waited for a thread never woken";
+    auto ended = std::async(std::launch::async, [&] { hooks.reset(); });
+    if (ended.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the input thread is never told to end";
+        std::_Exit(1);
+    }
 }
 
 TEST(X11BackendWithoutDisplay, InstallsNothingAndNeverFails) {

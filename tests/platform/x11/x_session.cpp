@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +30,17 @@ std::string command_output(const std::string& command) {
     }
     pclose(pipe);
     return output;
+}
+
+pid_t x_server_pid() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':') {
+        return 0;
+    }
+    const std::string number(display + 1, std::strcspn(display + 1, "."));
+    std::ifstream lock("/tmp/.X" + number + "-lock");
+    long pid = 0;
+    return lock >> pid ? static_cast<pid_t>(pid) : 0;
 }
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

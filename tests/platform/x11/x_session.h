@@ -18,6 +18,9 @@ int run_command(const std::string& command);
 // Runs a command line and gives what it wrote to standard output.
 std::string command_output(const std::string& command);
 
+// The process of the X server named by DISPLAY, from the lock file the server keeps; 0 when it cannot be read.
+pid_t x_server_pid();
+
 // Polls `done` until it holds or the timeout passes; tells whether it held.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(3));
 
