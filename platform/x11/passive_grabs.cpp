@@ -20,55 +20,63 @@ std::vector<XIGrabModifiers> grab_modifiers_of(const std::vector<unsigned>& stat
 } // namespace
 
 void PassiveGrabs::update(const GrabTargets& targets, const std::vector<uint32_t>& codes) {
-    XIGrabModifiers any{static_cast<int>(XIAnyModifier), 0};
-    for (const unsigned button : grabbed_.buttons) {
-        if (!targets.buttons.count(button)) {
-            XIUngrabButton(display_, pointer_id_, static_cast<int>(button), root_, 1, &any);
-        }
-    }
-    for (const unsigned keycode : grabbed_.keycodes) {
-        if (!targets.keycodes.count(keycode)) {
-            XIUngrabKeycode(display_, keyboard_id_, static_cast<int>(keycode), root_, 1, &any);
-        }
-    }
-    for (const unsigned button : targets.buttons) {
-        if (!grabbed_.buttons.count(button)) {
-            grab_button(button, codes_grabbed_by(codes, true, button));
-        }
-    }
-    for (const unsigned keycode : targets.keycodes) {
-        if (!grabbed_.keycodes.count(keycode)) {
-            grab_keycode(keycode, codes_grabbed_by(codes, false, keycode));
-        }
-    }
-    grabbed_ = targets;
+    update_kind(Kind::button, targets.buttons, codes);
+    update_kind(Kind::keycode, targets.keycodes, codes);
 }
 
-void PassiveGrabs::grab_button(unsigned button, const std::vector<uint32_t>& codes) {
-    XiEventMask events(pointer_id_, {XI_ButtonPress, XI_ButtonRelease});
-    XIGrabModifiers any{static_cast<int>(XIAnyModifier), 0};
-    if (XIGrabButton(display_, pointer_id_, static_cast<int>(button), root_, None, XIGrabModeSync, XIGrabModeAsync,
-                     False, &events.mask, 1, &any) == 0) {
-        return;
+void PassiveGrabs::update_kind(Kind kind, const std::set<unsigned>& wanted, const std::vector<uint32_t>& codes) {
+    std::map<unsigned, Grab>& grabs = kind == Kind::button ? buttons_ : keycodes_;
+    for (auto it = grabs.begin(); it != grabs.end();) {
+        if (wanted.count(it->first)) {
+            ++it;
+            continue;
+        }
+        ungrab(kind, it->first, it->second);
+        it = grabs.erase(it);
     }
-    std::vector<XIGrabModifiers> variants = grab_modifiers_of(modifier_states_for(codes));
-    if (XIGrabButton(display_, pointer_id_, static_cast<int>(button), root_, None, XIGrabModeSync, XIGrabModeAsync,
-                     False, &events.mask, static_cast<int>(variants.size()), variants.data()) != 0) {
-        report_failure("button " + std::to_string(button));
+    for (const unsigned detail : wanted) {
+        const std::vector<unsigned> states = modifier_states_for(codes_grabbed_by(codes, kind == Kind::button, detail));
+        const auto held = grabs.find(detail);
+        if (held != grabs.end()) {
+            if (held->second.any_modifier || held->second.states == states) {
+                continue;
+            }
+            ungrab(kind, detail, held->second);
+        }
+        grabs[detail] = grab(kind, detail, states);
     }
 }
 
-void PassiveGrabs::grab_keycode(unsigned keycode, const std::vector<uint32_t>& codes) {
-    XiEventMask events(keyboard_id_, {XI_KeyPress, XI_KeyRelease});
-    XIGrabModifiers any{static_cast<int>(XIAnyModifier), 0};
-    if (XIGrabKeycode(display_, keyboard_id_, static_cast<int>(keycode), root_, XIGrabModeSync, XIGrabModeAsync, False,
-                      &events.mask, 1, &any) == 0) {
-        return;
+PassiveGrabs::Grab PassiveGrabs::grab(Kind kind, unsigned detail, const std::vector<unsigned>& states) {
+    const bool button = kind == Kind::button;
+    const int device = button ? pointer_id_ : keyboard_id_;
+    XiEventMask events(device, button ? std::vector<int>{XI_ButtonPress, XI_ButtonRelease}
+                                      : std::vector<int>{XI_KeyPress, XI_KeyRelease});
+    const auto request = [&](std::vector<XIGrabModifiers> modifiers) {
+        const int count = static_cast<int>(modifiers.size());
+        return button ? XIGrabButton(display_, device, static_cast<int>(detail), root_, None, XIGrabModeSync,
+                                     XIGrabModeAsync, False, &events.mask, count, modifiers.data())
+                      : XIGrabKeycode(display_, device, static_cast<int>(detail), root_, XIGrabModeSync,
+                                      XIGrabModeAsync, False, &events.mask, count, modifiers.data());
+    };
+    if (request({{static_cast<int>(XIAnyModifier), 0}}) == 0) {
+        return Grab{};
     }
-    std::vector<XIGrabModifiers> variants = grab_modifiers_of(modifier_states_for(codes));
-    if (XIGrabKeycode(display_, keyboard_id_, static_cast<int>(keycode), root_, XIGrabModeSync, XIGrabModeAsync, False,
-                      &events.mask, static_cast<int>(variants.size()), variants.data()) != 0) {
-        report_failure("key " + std::to_string(keycode));
+    if (request(grab_modifiers_of(states)) != 0) {
+        report_failure((button ? "button " : "key ") + std::to_string(detail));
+    }
+    return Grab{false, states};
+}
+
+void PassiveGrabs::ungrab(Kind kind, unsigned detail, const Grab& grab) {
+    std::vector<XIGrabModifiers> modifiers = grab.any_modifier
+                                                 ? std::vector<XIGrabModifiers>{{static_cast<int>(XIAnyModifier), 0}}
+                                                 : grab_modifiers_of(grab.states);
+    const int count = static_cast<int>(modifiers.size());
+    if (kind == Kind::button) {
+        XIUngrabButton(display_, pointer_id_, static_cast<int>(detail), root_, count, modifiers.data());
+    } else {
+        XIUngrabKeycode(display_, keyboard_id_, static_cast<int>(detail), root_, count, modifiers.data());
     }
 }
 

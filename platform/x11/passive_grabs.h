@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,21 +19,31 @@ public:
     PassiveGrabs(Display* display, Window root, int pointer_id, int keyboard_id)
         : display_(display), root_(root), pointer_id_(pointer_id), keyboard_id_(keyboard_id) {}
 
-    // Grabs what `targets` names and is not grabbed yet, for the `codes` bound on it, and lets go of the rest.
+    // Grabs what `targets` names for the `codes` bound on it and lets go of the rest. A grab that had to ask per
+    // modifier state is made again when the states its codes need change.
     void update(const GrabTargets& targets, const std::vector<uint32_t>& codes);
-    bool holds_button(unsigned button) const { return grabbed_.buttons.count(button) != 0; }
-    bool holds_keycode(unsigned keycode) const { return grabbed_.keycodes.count(keycode) != 0; }
+    bool holds_button(unsigned button) const { return buttons_.count(button) != 0; }
+    bool holds_keycode(unsigned keycode) const { return keycodes_.count(keycode) != 0; }
 
 private:
-    void grab_button(unsigned button, const std::vector<uint32_t>& codes);
-    void grab_keycode(unsigned keycode, const std::vector<uint32_t>& codes);
+    // What one grab asked for: every modifier state, or only these.
+    struct Grab {
+        bool any_modifier = true;
+        std::vector<unsigned> states;
+    };
+    enum class Kind { button, keycode };
+
+    void update_kind(Kind kind, const std::set<unsigned>& wanted, const std::vector<uint32_t>& codes);
+    Grab grab(Kind kind, unsigned detail, const std::vector<unsigned>& states);
+    void ungrab(Kind kind, unsigned detail, const Grab& grab);
     void report_failure(const std::string& what);
 
     Display* const display_;
     const Window root_;
     const int pointer_id_;
     const int keyboard_id_;
-    GrabTargets grabbed_;
+    std::map<unsigned, Grab> buttons_;
+    std::map<unsigned, Grab> keycodes_;
     std::set<std::string> reported_failures_;
 };
 

@@ -317,6 +317,44 @@ TEST_F(X11Backend, AButtonAnotherProgramHoldsIsReportedOnceAndPasses) {
     XCloseDisplay(other);
 }
 
+TEST_F(X11Backend, ACombinationNewlyBoundOnAKeyAnotherProgramGrabsInPartIsWithheldToo) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    // Another program's Alt+A: our grab of A for every modifier state is refused, so ours asks per state.
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_KeyPress);
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XIGrabModifiers alt{Mod1Mask, 0};
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(other, XIAllMasterDevices, &count);
+    int keyboard = 0;
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use == XIMasterKeyboard && keyboard == 0) {
+            keyboard = devices[i].deviceid;
+        }
+    }
+    XIFreeDeviceInfo(devices);
+    constexpr int kKeycodeA = 38;
+    ASSERT_EQ(XIGrabKeycode(other, keyboard, kKeycodeA, DefaultRootWindow(other), XIGrabModeAsync, XIGrabModeAsync,
+                            False, &mask, 1, &alt),
+              0);
+    XSync(other, False);
+    const uint32_t ctrl_a = 0x1E | kLeftCtrlBit;
+    const uint32_t shift_a = 0x1E | kLeftShiftBit;
+    BindingSink sink({ctrl_a, shift_a});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({ctrl_a});
+    platform_.set_bound_codes({ctrl_a, shift_a});
+    client_->clear();
+    xdotool("key ctrl+a shift+a click 3");
+    ASSERT_TRUE(client_->wait_for_line("button release 3"));
+    EXPECT_EQ(sink.consumed(), (std::vector<uint32_t>{ctrl_a, shift_a}));
+    for (const std::string& line : client_->lines()) {
+        EXPECT_NE(line.rfind("key press 38 ", 0), 0u) << line;
+    }
+    XCloseDisplay(other);
+}
+
 TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
     const uint32_t key_a = 0x1E;
     const uint32_t right_arrow = 0x4D | kExtendedBit;
