@@ -10,17 +10,18 @@
 
 namespace {
 
-quillet::platform::Platform& desktop() {
-    static const std::unique_ptr<quillet::platform::Platform> platform = quillet::platform::make_platform();
-    return *platform;
+// The entry alone: no connection to the desktop and no thread for what is a file or a registry value.
+quillet::platform::Autostart& autostart() {
+    static const std::unique_ptr<quillet::platform::Autostart> entry = quillet::platform::make_autostart();
+    return *entry;
 }
 
 } // namespace
 
-QUILLET_EXPORT int32_t QUILLET_CDECL get_run() { return quillet::engine::get_run_entry(desktop()); }
+QUILLET_EXPORT int32_t QUILLET_CDECL get_run() { return quillet::engine::get_run_entry(autostart()); }
 
 QUILLET_EXPORT int32_t QUILLET_CDECL set_run(const char* utf8_command) {
-    return quillet::engine::set_run_entry(desktop(), utf8_command);
+    return quillet::engine::set_run_entry(autostart(), utf8_command);
 }
 
 QUILLET_EXPORT int32_t QUILLET_CDECL check_script(const char* utf8_script) {

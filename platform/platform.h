@@ -107,11 +107,6 @@ public:
     virtual void shell_open(const std::u16string& verb, const std::u16string& path) = 0;
     virtual bool set_clipboard_text(const std::u16string& text) = 0;
 
-    // The per-user autostart entry.
-    virtual bool autostart_exists() = 0;
-    virtual bool write_autostart(const std::u16string& command) = 0;
-    virtual bool remove_autostart() = 0;
-
     // Time: a monotonic millisecond clock, and a wait that ends at the deadline or as soon as `wake` is signalled
     // (it returns true when woken). Precise timing raises the system timer resolution while a macro plays.
     virtual uint64_t now_ms() = 0;
@@ -122,5 +117,18 @@ public:
 
 // The desktop's backend, as linked into the library that calls it.
 std::unique_ptr<Platform> make_platform();
+
+// The per-user entry that starts the program when the user logs on. It is apart from the desktop's input and
+// output and needs no connection to them, since the program reads it at every start.
+class Autostart {
+public:
+    virtual ~Autostart() = default;
+    virtual bool exists() = 0;
+    virtual bool write(const std::u16string& command) = 0;
+    // False when there was no entry to remove.
+    virtual bool remove() = 0;
+};
+
+std::unique_ptr<Autostart> make_autostart();
 
 } // namespace quillet::platform

@@ -124,24 +124,6 @@ bool FakePlatform::set_clipboard_text(const std::u16string& text) {
     return true;
 }
 
-bool FakePlatform::autostart_exists() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return autostart_.has_value();
-}
-
-bool FakePlatform::write_autostart(const std::u16string& command) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    autostart_ = command;
-    return true;
-}
-
-bool FakePlatform::remove_autostart() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const bool had = autostart_.has_value();
-    autostart_.reset();
-    return had;
-}
-
 uint64_t FakePlatform::now_ms() {
     if (clock_ == Clock::real_time) {
         return 1000 + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -260,16 +242,6 @@ void FakePlatform::advance_ms(uint64_t ms) {
 void FakePlatform::set_inject_observer(std::function<void(const InjectedInput&)> observer) {
     std::lock_guard<std::mutex> lock(mutex_);
     inject_observer_ = std::move(observer);
-}
-
-std::optional<std::u16string> FakePlatform::autostart_entry() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return autostart_;
-}
-
-void FakePlatform::set_autostart_entry(std::optional<std::u16string> command) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    autostart_ = std::move(command);
 }
 
 std::vector<FakePlatform::InjectedRecord> FakePlatform::injected_records() const {

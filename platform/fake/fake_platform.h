@@ -51,9 +51,6 @@ public:
     void inject(const InjectedInput& input) override;
     void shell_open(const std::u16string& verb, const std::u16string& path) override;
     bool set_clipboard_text(const std::u16string& text) override;
-    bool autostart_exists() override;
-    bool write_autostart(const std::u16string& command) override;
-    bool remove_autostart() override;
     uint64_t now_ms() override;
     // Virtual time: returns at once; a signal already set ends the wait as woken, otherwise the clock moves to the
     // deadline plus the configured oversleep. Real time: waits on the signal's condition variable. Neither form
@@ -79,9 +76,6 @@ public:
     void advance_ms(uint64_t ms);
     // Called (outside the fake's lock) for every injected input, on the injecting thread.
     void set_inject_observer(std::function<void(const InjectedInput&)> observer);
-    // The in-memory autostart entry.
-    std::optional<std::u16string> autostart_entry() const;
-    void set_autostart_entry(std::optional<std::u16string> command);
 
     // What was called, in order.
     std::vector<InjectedRecord> injected_records() const;
@@ -128,7 +122,6 @@ private:
     WindowId foreground_ = kNoWindow;
     std::map<WindowId, std::u16string> executable_paths_;
     bool clipboard_fails_ = false;
-    std::optional<std::u16string> autostart_;
     uint64_t virtual_now_ms_ = 1000;
     uint64_t oversleep_ms_ = 0;
     int precise_depth_ = 0;
@@ -142,6 +135,25 @@ private:
     std::vector<HookCall> hook_calls_;
     std::vector<uint32_t> key_state_queries_;
     int foreground_queries_ = 0;
+};
+
+// An autostart entry that exists only in memory.
+class FakeAutostart : public Autostart {
+public:
+    bool exists() override { return entry_.has_value(); }
+    bool write(const std::u16string& command) override {
+        entry_ = command;
+        return true;
+    }
+    bool remove() override {
+        const bool had = entry_.has_value();
+        entry_.reset();
+        return had;
+    }
+    const std::optional<std::u16string>& entry() const { return entry_; }
+
+private:
+    std::optional<std::u16string> entry_;
 };
 
 } // namespace quillet::platform

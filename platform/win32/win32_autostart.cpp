@@ -1,12 +1,12 @@
 // The per-user Run key entry that starts the program when the user logs on.
 
-#include "platform/win32/win32_platform.h"
+#include "platform/platform.h"
 
 #include <windows.h>
 
 #include <vector>
 
-namespace quillet::platform::win32 {
+namespace quillet::platform {
 namespace {
 
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -37,9 +37,18 @@ private:
     HKEY key_ = nullptr;
 };
 
+class RunKeyAutostart final : public Autostart {
+public:
+    bool exists() override;
+    bool write(const std::u16string& command) override;
+    bool remove() override;
+};
+
 } // namespace
 
-bool Win32Platform::autostart_exists() {
+std::unique_ptr<Autostart> make_autostart() { return std::make_unique<RunKeyAutostart>(); }
+
+bool RunKeyAutostart::exists() {
     RunKey key;
     if (key.get() == nullptr) {
         return false;
@@ -51,7 +60,7 @@ bool Win32Platform::autostart_exists() {
 
 // The data is the command, its terminator and one more zero unit, as REG_SZ readers that do not trust the stored
 // size expect.
-bool Win32Platform::write_autostart(const std::u16string& command) {
+bool RunKeyAutostart::write(const std::u16string& command) {
     RunKey key;
     if (key.get() == nullptr) {
         return false;
@@ -63,7 +72,7 @@ bool Win32Platform::write_autostart(const std::u16string& command) {
            ERROR_SUCCESS;
 }
 
-bool Win32Platform::remove_autostart() {
+bool RunKeyAutostart::remove() {
     RunKey key;
     if (key.get() == nullptr) {
         return false;
@@ -71,4 +80,4 @@ bool Win32Platform::remove_autostart() {
     return RegDeleteValueW(key.get(), kValueName) == ERROR_SUCCESS;
 }
 
-} // namespace quillet::platform::win32
+} // namespace quillet::platform

@@ -47,14 +47,14 @@ bool ClipboardOwner::offer(const std::u16string& text) {
     pending_offer_ = true;
     const uint64_t ticket = ++offers_made_;
     thread_.wake();
-    if (!changed_.wait_for(lock, kOfferTimeout, [&] { return offers_done_ >= ticket; })) {
+    if (!changed_.wait_for(lock, kOfferTimeout, [&] { return offers_done_ >= ticket || ended_; })) {
         return false;
     }
-    return last_offer_owned_;
+    return offers_done_ >= ticket && last_offer_owned_;
 }
 
 void ClipboardOwner::run() {
-    while (!thread_.quitting()) {
+    while (!thread_.quitting() && !connection_.lost()) {
         while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
@@ -69,6 +69,12 @@ void ClipboardOwner::run() {
         take_ownership();
         thread_.wait(-1);
     }
+    // A lost display ends the thread; offers fail at once from then on.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+    }
+    changed_.notify_all();
 }
 
 void ClipboardOwner::take_ownership() {

@@ -21,7 +21,7 @@ public:
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
 
     // Takes the selection with this text (UTF-16 in, served as UTF-8 and Latin-1); true once the server names
-    // this process the owner.
+    // this process the owner. False at once after the display is lost.
     bool offer(const std::u16string& text);
 
 private:
@@ -41,6 +41,7 @@ private:
     uint64_t offers_made_ = 0;
     uint64_t offers_done_ = 0;
     bool last_offer_owned_ = false;
+    bool ended_ = false;
 
     // Owned by the thread.
     std::string utf8_;

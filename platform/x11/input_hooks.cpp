@@ -73,6 +73,14 @@ bool InputHooks::find_devices() {
     return pointer_id_ != 0 && keyboard_id_ != 0;
 }
 
+bool InputHooks::available() const {
+    if (!thread_.started()) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(wanted_mutex_);
+    return !ended_;
+}
+
 bool InputHooks::install(Kind kind, InputSink& sink, HookScope scope) {
     if (!available()) {
         return false;
@@ -87,7 +95,7 @@ bool InputHooks::install(Kind kind, InputSink& sink, HookScope scope) {
             wanted_.mouse_scope = scope;
         }
     }
-    if (request_and_wait()) {
+    if (request_and_wait() == Answer::applied) {
         return true;
     }
     remove(kind);
@@ -95,7 +103,7 @@ bool InputHooks::install(Kind kind, InputSink& sink, HookScope scope) {
 }
 
 bool InputHooks::remove(Kind kind) {
-    if (!available()) {
+    if (!thread_.started()) {
         return false;
     }
     bool was_installed = false;
@@ -105,7 +113,7 @@ bool InputHooks::remove(Kind kind) {
         was_installed = sink != nullptr;
         sink = nullptr;
     }
-    if (request_and_wait()) {
+    if (request_and_wait() != Answer::timed_out) {
         return was_installed;
     }
     // The thread is stuck somewhere; it takes the removal when it goes on, but the sink must not be called before.
@@ -122,12 +130,12 @@ void InputHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         wanted_.codes = codes;
     }
-    if (!request_and_wait()) {
+    if (request_and_wait() == Answer::timed_out) {
         log_line(LogLevel::warning, "the input thread did not take the new bound buttons and keys in time");
     }
 }
 
-bool InputHooks::request_and_wait() {
+InputHooks::Answer InputHooks::request_and_wait() {
     uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
@@ -135,11 +143,15 @@ bool InputHooks::request_and_wait() {
     }
     if (thread_.on_thread()) {
         apply_wanted();
-        return true;
+        return connection_.lost() ? Answer::ended : Answer::applied;
     }
     thread_.wake();
     std::unique_lock<std::mutex> lock(wanted_mutex_);
-    return applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; });
+    applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket || ended_; });
+    if (applied_ >= ticket) {
+        return Answer::applied;
+    }
+    return ended_ ? Answer::ended : Answer::timed_out;
 }
 
 uint64_t InputHooks::now_ms() const {
@@ -150,7 +162,7 @@ uint64_t InputHooks::now_ms() const {
 
 void InputHooks::run() {
     active_window_.start(display_, root_);
-    while (!thread_.quitting()) {
+    while (!thread_.quitting() && !connection_.lost()) {
         bool due = false;
         {
             std::lock_guard<std::mutex> lock(wanted_mutex_);
@@ -175,8 +187,20 @@ void InputHooks::run() {
                 active_window_.handle(display_, event);
             }
         }
+        if (connection_.lost()) {
+            break;
+        }
         // The loop above ends only with Xlib's queue empty, so whatever comes next shows on the socket.
         thread_.wait(recording_grab_->waiting() ? kGrabRetryMs : -1);
+    }
+    if (connection_.lost()) {
+        // The server's grabs ended with it, and with this thread no sink is called any more.
+        log_line(LogLevel::warning, "the X display is gone; input is no longer watched");
+        {
+            std::lock_guard<std::mutex> lock(wanted_mutex_);
+            ended_ = true;
+        }
+        applied_cv_.notify_all();
     }
 }
 
@@ -215,6 +239,9 @@ void InputHooks::apply_wanted() {
         passive_grabs_->update(targets, wanted.codes);
     }
     XSync(display_, False);
+    if (connection_.lost()) {
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         applied_ = std::max(applied_, ticket);

@@ -31,12 +31,13 @@ public:
     enum class Kind { keyboard, mouse };
 
     // Connects to `display_name` (the default display when null); without a display or XInput 2.2 nothing can be
-    // installed and all input passes.
+    // installed and all input passes. When the display is lost later, the thread ends, nothing more is installed
+    // and all input passes.
     InputHooks(const char* display_name, InjectedLog& injected);
     InputHooks(const InputHooks&) = delete;
     InputHooks& operator=(const InputHooks&) = delete;
 
-    bool available() const { return thread_.started(); }
+    bool available() const;
 
     // Each returns once the thread works with the new state, or after a bound on the wait; safe to call from inside
     // a sink. An install the thread did not take in time is undone and reported as failed. A removal is certain
@@ -67,8 +68,8 @@ private:
 
     bool find_devices();
     void run();
-    // Whether the thread took the request within the bound.
-    bool request_and_wait();
+    enum class Answer { applied, ended, timed_out };
+    Answer request_and_wait();
     void apply_wanted();
     void select_raw_events(bool on);
     void handle_generic(XGenericEventCookie& cookie);
@@ -90,11 +91,13 @@ private:
     int pointer_id_ = 0;
     int keyboard_id_ = 0;
 
-    std::mutex wanted_mutex_;
+    mutable std::mutex wanted_mutex_;
     std::condition_variable applied_cv_;
     Wanted wanted_;
     uint64_t requested_ = 0;
     uint64_t applied_ = 0;
+    // The thread has ended for good (the display is lost) and calls no sink any more.
+    bool ended_ = false;
     std::mutex keyboard_answer_mutex_;
     std::mutex pointer_answer_mutex_;
     ActiveWindowFollower active_window_;

@@ -6,7 +6,6 @@
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
 #include "platform/x11/x_connection.h"
-#include "platform/xdg/autostart_entry.h"
 #include "shared/utf_text.h"
 
 #include <X11/extensions/XTest.h>
@@ -170,12 +169,6 @@ bool X11Platform::set_clipboard_text(const std::u16string& text) {
     }
     return clipboard_->offer(text);
 }
-
-bool X11Platform::autostart_exists() { return xdg::autostart_entry_exists(); }
-
-bool X11Platform::write_autostart(const std::u16string& command) { return xdg::write_autostart_entry(command); }
-
-bool X11Platform::remove_autostart() { return xdg::remove_autostart_entry(); }
 
 uint64_t X11Platform::now_ms() { return steady_ms(); }
 

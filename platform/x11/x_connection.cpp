@@ -15,7 +15,7 @@ namespace quillet::platform::x11 {
 
 XConnection::XConnection(const char* display_name) : display_(XOpenDisplay(display_name)) {
     if (display_) {
-        tolerate_errors_on(display_);
+        tolerate_errors_on(display_, lost_);
         fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
     }
 }

@@ -20,11 +20,14 @@ public:
 
     Display* get() const { return display_; }
     explicit operator bool() const { return display_ != nullptr; }
+    // The server has gone (or dropped this connection); every call on it returns at once from then on.
+    bool lost() const { return lost_.load(); }
     // Closes the connection now (the server then ends every grab it holds).
     void close();
 
 private:
     Display* display_ = nullptr;
+    std::atomic<bool> lost_{false};
 };
 
 // A thread that sleeps until its connection has something to read or it is woken. Declared after everything its

@@ -11,10 +11,10 @@ namespace quillet::engine {
 namespace {
 
 TEST(RunEntry, RoundTrip) {
-    platform::FakePlatform desktop;
+    platform::FakeAutostart desktop;
     EXPECT_EQ(get_run_entry(desktop), 0);
     EXPECT_EQ(set_run_entry(desktop, "\"C:\\Program Files\\quillet\\quillet.exe\" /min"), 0);
-    EXPECT_EQ(desktop.autostart_entry(), std::u16string(u"\"C:\\Program Files\\quillet\\quillet.exe\" /min"));
+    EXPECT_EQ(desktop.entry(), std::u16string(u"\"C:\\Program Files\\quillet\\quillet.exe\" /min"));
     EXPECT_EQ(get_run_entry(desktop), 1);
     EXPECT_EQ(set_run_entry(desktop, nullptr), 0);
     EXPECT_EQ(get_run_entry(desktop), 0);
@@ -23,16 +23,16 @@ TEST(RunEntry, RoundTrip) {
 }
 
 TEST(RunEntry, EmptyCommandIsAnEntry) {
-    platform::FakePlatform desktop;
+    platform::FakeAutostart desktop;
     EXPECT_EQ(set_run_entry(desktop, ""), 0);
-    EXPECT_EQ(desktop.autostart_entry(), std::u16string());
+    EXPECT_EQ(desktop.entry(), std::u16string());
     EXPECT_EQ(get_run_entry(desktop), 1);
 }
 
 TEST(RunEntry, NonAsciiCommandStoredAsTheSameText) {
-    platform::FakePlatform desktop;
+    platform::FakeAutostart desktop;
     EXPECT_EQ(set_run_entry(desktop, "\"C:\\Программы\\квиллет\\quillet.exe\" /min"), 0);
-    EXPECT_EQ(desktop.autostart_entry(), std::u16string(u"\"C:\\Программы\\квиллет\\quillet.exe\" /min"));
+    EXPECT_EQ(desktop.entry(), std::u16string(u"\"C:\\Программы\\квиллет\\quillet.exe\" /min"));
 }
 
 } // namespace

@@ -234,13 +234,13 @@ TEST(Win32Clipboard, HoldsTheTextAsUnicode) {
 }
 
 TEST(Win32Autostart, RunKeyValueRoundTrip) {
-    Win32Platform platform;
-    platform.remove_autostart();
-    EXPECT_FALSE(platform.autostart_exists());
+    const std::unique_ptr<Autostart> autostart = make_autostart();
+    autostart->remove();
+    EXPECT_FALSE(autostart->exists());
 
     const std::u16string command = u"\"C:\\Программы\\quillet\\quillet.exe\" /min";
-    ASSERT_TRUE(platform.write_autostart(command));
-    EXPECT_TRUE(platform.autostart_exists());
+    ASSERT_TRUE(autostart->write(command));
+    EXPECT_TRUE(autostart->exists());
 
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_QUERY_VALUE,
@@ -256,9 +256,9 @@ TEST(Win32Autostart, RunKeyValueRoundTrip) {
     EXPECT_EQ(bytes, (command.size() + 2) * 2) << "the command, its terminator and one more zero unit";
     EXPECT_EQ(std::u16string(data.c_str()), command);
 
-    EXPECT_TRUE(platform.remove_autostart());
-    EXPECT_FALSE(platform.autostart_exists());
-    EXPECT_FALSE(platform.remove_autostart()) << "removing a missing entry is a failure";
+    EXPECT_TRUE(autostart->remove());
+    EXPECT_FALSE(autostart->exists());
+    EXPECT_FALSE(autostart->remove()) << "removing a missing entry is a failure";
 }
 
 TEST(Win32Keyboard, ScanCodesOfVirtualKeys) {

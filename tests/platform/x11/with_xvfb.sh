@@ -31,6 +31,8 @@ if [ ! -s "$work/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+# For tests that end the server under a running program.
+export QUILLET_TEST_X_SERVER_PID=$xvfb_pid
 
 if [ "$with_wm" = 1 ]; then
     HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
 #include <mutex>
@@ -31,6 +33,8 @@ using StopEngine = void (*)();
 using RecordCallback = void (*)(int32_t code, std::intptr_t user_value);
 using SetHook = std::intptr_t (*)(int32_t with_delays, RecordCallback callback, std::intptr_t user_value);
 using RemoveHook = int32_t (*)();
+using GetRun = int32_t (*)();
+using SetRun = int32_t (*)(const char*);
 
 constexpr uint32_t kKeyK = 0x25; // keycode 45
 constexpr uint32_t kKeyC = 0x2E; // keycode 54
@@ -361,6 +365,87 @@ TEST(RecorderOnX11, CanBeLoadedForEachRecordingAndUnloadedAfter) {
     xdotool("key 56");
     EXPECT_TRUE(client.wait_for_line("key release 56 b"));
     XSetErrorHandler(before);
+}
+
+// The threads of this process, and its open sockets (a connection to the X server is one).
+std::size_t entries_of(const char* folder, const char* only_links_to = nullptr) {
+    std::size_t count = 0;
+    DIR* dir = opendir(folder);
+    while (dirent* entry = dir ? readdir(dir) : nullptr) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        if (only_links_to != nullptr) {
+            char target[256] = {};
+            const std::string path = std::string(folder) + "/" + entry->d_name;
+            if (readlink(path.c_str(), target, sizeof target - 1) <= 0 ||
+                std::string(target).rfind(only_links_to, 0) != 0) {
+                continue;
+            }
+        }
+        ++count;
+    }
+    if (dir) {
+        closedir(dir);
+    }
+    return count;
+}
+
+// The program asks for the autostart entry at every start, the engine stopped; that must not connect to the
+// display or start a thread.
+TEST(AutostartOnX11, NeedsNoConnectionToTheDisplay) {
+    const auto child = [] {
+        char folder[] = "/tmp/quillet_autostart_XXXXXX";
+        if (!mkdtemp(folder)) {
+            std::exit(2);
+        }
+        setenv("XDG_CONFIG_HOME", folder, 1);
+        void* library = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        const auto get_run = resolve<GetRun>(library, "get_run");
+        const auto set_run = resolve<SetRun>(library, "set_run");
+        const std::size_t threads = entries_of("/proc/self/task");
+        const std::size_t sockets = entries_of("/proc/self/fd", "socket:");
+        const bool worked = get_run() == 0 && set_run("quillet /min") == 0 && get_run() == 1 && set_run(nullptr) == 0;
+        const bool quiet =
+            entries_of("/proc/self/task") == threads && entries_of("/proc/self/fd", "socket:") == sockets;
+        run_command(std::string("rm -rf '") + folder + "'");
+        std::exit(worked ? (quiet ? 0 : 1) : 3);
+    };
+    // The child starts afresh rather than as a copy of this process, whose threads may hold locks.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+// Run by the script on an X server of its own, which the test ends under the running engine.
+TEST(LibrariesLosingTheDisplay, EndQuietlyLetEverythingPassAndSaySo) {
+    void* engine = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(engine, nullptr) << dlerror();
+    const auto start = resolve<StartEngine>(engine, "start_engine");
+    const auto stop = resolve<StopEngine>(engine, "stop_engine");
+    ASSERT_TRUE(start && stop);
+    LoggerClient client(QUILLET_INPUT_LOGGER, "input_logger");
+    ASSERT_TRUE(client.ready());
+    move_onto(client);
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_paste(profile, kMiddleButton, u"pasted");
+    ASSERT_NE(start(block.first()), 0);
+    xdotool("click 2");
+    ASSERT_TRUE(client.wait_for_line("paste pasted")) << "the engine works before";
+
+    const pid_t server = x_server_pid();
+    ASSERT_GT(server, 0);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(kill(server, SIGKILL), 0);
+    // The engine's threads meet the lost connection as soon as the server's end of it closes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto before = std::chrono::steady_clock::now();
+    stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_EQ(start(block.first()), 0) << "no mouse hook any more";
+    stop();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("quillet: the X display is gone; input is no longer watched\n"), std::string::npos) << said;
 }
 
 // Run by the script with a display that does not exist.

@@ -5,8 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,14 +31,8 @@ std::string command_output(const std::string& command) {
 }
 
 pid_t x_server_pid() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || display[0] != ':') {
-        return 0;
-    }
-    const std::string number(display + 1, std::strcspn(display + 1, "."));
-    std::ifstream lock("/tmp/.X" + number + "-lock");
-    long pid = 0;
-    return lock >> pid ? static_cast<pid_t>(pid) : 0;
+    const char* pid = std::getenv("QUILLET_TEST_X_SERVER_PID");
+    return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
 }
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

@@ -18,7 +18,7 @@ int run_command(const std::string& command);
 // Runs a command line and gives what it wrote to standard output.
 std::string command_output(const std::string& command);
 
-// The process of the X server named by DISPLAY, from the lock file the server keeps; 0 when it cannot be read.
+// The process of the private X server, as with_xvfb.sh names it; 0 when it does not.
 pid_t x_server_pid();
 
 // Polls `done` until it holds or the timeout passes; tells whether it held.

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The X server going away under the real program: with the window shown (the engine stopped) and from the tray (the
+# engine running), the program ends with status 0 or a clear message, never by a crash.
+# lost_display_runs.sh PROGRAM_FOLDER
+set -euo pipefail
+program_folder=$1
+
+source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run_case NAME [quillet arguments...]
+run_case() {
+    local name=$1
+    shift
+    start_x_server 1024x768
+    local server=${pids[-1]}
+    local program=$work/$name
+    cp -r "$program_folder" "$program"
+    printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"
+    (cd "$program" && exec ./quillet "$@" >"$program/out.log" 2>&1) &
+    local quillet=$!
+    pids+=("$quillet")
+    # Up and running: its window is mapped, or, from the tray, the engine's input thread is there.
+    local up=
+    for _ in $(seq 100); do
+        if xdotool search --pid "$quillet" >/dev/null 2>&1; then
+            up=1
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$up" ] || fail "$name: the program did not start: $(cat "$program/out.log")"
+    sleep 1
+    kill -9 "$server"
+    local code=0
+    for _ in $(seq 100); do
+        kill -0 "$quillet" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$quillet" 2>/dev/null; then
+        fail "$name: the program goes on without its display"
+        return
+    fi
+    wait "$quillet" || code=$?
+    if [ "$code" -gt 128 ]; then
+        fail "$name: the program crashed (status $code): $(cat "$program/out.log")"
+    elif [ "$code" -ne 0 ] && ! grep -q 'X11 connection broke' "$program/out.log"; then
+        fail "$name: the program ended with status $code without saying why: $(cat "$program/out.log")"
+    fi
+}
+
+run_case shown
+run_case tray /min
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures lost-display check(s) failed"
+    exit 1
+fi
+echo "all lost-display checks passed"
