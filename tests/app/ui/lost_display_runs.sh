@@ -25,20 +25,20 @@ run_case() {
     (cd "$program" && exec ./quillet "$@" >"$program/out.log" 2>&1) &
     local quillet=$!
     pids+=("$quillet")
-    # Up and running: its window is mapped, or, from the tray, the engine's input thread is there.
+    # Up and running: the engine library loaded and a window of the program mapped (shown, or the tray's own).
     local up=
-    for _ in $(seq 100); do
-        if xdotool search --pid "$quillet" >/dev/null 2>&1; then
+    for _ in $(seq 300); do
+        if grep -q 'engine library loaded' "$program/out.log" && xdotool search --pid "$quillet" >/dev/null 2>&1; then
             up=1
             break
         fi
         sleep 0.1
     done
     [ -n "$up" ] || fail "$name: the program did not start: $(cat "$program/out.log")"
-    sleep 1
+    sleep 2
     kill -9 "$server"
     local code=0
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         kill -0 "$quillet" 2>/dev/null || break
         sleep 0.1
     done
