@@ -1,0 +1,125 @@
+; The Windows installer: the program folder into the user's own programs folder, no administrator rights needed.
+; Made by make_setup.sh, which passes
+;   VERSION        the program's version, three numbers
+;   OUTFILE        the setup program to write
+;   FILES          a list of File lines for every file of the program folder but config/
+;   REMOVE_FILES   the matching Delete and RMDir lines, deepest folders last
+;   DATABASE       the shipped database, put into config/ only where none is yet
+;   ICON           (optional) the program's icon for the installer and the uninstaller
+;   COMPRESSOR     (optional) instead of solid LZMA, the smallest and slowest to make
+; The installed folder stays writable for its user, so the program keeps its config/ there.
+Target amd64-unicode
+ManifestDPIAware true
+RequestExecutionLevel user
+!ifndef COMPRESSOR
+  !define COMPRESSOR "/SOLID lzma"
+!endif
+SetCompressor ${COMPRESSOR}
+
+!include MUI2.nsh
+!include FileFunc.nsh
+
+!define PRODUCT quillet
+!define PUBLISHER "Velkor Software"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\quillet"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+; The program's own autostart value.
+!define RUN_VALUE velkor_mouse
+
+Name "${PRODUCT}"
+BrandingText "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Velkor"
+; An upgrade goes where the earlier version is.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\quillet.exe"
+!define MUI_COMPONENTSPAGE_NODESC
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Russian"
+
+LangString ProgramFiles ${LANG_ENGLISH} "Program"
+LangString ProgramFiles ${LANG_RUSSIAN} "Программа"
+LangString RemoveConfig ${LANG_ENGLISH} "My profiles, macros and settings (config folder)"
+LangString RemoveConfig ${LANG_RUSSIAN} "Мои профили, макросы и настройки (папка config)"
+LangString ShortcutComment ${LANG_ENGLISH} "Give the buttons of a gaming mouse new meanings"
+LangString ShortcutComment ${LANG_RUSSIAN} "Новые назначения для кнопок игровой мыши"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${PUBLISHER}"
+
+Section "-$(ProgramFiles)"
+  SetOutPath "$INSTDIR"
+  !include "${FILES}"
+  ; The user's database and settings survive an upgrade untouched.
+  SetOutPath "$INSTDIR\config"
+  SetOverwrite off
+  File "/oname=db.sqlite" "${DATABASE}"
+  SetOverwrite on
+
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  SetOutPath "$INSTDIR"
+  CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\quillet.exe" "" "$INSTDIR\quillet.exe" 0 \
+    SW_SHOWNORMAL "" "$(ShortcutComment)"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\quillet.exe",0'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "https://www.velkor.example/"
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+; Only what the installer put there goes: a folder chosen by the user may hold other files.
+Section "-un.$(ProgramFiles)"
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  !include "${REMOVE_FILES}"
+  Delete "$INSTDIR\uninstall.exe"
+SectionEnd
+
+; Unticked unless the user ticks it, and never in a silent uninstall: the configuration stays.
+Section /o "un.$(RemoveConfig)"
+  ; The files the program keeps there: the database with its write-ahead files, a restore's safety copy and
+  ; staged file, the settings and the side files they are written through.
+  Delete "$INSTDIR\config\db.sqlite"
+  Delete "$INSTDIR\config\db.sqlite-wal"
+  Delete "$INSTDIR\config\db.sqlite-shm"
+  Delete "$INSTDIR\config\db.sqlite-journal"
+  Delete "$INSTDIR\config\db.sqlite.restore"
+  Delete "$INSTDIR\config\db.bak"
+  Delete "$INSTDIR\config\tavo.ini"
+  Delete "$INSTDIR\config\*.part"
+  RMDir "$INSTDIR\config"
+SectionEnd
+
+Section "-un.Folder"
+  RMDir "$INSTDIR"
+SectionEnd

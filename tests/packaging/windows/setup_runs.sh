@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The Windows setup program under Wine, as a user meets it: a silent install into the default folder and one
+# into a folder whose name has a blank and Cyrillic letters, the installed program started from there and shown,
+# an upgrade over it that keeps a changed database and settings byte for byte while it renews the program's files,
+# and a silent uninstall that leaves only config/, no autostart value, no shortcut and no entry in the installed
+# programs list.
+#
+# setup_runs.sh BUILD_DIR EARLIER_SETUP EARLIER_VERSION SETUP VERSION PROGRAM_FOLDER SHIPPED_DATABASE
+#   BUILD_DIR        the mingw build: its wine_program/quillet_desktop.exe sees the Wine desktop's windows; the
+#                    runs get a Wine prefix of their own below it
+#   EARLIER_SETUP    a setup of an earlier version, SETUP the current one, both made from PROGRAM_FOLDER
+set -euo pipefail
+build=$(cd "$1" && pwd)
+earlier_setup=$(realpath "$2")
+earlier_version=$3
+setup=$(realpath "$4")
+version=$5
+program=$(realpath "$6")
+shipped_database=$(realpath "$7")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+desktop_probe=$build/wine_program/quillet_desktop.exe
+
+# Wine turns the Unix side's names into Windows ones through the locale: Cyrillic needs a UTF-8 one.
+export LC_ALL=C.UTF-8
+source "$here/../../windows/wine_session.sh"
+end_runs() {
+    wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
+    wine_session_stop
+}
+trap end_runs EXIT
+# A prefix of its own: the other Wine runs must not meet an installed copy, nor these runs their leftovers.
+mkdir -p "$build/setup_runs"
+wine_session_start "$build/setup_runs" || exit 0
+
+failed=0
+pass() { echo "PASS: $1"; }
+fail() {
+    echo "FAIL: $1"
+    failed=1
+}
+
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\quillet'
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+unix_path() { winepath -u "$1" 2>/dev/null; }
+local_app_data=$(unix_path "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")
+shortcut="$(unix_path "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/quillet.lnk"
+custom_windows='C:\Программы Velkor\quillet'
+custom=$(unix_path "$custom_windows")
+default=$local_app_data/Programs/Velkor
+
+# Leftovers of an earlier, interrupted run would decide where an install goes.
+wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+rm -rf "$custom" "$default" "$shortcut"
+
+# install SETUP [WINDOWS_FOLDER]: a silent install. NSIS takes everything after "/D=" as the folder, blanks and
+# all, but only unquoted; Wine quotes an argument that holds a blank, so the folder goes as separate words.
+install() {
+    local words=()
+    [ -n "${2:-}" ] && read -ra words <<<"/D=$2"
+    wine "$1" /S "${words[@]}"
+}
+# uninstall FOLDER: the silent uninstall. The uninstaller runs a copy of itself from the temporary folder and
+# returns at once; it is done when it has removed itself.
+uninstall() {
+    wine "$(winepath -w "$1/uninstall.exe")" /S
+    for _ in $(seq 300); do
+        [ -e "$1/uninstall.exe" ] || break
+        sleep 0.1
+    done
+    sleep 1
+}
+# value NAME: a value of the installed programs list's entry, read through an export, as the console would turn
+# Cyrillic into question marks.
+value() {
+    rm -f "$WINE_SESSION_TMP/entry.reg"
+    wine reg export "$uninstall_key" "$(winepath -w "$WINE_SESSION_TMP/entry.reg")" >/dev/null 2>&1 || return 1
+    iconv -f UTF-16 -t UTF-8 "$WINE_SESSION_TMP/entry.reg" | tr -d '\r' | sed -n "s/^\"$1\"=//p"
+}
+has_entry() { wine reg query "$uninstall_key" >/dev/null 2>&1; }
+# installed_files FOLDER: every file below it, as paths from it, sorted.
+installed_files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+program_files() {
+    (cd "$program" && find . -type f ! -path './config/*' | sed 's|^\./||'
+        echo config/db.sqlite
+        echo uninstall.exe) | LC_ALL=C sort
+}
+
+# 1. The default folder: the user's own programs folder, no administrator needed.
+install "$setup"
+if [ -f "$default/quillet.exe" ] && [ "$(installed_files "$default")" = "$(program_files)" ]; then
+    pass "a silent install puts the program folder into %LOCALAPPDATA%\\Programs\\Velkor"
+else
+    fail "the default install holds: $(installed_files "$default" 2>&1 | tr '\n' ' ')"
+fi
+uninstall "$default"
+[ ! -e "$default/quillet.exe" ] && ! has_entry || fail "the default install was not removed"
+rm -rf "$default"
+
+# 2. A folder with a blank and Cyrillic letters, from the earlier version.
+install "$earlier_setup" "$custom_windows"
+if [ "$(installed_files "$custom" 2>/dev/null)" = "$(program_files)" ]; then
+    pass "the install into '$custom_windows' holds every file of the program folder"
+else
+    fail "the install into '$custom_windows' holds other files:"
+    diff <(program_files) <(installed_files "$custom" 2>&1) || true
+fi
+cmp -s "$custom/config/db.sqlite" "$shipped_database" || fail "the installed database is not the shipped one"
+[ -f "$shortcut" ] && pass "the Start menu has the shortcut" || fail "no Start menu shortcut"
+# The list entry: name, version, publisher, icon, size, uninstall command, place.
+[ "$(value DisplayName)" = '"quillet"' ] || fail "list entry name: $(value DisplayName)"
+[ "$(value DisplayVersion)" = "\"$earlier_version\"" ] || fail "list entry version: $(value DisplayVersion)"
+[ "$(value Publisher)" = '"Velkor Software"' ] || fail "list entry publisher: $(value Publisher)"
+[ "$(value DisplayIcon)" = "\"\\\"C:\\\\Программы Velkor\\\\quillet\\\\quillet.exe\\\",0\"" ] ||
+    fail "list entry icon: $(value DisplayIcon)"
+[ "$(value UninstallString)" = "\"\\\"C:\\\\Программы Velkor\\\\quillet\\\\uninstall.exe\\\"\"" ] ||
+    fail "list entry uninstall command: $(value UninstallString)"
+[ "$(value InstallLocation)" = "\"C:\\\\Программы Velkor\\\\quillet\"" ] ||
+    fail "list entry place: $(value InstallLocation)"
+size=$(value EstimatedSize | sed -n 's/^dword://p')
+[ -n "$size" ] && [ $((16#$size)) -gt 1000 ] || fail "list entry size: $(value EstimatedSize)"
+[ "$failed" -eq 0 ] && pass "the installed programs list names quillet $earlier_version by Velkor Software, $((16#${size:-0})) KiB"
+
+# 3. The installed program starts from there and keeps its configuration beside it.
+(cd "$custom" && exec wine quillet.exe >"$WINE_SESSION_TMP/quillet.log" 2>&1) &
+if wine "$desktop_probe" wait "Velkor Software" 40 >/dev/null; then
+    pass "the installed program shows its window"
+else
+    fail "the installed program shows no window"
+    cat "$WINE_SESSION_TMP/quillet.log"
+fi
+for _ in $(seq 100); do
+    [ -s "$custom/config/tavo.ini" ] && break
+    sleep 0.1
+done
+[ -s "$custom/config/tavo.ini" ] || fail "the installed program wrote no settings into its config/"
+wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
+sleep 1
+
+# 4. The upgrade: the user's database and settings as they left them, the program's files renewed.
+sqlite3 "$custom/config/db.sqlite" "INSERT INTO macros(name) VALUES('made before the upgrade')"
+printf 'eng\nGaming Mouse 9\n2\n' >"$custom/config/tavo.ini"
+kept=$(cd "$custom/config" && sha256sum db.sqlite tavo.ini)
+printf 'damaged' >>"$custom/lang/tavo_eng.qm"
+install "$setup"
+if [ "$(cd "$custom/config" && sha256sum db.sqlite tavo.ini)" = "$kept" ]; then
+    pass "the upgrade keeps the changed database and settings byte for byte"
+else
+    fail "the upgrade changed config/"
+fi
+cmp -s "$custom/lang/tavo_eng.qm" "$program/lang/tavo_eng.qm" || fail "the upgrade did not renew the program's files"
+[ "$(value DisplayVersion)" = "\"$version\"" ] ||
+    fail "after the upgrade the list entry says version $(value DisplayVersion)"
+[ ! -e "$default/quillet.exe" ] || fail "the upgrade went to the default folder, not to the installed one"
+
+# 5. The silent uninstall: the autostart value the program would have written goes too; config/ stays.
+wine reg add "$run_key" /v velkor_mouse /d "\"$custom_windows\\quillet.exe\" /min" /f >/dev/null
+uninstall "$custom"
+left=$(installed_files "$custom" 2>/dev/null | tr '\n' ' ')
+[ "$left" = "config/db.sqlite config/tavo.ini " ] || fail "the uninstall left: $left"
+[ "$(cd "$custom/config" && sha256sum db.sqlite tavo.ini)" = "$kept" ] || fail "the uninstall changed config/"
+[ -z "$(find "$custom" -mindepth 1 -maxdepth 1 ! -name config)" ] || fail "the uninstall left folders"
+! wine reg query "$run_key" /v velkor_mouse >/dev/null 2>&1 || fail "the autostart value is still there"
+! has_entry || fail "the installed programs list still has quillet"
+[ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"
+[ "$failed" -eq 0 ] && pass "the silent uninstall leaves only config/, no autostart value, shortcut or list entry"
+rm -rf "$custom"
+
+# 6. Uninstalling through its pages with the configuration ticked takes that too, and the folder goes.
+install "$setup"
+wine "$(winepath -w "$default/uninstall.exe")" >/dev/null 2>&1 &
+# window_at TITLE X Y: a click at a point inside the shown window of that title.
+window_at() {
+    local line
+    while IFS= read -r line; do
+        # X Y WIDTH HEIGHT TITLE, the title as it is, blanks and all.
+        if [[ $line =~ ^(-?[0-9]+)\ (-?[0-9]+)\ [0-9]+\ [0-9]+\ (.*)$ ]] && [ "${BASH_REMATCH[3]}" = "$1" ]; then
+            xdotool mousemove $((BASH_REMATCH[1] + $2)) $((BASH_REMATCH[2] + $3)) click 1
+            return 0
+        fi
+    done < <(wine "$desktop_probe" windows | tr -d '\r')
+    return 1
+}
+# NSIS's English caption ends with a blank.
+caption="quillet Uninstall "
+if wine "$desktop_probe" wait "$caption" 20 >/dev/null; then
+    sleep 1
+    xdotool key Return # "Next" on the confirmation page
+    sleep 1
+    # The one entry of the component list, unticked until now.
+    window_at "$caption" 216 167 || fail "no uninstaller window to click in"
+    sleep 0.5
+    xdotool key Return # "Uninstall"
+    sleep 3
+    xdotool key Return # "Close"
+    wine "$desktop_probe" gone "$caption" 20 || fail "the uninstaller did not close"
+    [ ! -e "$default" ] && pass "with its box ticked the uninstall removes config/ and the folder" ||
+        fail "with its box ticked the uninstall left: $(installed_files "$default" | tr '\n' ' ')"
+else
+    fail "the uninstaller shows no window"
+fi
+rm -rf "$default"
+
+if [ "$failed" -ne 0 ]; then
+    echo "setup checks failed"
+    exit 1
+fi
+echo "all setup checks passed"
