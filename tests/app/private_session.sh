@@ -1,5 +1,5 @@
 # Sourced by the end-to-end scripts that run the real program: a throw-away work folder whose processes are killed
-# on exit, an instance guard of its own, and a private X server on a free display.
+# on exit, an instance guard of its own, a private X server on a free display, and finding and clicking windows.
 
 work=$(mktemp -d)
 pids=()
@@ -27,4 +27,25 @@ start_x_server() {
         sleep 0.1
     done
     export DISPLAY=":$(cat "$work/display")"
+}
+
+# wait_window TITLE SECONDS: the id of a visible window with exactly that title, or nothing.
+wait_window() {
+    for _ in $(seq $(($2 * 10))); do
+        local id
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+# click_in WINDOW X Y: a left click at a point given inside the window.
+click_in() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
 }

@@ -21,27 +21,6 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-# wait_window TITLE SECONDS: the id of a visible window with exactly that title, or nothing.
-wait_window() {
-    for _ in $(seq $(($2 * 10))); do
-        local id
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-}
-
-# click_in WINDOW X Y: a left click at a point given inside the window.
-click_in() {
-    xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.3
-}
-
 sql() { sqlite3 "$program/config/db.sqlite" "$@"; }
 
 # A program folder of our own with a two-button model: the middle button plays the recorded macro, the back

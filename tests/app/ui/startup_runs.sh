@@ -47,8 +47,8 @@ SQL
     echo "$dir"
 }
 
-# wait_window TITLE PID SECONDS: the id of a shown window of that process with exactly that title, or nothing.
-wait_window() {
+# wait_window_of TITLE PID SECONDS: the id of a shown window of that process with exactly that title, or nothing.
+wait_window_of() {
     local tries=$(($3 * 10))
     for _ in $(seq "$tries"); do
         local id
@@ -98,7 +98,7 @@ code=$(exit_code_of "$dir/quillet")
 dir=$(make_folder first-start with-models with-config)
 start "$dir"
 first=$last_pid
-hint=$(wait_window Action "$first" 15)
+hint=$(wait_window_of Action "$first" 15)
 if [ -z "$hint" ]; then
     fail "the first start shows no hint"
 else
@@ -111,9 +111,9 @@ wait "$first" 2>/dev/null || true
 # left its guard segment behind.
 start "$dir"
 second=$last_pid
-[ -n "$(wait_window "Velkor Software" "$second" 15)" ] || fail "after a killed instance the program does not start"
+[ -n "$(wait_window_of "Velkor Software" "$second" 15)" ] || fail "after a killed instance the program does not start"
 sleep 1
-[ -z "$(wait_window Action "$second" 1)" ] || fail "the hint shows a second time"
+[ -z "$(wait_window_of Action "$second" 1)" ] || fail "the hint shows a second time"
 
 # A second instance while one runs ends at once with 0, and the running one stays.
 code=$(exit_code_of "$dir/quillet")
@@ -140,7 +140,7 @@ check_min() {
         grep -qxF 'start_engine [ current 519:2/e30/d250] [game.exe]' "$dir/calls.log" ||
             fail "the engine got another block: $(grep '^start_engine' "$dir/calls.log")"
     else
-        [ -n "$(wait_window "Velkor Software" "$pid" 15)" ] || fail "no main window with arguments: $*"
+        [ -n "$(wait_window_of "Velkor Software" "$pid" 15)" ] || fail "no main window with arguments: $*"
         sleep 1
         ! grep -q '^start_engine' "$dir/calls.log" 2>/dev/null || fail "arguments '$*' sent the window to the tray"
     fi
@@ -160,7 +160,7 @@ dir=$(make_folder min-first-start with-models with-config engine)
 export QUILLET_RECORDING_ENGINE_LOG=$dir/calls.log
 start "$dir" /min
 pid=$last_pid
-hint=$(wait_window Action "$pid" 15)
+hint=$(wait_window_of Action "$pid" 15)
 if [ -z "$hint" ]; then
     fail "the first start with /min shows no hint"
 else

@@ -113,24 +113,6 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-# wait_window TITLE SECONDS: the id of a visible window with exactly that title, or nothing.
-wait_window() {
-    for _ in $(seq $(($2 * 10))); do
-        local id
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-}
-click_in() {
-    xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.3
-}
 shot() {
     mkdir -p "$shots"
     "$grab" "$shots/$1.png" >/dev/null 2>&1 || fail "cannot grab $1"
