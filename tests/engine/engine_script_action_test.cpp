@@ -7,47 +7,26 @@
 #include "platform/fake/fake_platform.h"
 #include "shared/macro_codes.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/engine/script_test_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <thread>
-
 #include <csignal>
+#include <cstdlib>
+#include <string>
+
 #include <sys/types.h>
-#include <unistd.h>
 
 namespace quillet::engine {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::FakePlatform;
 using Clock = std::chrono::steady_clock;
 
 // A limit that catches a hang; it does not measure speed.
 constexpr std::chrono::milliseconds kLimit = 15s;
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool wait_for_contents(const fs::path& path) {
-    const auto deadline = Clock::now() + kLimit;
-    while (contents(path).empty()) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 struct ActionCase {
     std::string name;
@@ -57,38 +36,29 @@ struct ActionCase {
 
 class ScriptAction : public ::testing::TestWithParam<ActionCase> {
 protected:
-    void SetUp() override {
-        ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", "2000", 1);
-        folder_ = fs::temp_directory_path() / ("quillet-script-action-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        ::unsetenv("QUILLET_SCRIPT_TIMEOUT_MS");
-        fs::remove_all(folder_);
-    }
-    fs::path folder_;
+    test::ScriptTestFolder folder_{2s};
 };
 
 TEST_P(ScriptAction, NeitherEndsTheEngineNorOutlivesStop) {
-    const fs::path started = folder_ / "started";
-    const fs::path after = folder_ / "after";
+    using test::ScriptTestFolder;
+    const std::string started = folder_.file("started");
+    const std::string after = folder_.file("after");
     const std::unique_ptr<ScriptRunner> runner = make_script_runner();
     FakePlatform fake{FakePlatform::Clock::real_time};
     Engine engine{fake, *runner};
     test::BlockBuilder b;
     profile_node* profile = b.profile();
     b.bind_script(profile, kMiddleButton,
-                  "import os\nopen(r'" + started.string() + "', 'w').write(str(os.getpid()))\n" + GetParam().script);
-    b.bind_script(profile, kRightButton, "open(r'" + after.string() + "', 'w').write('ran')\n");
+                  "import os\nopen(r'" + started + "', 'w').write(str(os.getpid()))\n" + GetParam().script);
+    b.bind_script(profile, kRightButton, "open(r'" + after + "', 'w').write('ran')\n");
     engine.start(b.block());
 
     fake.feed_mouse(test::mouse(kWmMButtonDown));
-    ASSERT_TRUE(wait_for_contents(started)) << "the script action did not start";
-    const pid_t script = static_cast<pid_t>(std::atol(contents(started).c_str()));
+    ASSERT_TRUE(ScriptTestFolder::wait_for_contents(started, kLimit)) << "the script action did not start";
+    const pid_t script = static_cast<pid_t>(std::atol(ScriptTestFolder::read(started).c_str()));
     if (GetParam().ends_by_itself) {
         fake.feed_mouse(test::mouse(kWmRButtonDown));
-        EXPECT_TRUE(wait_for_contents(after)) << "the next action did not run";
+        EXPECT_TRUE(ScriptTestFolder::wait_for_contents(after, kLimit)) << "the next action did not run";
     } else {
         const auto before = Clock::now();
         engine.stop();

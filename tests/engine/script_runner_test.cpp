@@ -4,6 +4,7 @@
 #include "engine/core/script_runner.h"
 #include "engine/script/process_script_runner.h"
 #include "platform/script/output_cap.h"
+#include "tests/engine/script_test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +35,10 @@ constexpr std::chrono::milliseconds kAtBound = kBound + 10s;
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", std::to_string(kBound.count()).c_str(), 1);
-        folder_ = fs::temp_directory_path() / ("quillet-script-test-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        ::unsetenv("QUILLET_SCRIPT_TIMEOUT_MS");
-        fs::remove_all(folder_);
-    }
+    std::string file(const std::string& name) const { return folder_.file(name); }
+    static std::string read(const std::string& file) { return test::ScriptTestFolder::read(file); }
 
-    // A file the script may write, as a Python string literal and as a path.
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    fs::path folder_;
+    test::ScriptTestFolder folder_{kBound};
 };
 
 struct ScriptCase {
@@ -201,13 +187,13 @@ TEST_F(ScriptRunnerTest, OutputPassesOnToStandardErrorUpToItsCap) {
 }
 
 TEST_F(ScriptRunnerTest, TheScriptFileIsGoneBeforeTheScriptRuns) {
-    ::setenv("TMPDIR", folder_.c_str(), 1);
+    ::setenv("TMPDIR", folder_.path().c_str(), 1);
     const auto runner = make_script_runner();
     const int result = runner->run("import os, sys\nassert sys.stdin.read() == ''\n"
                                    "assert os.listdir(os.environ['TMPDIR']) == []\n");
     ::unsetenv("TMPDIR");
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(fs::is_empty(folder_));
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 TEST_F(ScriptRunnerTest, NothingSurvivesIntoTheNextRun) {
@@ -225,12 +211,8 @@ TEST_F(ScriptRunnerTest, InterruptFromAnotherThreadEndsTheScriptAndWhatItStarted
     ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", "600000", 1);
     const auto runner = make_script_runner();
     std::future<int> result = std::async(std::launch::async, [&] { return runner->run(script.c_str()); });
-    const auto deadline = Clock::now() + kQuick;
-    while (read(pid_file).empty() && Clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
+    ASSERT_TRUE(test::ScriptTestFolder::wait_for_contents(pid_file, kQuick)) << "the script did not start";
     const long pid = std::atol(read(pid_file).c_str());
-    ASSERT_GT(pid, 0) << "the script did not start";
     runner->interrupt();
     ASSERT_EQ(result.wait_for(kQuick), std::future_status::ready) << "the interrupt did not end the script";
     EXPECT_EQ(result.get(), -1);
