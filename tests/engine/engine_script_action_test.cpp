@@ -26,7 +26,7 @@ using platform::FakePlatform;
 using Clock = std::chrono::steady_clock;
 
 // A limit that catches a hang; it does not measure speed.
-constexpr std::chrono::milliseconds kLimit = 15s;
+constexpr std::chrono::milliseconds kLimit = 20s;
 
 struct ActionCase {
     std::string name;
@@ -36,7 +36,7 @@ struct ActionCase {
 
 class ScriptAction : public ::testing::TestWithParam<ActionCase> {
 protected:
-    test::ScriptTestFolder folder_{2s};
+    test::ScriptTestFolder folder_{5s};
 };
 
 TEST_P(ScriptAction, NeitherEndsTheEngineNorOutlivesStop) {

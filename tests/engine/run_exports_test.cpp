@@ -70,7 +70,7 @@ TEST_F(EngineRunExports, AutostartRoundTrip) {
 }
 
 TEST_F(EngineRunExports, ScriptCheckResultsAndItsTimeBound) {
-    setenv("QUILLET_SCRIPT_TIMEOUT_MS", "1000", 1);
+    setenv("QUILLET_SCRIPT_TIMEOUT_MS", "5000", 1);
     EXPECT_EQ(check_script_(""), 0);
     EXPECT_EQ(check_script_("1 / 0\n"), -1);
     EXPECT_EQ(check_script_("import sys\nsys.exit(0)\n"), 0);

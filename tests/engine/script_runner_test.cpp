@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Short, so the cases that run into it are quick; long against a Python start on a loaded machine.
-constexpr std::chrono::milliseconds kBound = 1500ms;
+// Short, so the cases that run into it are quick; long against a Python start on a loaded machine (seconds, when
+// the interpreter on PATH is a wrapper script and every core is busy).
+constexpr std::chrono::milliseconds kBound = 5s;
 // Time limits: they catch a run that hangs, they do not measure speed.
 constexpr std::chrono::milliseconds kQuick = 10s;
 constexpr std::chrono::milliseconds kAtBound = kBound + 10s;

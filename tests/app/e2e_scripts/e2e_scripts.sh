@@ -83,7 +83,7 @@ bind 6 658 loops "while True:
     pass
 "
 
-export QUILLET_SCRIPT_TIMEOUT_MS=2000
+export QUILLET_SCRIPT_TIMEOUT_MS=5000
 (cd "$program" && exec ./quillet /min >"$work/quillet.log" 2>&1) &
 quillet_pid=$!
 pids+=("$quillet_pid")
@@ -116,7 +116,7 @@ if alive && [ -n "$icon" ]; then
     child=$(cat "$child_pid" 2>/dev/null || true)
     [ -n "$child" ] && wait_for 10 gone "$child" || fail "the forked child ($child) outlived its script"
     # Runs to its bound: the thread it leaves running keeps the interpreter from ending.
-    press "click 4" leaves_threads 15
+    press "click 4" leaves_threads 25
     press "key F9" prints 15
     output=$(wc -c <"$work/quillet.log")
     [ "$output" -lt 200000 ] || fail "the program wrote $output bytes of script output"
