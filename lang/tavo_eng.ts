@@ -229,11 +229,6 @@
         <source>Select software</source>
         <translation>Select software</translation>
     </message>
-    <message>
-        <location filename="../app/ui/profile.cpp" line="84" />
-        <source>exe (*.exe)</source>
-        <translation>exe (*.exe)</translation>
-    </message>
 </context>
 <context>
     <name>ProfileDialog</name>
@@ -277,6 +272,19 @@
         <location filename="../app/ui/profile.ui" line="117" />
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramChooser</name>
+    <message>
+        <location filename="../app/ui/file_choosers.cpp" line="51" />
+        <source>exe (*.exe)</source>
+        <translation>exe (*.exe)</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/file_choosers.cpp" line="53" />
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
     </message>
 </context>
 <context>
@@ -614,11 +622,6 @@ minimize to the tray with the cross.</translation>
         <location filename="../app/ui/tavo_bindings.cpp" line="190" />
         <source>Select software</source>
         <translation>Select software</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="190" />
-        <source>exe (*.exe)</source>
-        <translation>exe (*.exe)</translation>
     </message>
     <message>
         <location filename="../app/ui/tavo_bindings.cpp" line="201" />

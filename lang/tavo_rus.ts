@@ -229,11 +229,6 @@
         <source>Select software</source>
         <translation>Выберите программу</translation>
     </message>
-    <message>
-        <location filename="../app/ui/profile.cpp" line="84" />
-        <source>exe (*.exe)</source>
-        <translation>Программы (*.exe)</translation>
-    </message>
 </context>
 <context>
     <name>ProfileDialog</name>
@@ -277,6 +272,19 @@
         <location filename="../app/ui/profile.ui" line="117" />
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramChooser</name>
+    <message>
+        <location filename="../app/ui/file_choosers.cpp" line="51" />
+        <source>exe (*.exe)</source>
+        <translation>Программы (*.exe)</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/file_choosers.cpp" line="53" />
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
     </message>
 </context>
 <context>
@@ -614,11 +622,6 @@ minimize the program to tray by clicking on the cross.</source>
         <location filename="../app/ui/tavo_bindings.cpp" line="190" />
         <source>Select software</source>
         <translation>Выберите программу</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="190" />
-        <source>exe (*.exe)</source>
-        <translation>Программы (*.exe)</translation>
     </message>
     <message>
         <location filename="../app/ui/tavo_bindings.cpp" line="201" />

@@ -1,8 +1,8 @@
 #include "app/ui/profile.h"
 
+#include "app/ui/file_choosers.h"
 #include "ui_profile.h"
 
-#include <QFileDialog>
 #include <QListView>
 
 namespace {
@@ -81,7 +81,7 @@ void Profile::on_type(int idx) {
 }
 
 void Profile::on_exe() {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Select software"), QString(), tr("exe (*.exe)"));
+    const QString path = choose_program(this, tr("Select software"), ui->text_software->text());
     if (!path.isEmpty()) {
         ui->text_software->setText(executable_file_name(path));
     }

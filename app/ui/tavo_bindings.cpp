@@ -3,13 +3,13 @@
 #include "app/store/keymap_store.h"
 #include "app/ui/action.h"
 #include "app/ui/combo_widgets.h"
+#include "app/ui/file_choosers.h"
 #include "app/ui/profile_roles.h"
 #include "app/ui/tavo.h"
 #include "app/ui/text.h"
 #include "shared/action_codes.h"
 #include "ui_tavo.h"
 
-#include <QFileDialog>
 #include <QIcon>
 #include <QListWidgetItem>
 #include <QPushButton>
@@ -175,7 +175,9 @@ void Tavo::on_apply_action(int iaction_id) {
         break;
     case static_cast<int>(ActionCode::run_application): {
         set_blur(5.0);
-        const QString path = QFileDialog::getOpenFileName(this, tr("Select software"), QString(), tr("exe (*.exe)"));
+        const QString path =
+            choose_program(this, tr("Select software"),
+                           bindings.action(key) == static_cast<int>(ActionCode::run_application) ? old.exe : QString());
         set_blur(0.0);
         if (!path.isEmpty()) {
             finish_binding(quillet::store::bind_path(db, table, key, code, iaction_id, path));
@@ -184,8 +186,7 @@ void Tavo::on_apply_action(int iaction_id) {
     }
     case static_cast<int>(ActionCode::open_folder): {
         set_blur(5.0);
-        const QString path = QFileDialog::getExistingDirectory(
-            this, tr("Open Directory"), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        const QString path = choose_folder(this, tr("Open Directory"));
         set_blur(0.0);
         if (!path.isEmpty()) {
             finish_binding(quillet::store::bind_path(db, table, key, code, iaction_id, path));

@@ -1,6 +1,7 @@
 // Shows the main window on each page and every dialog of the program on a real X display and saves each as the
 // screen shows it: screenshot_gallery OUTPUT_DIR. Run from a program folder (scripts/screenshots.sh does that).
 #include "app/ui/action.h"
+#include "app/ui/file_choosers.h"
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
 #include "app/ui/program_folder.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLibrary>
 #include <QListWidget>
 #include <QPixmap>
@@ -159,6 +161,13 @@ int main(int argc, char* argv[]) {
     {
         Profile name(window.tr("Create macro"), window.tr("Create macro"), &window);
         grab_dialog(window, name, QStringLiteral("dialog_macro_name"));
+    }
+    {
+        // The chooser for a program to run, as the platform offers it (on Linux every file of /usr/bin).
+        QFileDialog chooser(&window, window.tr("Select software"));
+        set_up_program_chooser(chooser, QString());
+        chooser.resize(700, 450);
+        grab_dialog(window, chooser, QStringLiteral("dialog_choose_program"));
     }
     if (auto* settings = window.findChild<Settings*>()) {
         grab_dialog(window, *settings, QStringLiteral("dialog_settings"));

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -141,6 +142,44 @@ TEST_F(BackupWindow, BackupNeverOverwritesAndAddsTheExtension) {
     EXPECT_EQ(read_all(outside_file("taken.tavo")), QByteArray("someone else's file"));
 
     EXPECT_EQ(backup_to(outside.path() + QStringLiteral("/no/such/folder/x.tavo")).text, "Backup result:error");
+}
+
+TEST_F(BackupWindow, TheProgramsOwnChoosersAskForTheFileToWriteAndToRead) {
+    window->set_backup_dialogs(system_backup_dialogs());
+    QString caption;
+    QString proposed;
+    QStringList filters;
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers({choose_file(outside.path(), QStringLiteral("mine.tavo"),
+                                          [&](QFileDialog& chooser) {
+                                              caption = chooser.windowTitle();
+                                              proposed = QFileInfo(chooser.selectedFiles().value(0)).fileName();
+                                              filters = chooser.nameFilters();
+                                              EXPECT_EQ(chooser.acceptMode(), QFileDialog::AcceptSave);
+                                          }),
+                              answer_action(true, &seen)});
+        window->on_button_exp_profile();
+    }
+    EXPECT_EQ(caption, QStringLiteral("Set file for save"));
+    EXPECT_TRUE(proposed.startsWith(QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyy")))) << proposed;
+    EXPECT_EQ(filters, QStringList{"tavo (*.tavo)"});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Backup result:ok"));
+
+    seen.clear();
+    {
+        ModalAnswers answers({answer_action(true),
+                              choose_file(outside.path(), QStringLiteral("mine.tavo"),
+                                          [&](QFileDialog& chooser) {
+                                              EXPECT_EQ(chooser.acceptMode(), QFileDialog::AcceptOpen);
+                                              EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
+                                          }),
+                              answer_action(true, &seen)});
+        window->on_button_imp_profile();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Restore result:ok"));
 }
 
 TEST_F(BackupWindow, CancelledBackupShowsNothing) {

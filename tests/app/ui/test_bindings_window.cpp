@@ -164,13 +164,49 @@ TEST_F(BindingsWindow, RunApplicationStoresTheFullChosenPath) {
         click_item(QStringLiteral("Run application"));
     }
     EXPECT_EQ(caption, QStringLiteral("Select software"));
+#ifdef Q_OS_WIN
     EXPECT_EQ(filters, QStringList{"exe (*.exe)"});
+#else
+    EXPECT_EQ(filters, QStringList{"All files (*)"});
+#endif
     EXPECT_EQ(blur, 5.0);
     EXPECT_EQ(blur_radius(), 0.0);
     EXPECT_EQ(keymap(), QStringList{QStringLiteral("2|524|6|NULL|%1|NULL").arg(program.fileName())});
     EXPECT_FALSE(panel_open());
     EXPECT_EQ(sheet(2), bound_marker_style() + marker_shape_suffix(524));
 }
+
+#ifndef Q_OS_WIN
+TEST_F(BindingsWindow, TheProgramChooserOpensInTheBoundProgramsFolderElseInUsrBin) {
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString bound = programs.filePath(QStringLiteral("tool"));
+    QFile program(bound);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    two_profiles({QStringLiteral("INSERT INTO keymap_1 VALUES(1, 519, 6, NULL, '%1', NULL)").arg(bound),
+                  QStringLiteral("INSERT INTO keymap_1 VALUES(2, 524, 7, NULL, '%1', NULL)").arg(programs.path())});
+    struct Case {
+        int marker;
+        QString folder;
+    };
+    // A bound program's folder; a folder bound to "Open folder" is no program; an unbound button has none.
+    for (const Case& c :
+         {Case{1, programs.path()}, Case{2, QStringLiteral("/usr/bin")}, Case{3, QStringLiteral("/usr/bin")}}) {
+        // A cancelled chooser leaves the panel open; the next marker moves it.
+        click_marker(c.marker);
+        QString folder;
+        {
+            ModalAnswers answers({on<QFileDialog>([&](QFileDialog& chooser) {
+                folder = chooser.directory().absolutePath();
+                chooser.reject();
+            })});
+            click_item(QStringLiteral("Run application"));
+        }
+        EXPECT_EQ(folder, c.folder) << c.marker;
+    }
+}
+#endif
 
 TEST_F(BindingsWindow, OpenFolderStoresTheChosenDirectory) {
     two_profiles();

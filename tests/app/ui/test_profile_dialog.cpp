@@ -207,11 +207,58 @@ TEST(ProfileDialogTest, ExecutableChooserKeepsOnlyTheFileName) {
             press(dialog.ui->button_exe);
         }
         EXPECT_EQ(caption, QStringLiteral("Select software"));
+#ifdef Q_OS_WIN
         EXPECT_EQ(filters, QStringList{QStringLiteral("exe (*.exe)")});
+#else
+        // Linux programs carry no extension.
+        EXPECT_EQ(filters, QStringList{QStringLiteral("All files (*)")});
+#endif
         EXPECT_EQ(dialog.ui->text_software->text(), expected[i]);
         EXPECT_TRUE(dialog.ui->button_add->isEnabled());
     }
 }
+
+#ifndef Q_OS_WIN
+TEST(ProfileDialogTest, TheChooserOpensInTheFolderTheFieldNamesElseInUsrBin) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile tool(dir.filePath(QStringLiteral("tool")));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    struct Case {
+        QString field;
+        QString folder;
+        QString selected; // empty: nothing chosen beforehand
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("/usr/bin"), QString()},
+        {QStringLiteral("gimp"), QStringLiteral("/usr/bin"), QString()},
+        {dir.filePath(QStringLiteral("tool")), dir.path(), dir.filePath(QStringLiteral("tool"))},
+        {dir.filePath(QStringLiteral("gone")), dir.path(), QString()},
+        {dir.filePath(QStringLiteral("no/such/x")), QStringLiteral("/usr/bin"), QString()},
+    };
+    for (const Case& c : cases) {
+        Profile dialog(QStringLiteral("Game"), c.field.isEmpty() ? QStringLiteral("x") : c.field, 1, nullptr);
+        dialog.show();
+        dialog.ui->text_software->setText(c.field);
+        QString folder;
+        QStringList selected;
+        {
+            ModalAnswers answers({on<QFileDialog>([&](QFileDialog& chooser) {
+                folder = chooser.directory().absolutePath();
+                selected = chooser.selectedFiles();
+                chooser.reject();
+            })});
+            press(dialog.ui->button_exe);
+        }
+        EXPECT_EQ(folder, c.folder) << c.field;
+        if (!c.selected.isEmpty()) {
+            EXPECT_EQ(selected, QStringList{c.selected}) << c.field;
+        }
+        EXPECT_EQ(dialog.ui->text_software->text(), c.field);
+    }
+}
+#endif
 
 TEST(ProfileDialogTest, CancelledChooserChangesNothing) {
     Profile dialog(QStringLiteral("Game"), QStringLiteral("old.exe"), 1, nullptr);
