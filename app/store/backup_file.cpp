@@ -1,8 +1,11 @@
 #include "app/store/backup_file.h"
 
+#include "app/store/database.h"
+#include "app/store/file_install.h"
+#include "app/store/schema_check.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
@@ -10,32 +13,25 @@
 namespace quillet::store {
 namespace {
 
-// Every SQLite database file begins with these 16 bytes.
-constexpr char kSqliteHeader[] = "SQLite format 3";
-constexpr int kSqliteHeaderSize = 16;
-
-bool has_sqlite_header(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
+// The files SQLite may keep beside a database.
+void remove_database_files(const QString& database) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        QFile::remove(database + QLatin1String(suffix));
     }
-    const QByteArray head = file.read(kSqliteHeaderSize);
-    return head == QByteArray(kSqliteHeader, kSqliteHeaderSize);
 }
 
-bool passes_integrity_check(const QString& path) {
-    // A connection of its own, so the program's default connection is neither used nor disturbed.
-    const QString name = QStringLiteral("backup_check_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+// Runs `work` on a read-only connection of its own to `path`, so the program's default connection is neither used
+// nor disturbed.
+template <typename Work>
+bool with_reading_connection(const QString& path, Work work) {
+    const QString name = QStringLiteral("backup_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
-            QSqlQuery query(db);
-            // integrity_check answers one row "ok" for a sound file and lists the damage otherwise.
-            ok = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next() &&
-                 query.value(0).toString() == QLatin1String("ok") && !query.next();
-            query.finish();
+            ok = work(db);
             db.close();
         }
     }
@@ -43,10 +39,56 @@ bool passes_integrity_check(const QString& path) {
     return ok;
 }
 
-// The files SQLite keeps beside a database while it is open in write-ahead mode.
-void remove_log_files(const QString& database) {
+bool passes_integrity_check(const QSqlDatabase& db) {
+    QSqlQuery query(db);
+    // integrity_check answers one row "ok" for a sound file and lists the damage otherwise.
+    const bool ok = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next() &&
+                    query.value(0).toString() == QLatin1String("ok") && !query.next();
+    query.finish();
+    return ok;
+}
+
+// A sound backup holds at least one of the program's tables: an empty database replaces the configuration with
+// nothing at all.
+bool is_sound_backup(const QSqlDatabase& db) { return passes_integrity_check(db) && check_database_schema(db).sound(); }
+
+// Copies the chosen file, through SQLite, to `staged` beside the database and checks the copy: the file put in
+// place is the very one that was checked. The chosen file may be the database itself or its safety copy.
+bool stage_backup(const QString& chosen, const QString& staged) {
+    const QFileInfo info(chosen);
+    // Opening a pipe or a device could wait for ever, or never end reading.
+    if (!info.isFile() || info.size() == 0) {
+        return false;
+    }
+    const bool copied =
+        with_reading_connection(chosen, [&staged](const QSqlDatabase& db) { return copy_database(db, staged); });
+    if (copied && with_reading_connection(staged, is_sound_backup)) {
+        return true;
+    }
+    remove_database_files(staged);
+    return false;
+}
+
+bool write_safety_copy(const QSqlDatabase& connection, const QString& safety_copy) {
+    const QString fresh = new_file_beside(safety_copy);
+    if (copy_database(connection, fresh) && move_over(fresh, safety_copy)) {
+        return true;
+    }
+    QFile::remove(fresh);
+    return false;
+}
+
+// With the connection closed: the staged backup moves over the database.
+bool install_staged_backup(const QString& staged, const QString& database) {
+    // A log left beside the old database belongs to it (another program still has it open): everything in it is in
+    // the safety copy now, and replayed into the new file it would corrupt it.
     QFile::remove(database + QStringLiteral("-wal"));
     QFile::remove(database + QStringLiteral("-shm"));
+    if (move_over(staged, database)) {
+        return true;
+    }
+    remove_database_files(staged);
+    return false;
 }
 
 } // namespace
@@ -60,51 +102,35 @@ QString with_backup_extension(const QString& path) {
     return path + QStringLiteral(".tavo");
 }
 
-bool copy_backup(const QString& database, const QString& target) { return QFile::copy(database, target); }
-
-bool is_valid_database(const QString& path) { return has_sqlite_header(path) && passes_integrity_check(path); }
-
 QString safety_copy_path(const QString& config_folder) { return config_folder + QStringLiteral("/db.bak"); }
 
-QString staged_backup_path(const QString& database) { return database + QStringLiteral(".restore"); }
-
-bool stage_backup(const QString& chosen, const QString& database) {
-    const QString staged = staged_backup_path(database);
-    QFile::remove(staged);
-    remove_log_files(staged);
-    if (!QFile::copy(chosen, staged)) {
+bool write_backup(const QSqlDatabase& connection, const QString& target) {
+    if (QFileInfo::exists(target)) {
         return false;
     }
-    // QFile::copy keeps the source's permissions; the database must be writable once it is in place.
-    QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    const bool valid = is_valid_database(staged);
-    remove_log_files(staged);
-    if (!valid) {
-        QFile::remove(staged);
+    const QString fresh = new_file_beside(target);
+    if (copy_database(connection, fresh) && move_into_free_place(fresh, target)) {
+        return true;
     }
-    return valid;
+    QFile::remove(fresh);
+    return false;
 }
 
-InstallResult install_staged_backup(const QString& database, const QString& safety_copy) {
-    const QString staged = staged_backup_path(database);
-    if (!QFileInfo::exists(staged)) {
-        return InstallResult::kept_current;
+RestoreResult restore_backup(QSqlDatabase& connection, const QString& config_folder, const QString& chosen) {
+    const QString database = database_path(config_folder);
+    const QString staged = new_file_beside(database);
+    if (!stage_backup(chosen, staged)) {
+        return RestoreResult::refused;
     }
-    if (QFileInfo::exists(database)) {
-        QFile::remove(safety_copy);
-        // Without a safety copy the previous database would be lost, so it is not replaced.
-        if (!QFile::copy(database, safety_copy) || !QFile::remove(database)) {
-            QFile::remove(staged);
-            return InstallResult::kept_current;
-        }
+    // Made through the open connection, so it holds every commit, also those still in the log.
+    if (!write_safety_copy(connection, safety_copy_path(config_folder))) {
+        remove_database_files(staged);
+        return RestoreResult::refused;
     }
-    remove_log_files(database);
-    if (QFile::rename(staged, database)) {
-        return InstallResult::installed;
-    }
-    QFile::remove(staged);
-    QFile::copy(safety_copy, database);
-    return InstallResult::kept_current;
+    close_database(connection);
+    const bool installed = install_staged_backup(staged, database);
+    const bool reopened = open_database(connection, config_folder) == 0;
+    return installed && reopened ? RestoreResult::restored : RestoreResult::failed;
 }
 
 } // namespace quillet::store

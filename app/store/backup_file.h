@@ -1,9 +1,10 @@
 #pragma once
-// The file side of backup and restore: a backup is a byte copy of config/db.sqlite; a restore puts a chosen
-// backup in its place, keeping the previous database as config/db.bak. Nothing here touches widgets, so the
-// main window only asks and reports.
+// The file side of backup and restore. A backup is a copy of the whole database made through SQLite; a restore
+// puts a checked copy of a chosen backup in the database's place, keeping the database it replaces as the safety
+// copy config/db.bak. Nothing here touches widgets, so the main window only asks and reports.
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace quillet::store {
@@ -14,33 +15,24 @@ QString proposed_backup_name(const QDateTime& when);
 // The chosen backup path with ".tavo" added when the name does not end with it already.
 QString with_backup_extension(const QString& path);
 
-// Copies the database file to `target`; never overwrites an existing file. The caller folds the write-ahead log
-// into the file first, so the copy is complete while the database stays open.
-bool copy_backup(const QString& database, const QString& target);
-
-// True when `path` is an SQLite database that passes SQLite's integrity check. An empty file, garbage or an
-// unreadable file is not one.
-bool is_valid_database(const QString& path);
-
 // Where a restore keeps the database it replaced, inside a config folder (see config_folder.h).
 QString safety_copy_path(const QString& config_folder);
 
-// Where a chosen backup waits, checked, until it replaces the database.
-QString staged_backup_path(const QString& database);
+// Writes the open database, its latest commits included, to `target`. Never replaces an existing file, and a
+// failure leaves nothing behind.
+bool write_backup(const QSqlDatabase& connection, const QString& target);
 
-// Copies the chosen backup next to the database and checks the copy. True when the staged file is ready to
-// replace the database; otherwise nothing is left behind. The database itself is not touched, so this runs
-// before the connection is closed; it also works when the chosen file is the database or its safety copy.
-bool stage_backup(const QString& chosen, const QString& database);
-
-enum class InstallResult {
-    installed,    // the staged backup is the database now; the previous one is the safety copy
-    kept_current, // the database could not be replaced; it is as it was (put back from the safety copy if needed)
+enum class RestoreResult {
+    restored, // the backup is the database now, and open; the database before it is the safety copy
+    refused,  // nothing changed, the connection is still open
+    failed,   // the database could not be replaced or opened again: the lists must be read anew
 };
 
-// With the connection closed: replaces the safety copy with the current database, then the database with the
-// staged backup. Every step is tried once. A leftover write-ahead log of the old database is removed so that it
-// cannot be replayed into the new file. The staged file is gone afterwards in every case.
-InstallResult install_staged_backup(const QString& database, const QString& safety_copy);
+// Replaces the configuration with the chosen backup. Refused with nothing changed: a chosen file that is not a
+// regular one (a pipe, a device, a folder), is empty, is no sound SQLite database, or holds anything the program
+// does not make (see check_schema); and any restore whose safety copy cannot be written. Each new file is written
+// beside its place and moved in, so the database and the safety copy are at every moment either the old file or the
+// new one.
+RestoreResult restore_backup(QSqlDatabase& connection, const QString& config_folder, const QString& chosen);
 
 } // namespace quillet::store

@@ -4,15 +4,27 @@
 
 #include <QDebug>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace quillet::store {
 
 QString database_path(const QString& config_folder) { return config_folder + QStringLiteral("/db.sqlite"); }
 
-int open_database(QSqlDatabase& connection, const QString& config_folder) {
+int open_database(QSqlDatabase& connection, const QString& config_folder, SchemaVerdict* refused) {
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     connection.setDatabaseName(database_path(config_folder));
     if (!connection.open()) {
+        qInfo("db init failed");
+        return -1;
+    }
+    // Checked before the journal mode is set, the only write here: a refused database stays exactly as it was. A
+    // trigger left in it would otherwise run on the program's next write.
+    const SchemaVerdict verdict = check_database_schema(connection);
+    if (!verdict.sound() && verdict.fault != SchemaFault::no_program_tables) {
+        if (refused != nullptr) {
+            *refused = verdict;
+        }
+        close_database(connection);
         qInfo("db init failed");
         return -1;
     }
@@ -31,13 +43,10 @@ void close_database(QSqlDatabase& connection) {
     QSqlDatabase::removeDatabase(name);
 }
 
-bool checkpoint_database(const QSqlDatabase& connection) {
+bool copy_database(const QSqlDatabase& connection, const QString& new_file) {
     QSqlQuery query(connection);
-    if (!exec_logged(query, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), "failed to checkpoint database")) {
-        return false;
-    }
-    // The pragma answers (busy, log frames, checkpointed frames); busy 1 means the log could not be folded back.
-    return query.next() && query.value(0).toInt() == 0;
+    // VACUUM INTO reads one snapshot through SQLite, like any reader, and writes a compact file from it.
+    return exec_bound(query, QStringLiteral("VACUUM INTO ?"), {new_file}, "failed to copy database");
 }
 
 } // namespace quillet::store

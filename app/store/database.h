@@ -4,10 +4,12 @@
 //
 // The database runs SQLite's write-ahead log with synchronous=NORMAL: a recorded macro writes one row per input
 // event, and each of those commits would otherwise wait for the disk. A crash or power cut can lose the last few
-// commits but never corrupts the file. Because recent commits may sit in config/db.sqlite-wal, anything that copies
-// db.sqlite as bytes must call checkpoint_database first; anything that replaces db.sqlite must close_database
-// first (closing the last connection folds the log back and removes it) and remove a leftover -wal/-shm beside the
-// file before the new file is opened.
+// commits but never corrupts the file. Recent commits may sit in config/db.sqlite-wal, and SQLite's locks belong to
+// the process: any other opening and closing of db.sqlite inside the program would drop them, and the next program
+// that looks at the database would then delete the log the program still writes to. So the file is only ever read
+// through SQLite (copy_database), and replaced only while the connection is closed.
+
+#include "app/store/schema_check.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -17,15 +19,17 @@ namespace quillet::store {
 // Path of the database inside a config folder (forward slashes; see config_folder.h).
 QString database_path(const QString& config_folder);
 
-// Registers the default connection, points it at config_folder + "/db.sqlite" and opens it.
-// 0 on success; on failure "db init failed" at information level and -1.
-int open_database(QSqlDatabase& connection, const QString& config_folder);
+// Registers the default connection, points it at config_folder + "/db.sqlite" and opens it, after
+// checking that it holds only what the program makes (an empty database is what a fresh start makes, and
+// passes). 0 on success. On failure "db init failed" at information level and -1; a database that was refused is
+// closed again before anything is written to it, and `refused` (when given) tells why.
+int open_database(QSqlDatabase& connection, const QString& config_folder, SchemaVerdict* refused = nullptr);
 
 // Closes the connection and removes it from Qt's registry, so the file may be replaced and reopened.
 void close_database(QSqlDatabase& connection);
 
-// Folds the write-ahead log into db.sqlite and empties it, so that a byte copy of db.sqlite alone is complete.
-// true when the log was fully written back.
-bool checkpoint_database(const QSqlDatabase& connection);
+// Writes everything committed in the open database, the write-ahead log included, into `new_file` as one
+// consistent database, whatever other connections read or write meanwhile. `new_file` must not exist yet.
+bool copy_database(const QSqlDatabase& connection, const QString& new_file);
 
 } // namespace quillet::store

@@ -1,6 +1,5 @@
-// Backup and restore of the whole configuration: the database file copied out, or replaced by a chosen copy.
+// Backup and restore of the whole configuration: the database copied out, or replaced by a chosen backup.
 #include "app/store/backup_file.h"
-#include "app/store/database.h"
 #include "app/ui/action.h"
 #include "app/ui/tavo.h"
 
@@ -12,10 +11,7 @@ void Tavo::on_button_exp_profile() {
     if (chosen.isEmpty()) {
         return;
     }
-    // Recent changes may still sit in the write-ahead log; without them the copy would be an older state.
-    const bool copied = quillet::store::checkpoint_database(db) &&
-                        quillet::store::copy_backup(quillet::store::database_path(config_folder),
-                                                    quillet::store::with_backup_extension(chosen));
+    const bool copied = quillet::store::write_backup(db, quillet::store::with_backup_extension(chosen));
     Action result(this, tr("Backup complete"), tr("Backup result:") + (copied ? tr("ok") : tr("error")), 0);
     result.exec();
 }
@@ -32,19 +28,12 @@ void Tavo::on_button_imp_profile() {
         return;
     }
 
-    const QString database = quillet::store::database_path(config_folder);
-    bool restored = false;
-    // The chosen file is copied and checked first: a file that is no sound database replaces nothing.
-    quillet::store::checkpoint_database(db);
-    if (quillet::store::stage_backup(chosen, database)) {
-        quillet::store::close_database(db);
-        const bool installed =
-            quillet::store::install_staged_backup(database, quillet::store::safety_copy_path(config_folder)) ==
-            quillet::store::InstallResult::installed;
-        restored = open_database() == 0 && installed;
+    const quillet::store::RestoreResult outcome = quillet::store::restore_backup(db, config_folder, chosen);
+    if (outcome != quillet::store::RestoreResult::refused) {
         fill_profiles(-1);
         fill_macros(-1);
     }
+    const bool restored = outcome == quillet::store::RestoreResult::restored;
     Action result(this, tr("Restore complete"), tr("Restore result:") + (restored ? tr("ok") : tr("error")), 0);
     result.exec();
 }

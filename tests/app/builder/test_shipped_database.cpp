@@ -4,6 +4,7 @@
 #include "app/store/keymap_store.h"
 #include "app/store/macro_store.h"
 #include "app/store/profile_store.h"
+#include "app/store/schema_check.h"
 #include "shared/action_codes.h"
 
 #include "tests/app/store/store_fixture.h"
@@ -41,6 +42,9 @@ TEST_F(ShippedDatabase, HoldsOnlyTheReservedMacrosAndNoProfiles) {
     EXPECT_EQ(names, (QStringList{"const_macro_mbb", "const_macro_mfb", "const_macro_mlb", "const_macro_mmb",
                                   "const_macro_mrb"}));
 }
+
+// So a backup made right after installing can be restored.
+TEST_F(ShippedDatabase, HoldsOnlyWhatTheProgramMakes) { EXPECT_TRUE(store::check_database_schema(db_).sound()); }
 
 TEST_F(ShippedDatabase, TheButtonActionsPlayAPressAndAReleaseOfTheirButton) {
     test_support::LogCapture log;

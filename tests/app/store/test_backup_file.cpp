@@ -1,24 +1,26 @@
 #include "app/store/backup_file.h"
+#include "app/store/macro_data_store.h"
+#include "app/store/macro_store.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "tests/app/full_disk.h"
+#include "tests/app/store/store_fixture.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QStringList>
-#include <QTemporaryDir>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QUuid>
-#include <QVariant>
-
-#include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
 using namespace quillet::store;
+using quillet::test_support::StoreTest;
 
 QByteArray read_all(const QString& path) {
     QFile file(path);
@@ -31,80 +33,65 @@ void write_all(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Runs statements on a database file through a connection of the test's own.
-void run_sql(const QString& path, const QStringList& statements) {
+// Every row of a query, each row's columns joined by commas; a failure comes back as one "error" row.
+std::vector<std::string> rows(const QSqlDatabase& db, const QString& statement) {
+    std::vector<std::string> result;
+    QSqlQuery query(db);
+    if (!query.exec(statement)) {
+        return {"error: " + query.lastError().text().toStdString()};
+    }
+    while (query.next()) {
+        QStringList columns;
+        for (int c = 0; c < query.record().count(); ++c) {
+            columns << query.value(c).toString();
+        }
+        result.push_back(columns.join(QLatin1Char(',')).toStdString());
+    }
+    return result;
+}
+
+// Runs `work` on a connection of the test's own to a database file.
+template <typename Work>
+void with_database(const QString& path, Work work) {
     const QString name = QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        for (const QString& statement : statements) {
-            ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
-        }
+        work(db);
     }
     QSqlDatabase::removeDatabase(name);
 }
 
 std::vector<std::string> macro_names(const QString& path) {
     std::vector<std::string> names;
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("SELECT name FROM macros ORDER BY id"));
-            while (query.next()) {
-                names.push_back(query.value(0).toString().toStdString());
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    with_database(path, [&names](const QSqlDatabase& db) { names = rows(db, "SELECT name FROM macros ORDER BY id"); });
     return names;
 }
 
-void make_macro_database(const QString& path, const QStringList& macros) {
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(
-            QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT)")));
+// A backup as the program makes one: the macros table, holding these names.
+void make_backup(const QString& path, const QStringList& macros) {
+    with_database(path, [&macros](const QSqlDatabase& db) {
         for (const QString& macro : macros) {
-            ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO macros(name) VALUES(?)")));
-            query.addBindValue(macro);
-            ASSERT_TRUE(query.exec());
+            ASSERT_GT(add_macro(db, macro), 0);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
-class BackupFile : public testing::Test {
+class Backup : public StoreTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char arg0[] = "test_backup_file";
-        static char* argv[] = {arg0, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        config = dir.path() + QStringLiteral("/config");
-        ASSERT_TRUE(QDir().mkpath(config));
-        database = config + QStringLiteral("/db.sqlite");
-        safety = config + QStringLiteral("/db.bak");
+        StoreTest::SetUp();
+        ASSERT_TRUE(outside.isValid());
+        ASSERT_GT(add_macro(db_, QStringLiteral("current")), 0);
     }
 
-    QString file(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString outside_file(const char* name) const { return outside.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString safety() const { return safety_copy_path(config_folder()); }
+    QStringList config_files() const { return QDir(config_folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    std::vector<std::string> names() const { return rows(db_, QStringLiteral("SELECT name FROM macros ORDER BY id")); }
 
-    QTemporaryDir dir;
-    QString config;
-    QString database;
-    QString safety;
+    QTemporaryDir outside;
 };
 
 TEST(BackupName, IsDayMonthYearUnderscoreTime) {
@@ -132,152 +119,170 @@ TEST(BackupName, GetsTheTavoExtensionOnlyWhenMissing) {
     }
 }
 
-TEST_F(BackupFile, CopyNeverOverwrites) {
-    make_macro_database(database, {QStringLiteral("jump")});
-    const QString target = file("backup.tavo");
-    ASSERT_TRUE(copy_backup(database, target));
-    EXPECT_EQ(read_all(target), read_all(database));
+TEST_F(Backup, HoldsEveryCommitAndNeverOverwrites) {
+    const int id = add_macro(db_, QStringLiteral("recorded"));
+    const QString table = ensure_macro_data_table(db_, id, QString());
+    for (uint32_t code = 1; code <= 300; ++code) {
+        ASSERT_TRUE(append_macro_step(db_, table, kEventStep, code));
+    }
+    const QString target = outside_file("backup.tavo");
+    ASSERT_TRUE(write_backup(db_, target));
+    with_database(target, [&](const QSqlDatabase& copy) {
+        EXPECT_EQ(load_macro_data(copy, id, table).rows.size(), 300);
+        EXPECT_EQ(rows(copy, QStringLiteral("SELECT name FROM macros ORDER BY id")),
+                  (std::vector<std::string>{"current", "recorded"}));
+    });
 
     write_all(target, "older backup");
-    EXPECT_FALSE(copy_backup(database, target));
+    EXPECT_FALSE(write_backup(db_, target));
     EXPECT_EQ(read_all(target), QByteArray("older backup"));
+    EXPECT_FALSE(write_backup(db_, outside_file("no/such/folder.tavo")));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.tavo"});
 }
 
-TEST_F(BackupFile, OnlyASoundDatabaseIsValid) {
-    const QString sound = file("sound.tavo");
-    make_macro_database(sound, {QStringLiteral("a"), QStringLiteral("b")});
+TEST_F(Backup, RestoreReplacesTheDatabaseAndKeepsTheOldOneAsSafetyCopy) {
+    const QString backup = outside_file("backup.tavo");
+    make_backup(backup, {QStringLiteral("restored"), QStringLiteral("it's quoted")});
 
-    const QString empty = file("empty.tavo");
+    EXPECT_EQ(restore_backup(db_, config_folder(), backup), RestoreResult::restored);
+    EXPECT_TRUE(db_.isOpen());
+    EXPECT_EQ(names(), (std::vector<std::string>{"restored", "it's quoted"}));
+    EXPECT_EQ(macro_names(safety()), std::vector<std::string>{"current"});
+    EXPECT_EQ(config_files(), (QStringList{"db.bak", "db.sqlite", "db.sqlite-shm", "db.sqlite-wal"}));
+    EXPECT_TRUE(QFileInfo(database_path(config_folder())).isWritable());
+}
+
+TEST_F(Backup, SecondRestoreReplacesTheSafetyCopy) {
+    const QString one = outside_file("one.tavo");
+    const QString two = outside_file("two.tavo");
+    make_backup(one, {QStringLiteral("one")});
+    make_backup(two, {QStringLiteral("two")});
+
+    ASSERT_EQ(restore_backup(db_, config_folder(), one), RestoreResult::restored);
+    ASSERT_EQ(restore_backup(db_, config_folder(), two), RestoreResult::restored);
+    EXPECT_EQ(macro_names(safety()), std::vector<std::string>{"one"});
+    EXPECT_EQ(names(), std::vector<std::string>{"two"});
+}
+
+TEST_F(Backup, RestoringTheSafetyCopyOrTheDatabaseItselfLosesNothing) {
+    const QString backup = outside_file("backup.tavo");
+    make_backup(backup, {QStringLiteral("restored")});
+    ASSERT_EQ(restore_backup(db_, config_folder(), backup), RestoreResult::restored);
+
+    // Going back to the safety copy: the copy is read before it is replaced.
+    ASSERT_EQ(restore_backup(db_, config_folder(), safety()), RestoreResult::restored);
+    EXPECT_EQ(names(), std::vector<std::string>{"current"});
+    EXPECT_EQ(macro_names(safety()), std::vector<std::string>{"restored"});
+
+    // The live database chosen as its own backup is read through SQLite like any other.
+    ASSERT_GT(add_macro(db_, QStringLiteral("unsaved")), 0);
+    ASSERT_EQ(restore_backup(db_, config_folder(), database_path(config_folder())), RestoreResult::restored);
+    EXPECT_EQ(names(), (std::vector<std::string>{"current", "unsaved"}));
+    EXPECT_EQ(macro_names(safety()), (std::vector<std::string>{"current", "unsaved"}));
+}
+
+TEST_F(Backup, FilesThatAreNoSoundBackupAreRefusedAndNothingChanges) {
+    make_backup(safety(), {QStringLiteral("older safety copy")});
+    const QByteArray safety_before = read_all(safety());
+    const QStringList files_before = config_files();
+
+    const QString empty = outside_file("empty.tavo");
     write_all(empty, QByteArray());
-    const QString garbage = file("garbage.tavo");
+    const QString garbage = outside_file("garbage.tavo");
     write_all(garbage, QByteArray("this is not a database at all, just some words").repeated(100));
     // The right first bytes alone do not make a database.
-    const QString header_only = file("header.tavo");
+    const QString header_only = outside_file("header.tavo");
     write_all(header_only, QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a'));
-
     // A real database whose pages were partly overwritten.
-    const QString damaged = file("damaged.tavo");
-    {
-        QStringList statements = {QStringLiteral("CREATE TABLE t(v TEXT)"), QStringLiteral("CREATE INDEX i ON t(v)")};
+    const QString damaged = outside_file("damaged.tavo");
+    with_database(damaged, [](const QSqlDatabase& db) {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, "
+                                              "data TEXT, script TEXT)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE INDEX i ON macros(name)")));
         for (int i = 0; i < 400; ++i) {
-            statements << QStringLiteral("INSERT INTO t VALUES('%1')").arg(QString(200, QChar('a' + i % 26)));
+            ASSERT_TRUE(query.exec(
+                QStringLiteral("INSERT INTO macros(name) VALUES('%1')").arg(QString(200, QChar('a' + i % 26)))));
         }
-        run_sql(damaged, statements);
+    });
+    {
         QByteArray bytes = read_all(damaged);
         ASSERT_GT(bytes.size(), 8 * 4096);
         bytes.replace(3 * 4096, 4096, QByteArray(4096, '\x7f'));
         write_all(damaged, bytes);
     }
+    // A database with no table at all would replace the configuration with nothing.
+    const QString no_tables = outside_file("no_tables.tavo");
+    with_database(no_tables,
+                  [](const QSqlDatabase& db) { QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version=7")); });
     // Root reads any file whatever its mode, so a folder stands for a file that cannot be read.
-    const QString unreadable = file("folder.tavo");
-    ASSERT_TRUE(QDir().mkpath(unreadable));
+    const QString folder = outside_file("folder.tavo");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = outside_file("pipe.tavo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = QStringLiteral("/dev/zero");
 
-    EXPECT_TRUE(is_valid_database(sound));
-    for (const QString& bad : {empty, garbage, header_only, damaged, unreadable, file("missing.tavo")}) {
-        EXPECT_FALSE(is_valid_database(bad)) << bad.toStdString();
-    }
-    EXPECT_FALSE(QFileInfo::exists(file("missing.tavo")));
-}
-
-TEST_F(BackupFile, RestoreReplacesTheDatabaseAndKeepsTheOldOneAsSafetyCopy) {
-    make_macro_database(database, {QStringLiteral("current")});
-    const QByteArray before = read_all(database);
-    const QString backup = file("backup.tavo");
-    make_macro_database(backup, {QStringLiteral("restored"), QStringLiteral("it's quoted")});
-
-    ASSERT_TRUE(stage_backup(backup, database));
-    EXPECT_EQ(read_all(database), before) << "staging must not touch the database";
-    EXPECT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-
-    EXPECT_EQ(macro_names(database), (std::vector<std::string>{"restored", "it's quoted"}));
-    EXPECT_EQ(read_all(safety), before);
-    EXPECT_FALSE(QFileInfo::exists(staged_backup_path(database)));
-    EXPECT_TRUE(QFileInfo(database).isWritable());
-}
-
-TEST_F(BackupFile, SecondRestoreReplacesTheSafetyCopy) {
-    make_macro_database(database, {QStringLiteral("first")});
-    const QString one = file("one.tavo");
-    const QString two = file("two.tavo");
-    make_macro_database(one, {QStringLiteral("one")});
-    make_macro_database(two, {QStringLiteral("two")});
-
-    ASSERT_TRUE(stage_backup(one, database));
-    ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-    const QByteArray restored_first = read_all(database);
-    ASSERT_TRUE(stage_backup(two, database));
-    ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-
-    EXPECT_EQ(read_all(safety), restored_first);
-    EXPECT_EQ(macro_names(database), std::vector<std::string>{"two"});
-}
-
-TEST_F(BackupFile, RestoringTheSafetyCopyOrTheDatabaseItselfLosesNothing) {
-    make_macro_database(database, {QStringLiteral("previous")});
-    const QString backup = file("backup.tavo");
-    make_macro_database(backup, {QStringLiteral("restored")});
-    ASSERT_TRUE(stage_backup(backup, database));
-    ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-
-    // Going back to the safety copy: the copy is read before it is replaced.
-    ASSERT_TRUE(stage_backup(safety, database));
-    ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-    EXPECT_EQ(macro_names(database), std::vector<std::string>{"previous"});
-    EXPECT_EQ(macro_names(safety), std::vector<std::string>{"restored"});
-
-    ASSERT_TRUE(stage_backup(database, database));
-    ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-    EXPECT_EQ(macro_names(database), std::vector<std::string>{"previous"});
-}
-
-TEST_F(BackupFile, RefusedFilesLeaveEverythingAsItWas) {
-    make_macro_database(database, {QStringLiteral("mine")});
-    write_all(safety, "old safety copy");
-    const QByteArray before = read_all(database);
-
-    const QString empty = file("empty.tavo");
-    write_all(empty, QByteArray());
-    const QString garbage = file("garbage.tavo");
-    write_all(garbage, QByteArray(10000, '\x01'));
-    const QString unreadable = file("folder.tavo");
-    ASSERT_TRUE(QDir().mkpath(unreadable));
-
-    for (const QString& bad : {empty, garbage, unreadable, file("missing.tavo")}) {
-        EXPECT_FALSE(stage_backup(bad, database)) << bad.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(staged_backup_path(database)));
-        EXPECT_EQ(install_staged_backup(database, safety), InstallResult::kept_current);
-        EXPECT_EQ(read_all(database), before);
-        EXPECT_EQ(read_all(safety), QByteArray("old safety copy"));
+    for (const QString& bad :
+         {empty, garbage, header_only, damaged, no_tables, folder, fifo, device, outside_file("missing.tavo")}) {
+        EXPECT_EQ(restore_backup(db_, config_folder(), bad), RestoreResult::refused) << bad.toStdString();
+        EXPECT_TRUE(db_.isOpen()) << bad.toStdString();
+        EXPECT_EQ(names(), std::vector<std::string>{"current"}) << bad.toStdString();
+        EXPECT_EQ(read_all(safety()), safety_before) << bad.toStdString();
+        EXPECT_EQ(config_files(), files_before) << bad.toStdString();
     }
 }
 
-TEST_F(BackupFile, KeepsTheDatabaseWhenNoSafetyCopyCanBeMade) {
-    make_macro_database(database, {QStringLiteral("mine")});
-    const QByteArray before = read_all(database);
-    const QString backup = file("backup.tavo");
-    make_macro_database(backup, {QStringLiteral("other")});
-    // A folder in the safety copy's place can be neither removed nor overwritten.
-    ASSERT_TRUE(QDir().mkpath(safety + QStringLiteral("/blocked")));
+TEST_F(Backup, ARestoreThatRunsOutOfSpaceAtAnyStepLeavesEveryFileAsItWas) {
+    make_backup(safety(), {QStringLiteral("older safety copy")});
+    const QByteArray safety_before = read_all(safety());
+    // The configuration is large, the backup small.
+    const int id = add_macro(db_, QStringLiteral("long"));
+    const QString table = ensure_macro_data_table(db_, id, QString());
+    ASSERT_TRUE(db_.transaction());
+    for (uint32_t code = 0; code < 30000; ++code) {
+        ASSERT_TRUE(append_macro_step(db_, table, kEventStep, code));
+    }
+    ASSERT_TRUE(db_.commit());
+    const QString backup = outside_file("small.tavo");
+    make_backup(backup, {QStringLiteral("small")});
+    const qint64 small = QFileInfo(backup).size();
+    const QStringList files_before = config_files();
 
-    ASSERT_TRUE(stage_backup(backup, database));
-    EXPECT_EQ(install_staged_backup(database, safety), InstallResult::kept_current);
-    EXPECT_EQ(read_all(database), before);
-    EXPECT_FALSE(QFileInfo::exists(staged_backup_path(database)));
+    // Too little room for the staged backup, then room for it but not for the safety copy.
+    for (const qint64 room : {small / 2, small * 3}) {
+        {
+            const FileSizeLimit full_disk(static_cast<rlim_t>(room));
+            EXPECT_EQ(restore_backup(db_, config_folder(), backup), RestoreResult::refused) << room;
+        }
+        EXPECT_TRUE(db_.isOpen());
+        EXPECT_EQ(rows(db_, QStringLiteral("SELECT count(*) FROM ") + table), std::vector<std::string>{"30000"});
+        EXPECT_EQ(read_all(safety()), safety_before) << room;
+        EXPECT_EQ(config_files(), files_before) << room;
+    }
 }
 
-TEST_F(BackupFile, RestoreDropsTheOldWriteAheadLog) {
-    make_macro_database(database, {QStringLiteral("mine")});
-    // Left over from the old database: replayed into the new file it would corrupt it.
-    write_all(database + QStringLiteral("-wal"), QByteArray(5000, '\x33'));
-    write_all(database + QStringLiteral("-shm"), QByteArray(5000, '\x33'));
-    const QString backup = file("backup.tavo");
-    make_macro_database(backup, {QStringLiteral("other")});
+TEST_F(Backup, AReaderOfTheOldDatabaseNeitherKeepsNorDeletesTheNewOnesLog) {
+    const QString backup = outside_file("backup.tavo");
+    make_backup(backup, {QStringLiteral("restored")});
+    const QString reader_name = QStringLiteral("old_reader");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reader_name);
+        reader.setDatabaseName(database_path(config_folder()));
+        ASSERT_TRUE(reader.open());
+        QSqlQuery held(reader);
+        ASSERT_TRUE(held.exec(QStringLiteral("SELECT name FROM macros")) && held.next());
 
-    ASSERT_TRUE(stage_backup(backup, database));
-    ASSERT_EQ(install_staged_backup(database, safety), InstallResult::installed);
-    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
-    EXPECT_TRUE(is_valid_database(database));
-    EXPECT_EQ(macro_names(database), std::vector<std::string>{"other"});
+        ASSERT_EQ(restore_backup(db_, config_folder(), backup), RestoreResult::restored);
+        ASSERT_GT(add_macro(db_, QStringLiteral("after restore")), 0);
+        // The reader still sees the database it opened.
+        EXPECT_EQ(rows(reader, QStringLiteral("SELECT name FROM macros")), std::vector<std::string>{"current"});
+    }
+    // Its last close must not fold its own log into the new file or delete the one the program writes to.
+    QSqlDatabase::removeDatabase(reader_name);
+    EXPECT_EQ(macro_names(database_path(config_folder())), (std::vector<std::string>{"restored", "after restore"}));
+    with_database(database_path(config_folder()), [](const QSqlDatabase& db) {
+        EXPECT_EQ(rows(db, QStringLiteral("PRAGMA integrity_check")), std::vector<std::string>{"ok"});
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -81,23 +82,63 @@ TEST(OpenDatabase, UsesTheWriteAheadLogWithNormalSync) {
     store::close_database(db);
 }
 
-class Checkpoint : public test_support::StoreTest {};
+// A database that holds what the program never makes is closed again unchanged, with the reason.
+TEST(OpenDatabase, RefusesADatabaseOfAnotherShapeAndLeavesItAsItWas) {
+    test_support::ensure_application();
+    const std::pair<QByteArray, store::SchemaVerdict> cases[] = {
+        {"CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT);"
+         "CREATE TRIGGER wipe AFTER INSERT ON macros BEGIN DELETE FROM macros; END;",
+         {store::SchemaFault::trigger, QStringLiteral("wipe")}},
+        {"CREATE TABLE notes(body TEXT);", {store::SchemaFault::unknown_table, QStringLiteral("notes")}},
+        {"this is no database, only words", {store::SchemaFault::unreadable, QString()}},
+    };
+    for (const auto& [content, verdict] : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
+        const QString config = folder.path() + QStringLiteral("/config");
+        const QString path = store::database_path(config);
+        if (content.startsWith("CREATE")) {
+            ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {path, QString::fromUtf8(content)}), 0);
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content.repeated(200));
+        }
+        QFile before_file(path);
+        ASSERT_TRUE(before_file.open(QIODevice::ReadOnly));
+        const QByteArray before = before_file.readAll();
+        before_file.close();
 
-TEST_F(Checkpoint, AByteCopyTakenWhileOpenHoldsEveryCommittedRow) {
+        QSqlDatabase db;
+        store::SchemaVerdict refused;
+        EXPECT_EQ(store::open_database(db, config, &refused), -1) << content.toStdString();
+        EXPECT_EQ(refused, verdict) << content.toStdString();
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_FALSE(QSqlDatabase::contains());
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before) << content.toStdString();
+        EXPECT_EQ(QDir(config).entryList(QDir::Files), QStringList{"db.sqlite"});
+    }
+}
+
+class CopyDatabase : public test_support::StoreTest {};
+
+TEST_F(CopyDatabase, HoldsEveryCommitStillInTheLogAndTouchesOnlyTheNewFile) {
     const int id = store::add_macro(db_, QStringLiteral("recorded"));
     const QString table = store::ensure_macro_data_table(db_, id, QString());
     for (uint32_t code = 1; code <= 300; ++code) {
         ASSERT_TRUE(store::append_macro_step(db_, table, store::kEventStep, code));
     }
-    ASSERT_TRUE(store::checkpoint_database(db_));
+    ASSERT_TRUE(QFileInfo(store::database_path(config_folder()) + QStringLiteral("-wal")).size() > 0);
 
-    // Only db.sqlite is copied, as a backup does; no log file travels with it.
-    const QString copy_folder = folder_.path() + QStringLiteral("/copy");
-    ASSERT_TRUE(QDir().mkpath(copy_folder));
-    ASSERT_TRUE(QFile::copy(store::database_path(config_folder()), store::database_path(copy_folder)));
+    const QString copy_path = folder_.path() + QStringLiteral("/copy.sqlite");
+    ASSERT_TRUE(store::copy_database(db_, copy_path));
+    // The log stays where it is: the copy was read through SQLite, not by folding the log back first.
+    EXPECT_TRUE(QFileInfo(store::database_path(config_folder()) + QStringLiteral("-wal")).size() > 0);
     {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
-        copy.setDatabaseName(store::database_path(copy_folder));
+        copy.setDatabaseName(copy_path);
         ASSERT_TRUE(copy.open());
         const auto contents = store::load_macro_data(copy, id, table);
         ASSERT_EQ(contents.rows.size(), 300);
@@ -105,6 +146,8 @@ TEST_F(Checkpoint, AByteCopyTakenWhileOpenHoldsEveryCommittedRow) {
         copy.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+    // A second copy never lands on the first.
+    EXPECT_FALSE(store::copy_database(db_, copy_path));
 }
 
 } // namespace

@@ -1,14 +1,26 @@
 // Backup and restore as the main window runs them, with the file dialogs answered by the test.
 #include "app/store/backup_file.h"
-#include "app/store/database.h"
-#include "app/store/macro_store.h"
+#include "app/ui/profile.h"
+#include "tests/app/full_disk.h"
 #include "tests/app/ui/window_fixture.h"
+#include "ui_profile.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +29,36 @@ using namespace widget_test;
 QByteArray read_all(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What another program sees in a database file: the sqlite3 shell's answer to one query.
+QString outside_query(const QString& path, const char* statement) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {path, QString::fromUtf8(statement)});
+    if (!shell.waitForFinished(10000) || shell.exitCode() != 0) {
+        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(shell.readAllStandardError());
+    }
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+// Every row of every table, each line naming its table: what a database holds, whatever its bytes. Read through
+// SQLite: reading the live database's bytes in this process would drop the window's locks on it.
+QStringList contents_of_file(const QString& path) {
+    const TestConnection connection(path);
+    QStringList lines;
+    for (const QString& table : query_rows(
+             connection.db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))) {
+        for (const QString& row :
+             query_rows(connection.db(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table))) {
+            lines << table + QStringLiteral(": ") + row;
+        }
+    }
+    return lines;
+}
+
+QStringList macro_names_in(const QString& path) {
+    const TestConnection connection(path);
+    return query_rows(connection.db(), QStringLiteral("SELECT name FROM macros ORDER BY id"));
 }
 
 struct AskedFile {
@@ -62,10 +104,28 @@ protected:
     // Adds a macro through the test's own connection; the window sees it at its next look.
     void add_macro(const char* name) { run_sql({QStringLiteral("INSERT INTO macros(name) VALUES('%1')").arg(name)}); }
 
-    // Folds the write-ahead log into the database file, so that its bytes can be compared.
-    void checkpoint() {
-        const TestConnection connection(database_file());
-        ASSERT_TRUE(quillet::store::checkpoint_database(connection.db()));
+    // Adds a macro as the user does, so the window's own connection writes it.
+    void add_macro_in_window(const QString& name) {
+        ModalAnswers answers({on<Profile>([name](Profile& dialog) {
+            dialog.ui->text_profile->setText(name);
+            press(dialog.ui->button_add);
+        })});
+        press(form.button_add_macro);
+    }
+
+    QStringList config_files() const {
+        return QDir(path(QStringLiteral("config"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // A backup file made by the test from statements of its own.
+    QString crafted_backup(const char* name, const QStringList& statements) {
+        const QString file = outside_file(name);
+        const TestConnection connection(file);
+        for (const QString& statement : statements) {
+            QSqlQuery query(connection.db());
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+        return file;
     }
 
     QString outside_file(const char* name) const { return outside.path() + QLatin1Char('/') + QLatin1String(name); }
@@ -113,18 +173,11 @@ TEST_F(BackupWindow, BackupCopiesTheDatabaseWithItsLatestChanges) {
     EXPECT_EQ(asked[0].filter, "tavo (*.tavo)");
     EXPECT_TRUE(asked[0].start == before || asked[0].start == after) << asked[0].start;
 
-    EXPECT_TRUE(quillet::store::is_valid_database(outside_file("mine.tavo")));
-    {
-        const QString name = QStringLiteral("backup_reader");
-        {
-            QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            copy.setDatabaseName(outside_file("mine.tavo"));
-            ASSERT_TRUE(copy.open());
-            EXPECT_EQ(query_rows(copy, "SELECT name FROM macros ORDER BY id"),
-                      (QStringList{"jump", "Build", "const_macro_mlb", "Zoom", "fresh"}));
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    EXPECT_EQ(contents_of_file(outside_file("mine.tavo")), contents_of_file(database_file()));
+    EXPECT_EQ(macro_names_in(outside_file("mine.tavo")),
+              (QStringList{"jump", "Build", "const_macro_mlb", "Zoom", "fresh"}));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.tavo"})
+        << "only the backup itself is left in its folder";
 }
 
 TEST_F(BackupWindow, BackupNeverOverwritesAndAddsTheExtension) {
@@ -196,8 +249,7 @@ TEST_F(BackupWindow, RestoreBringsBackTheBackupAndKeepsTheDatabaseBeforeIt) {
     run_sql({"INSERT INTO profiles VALUES(3, 'Later', '', 0, '')"});
     window->fill_macros(-1);
     ASSERT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "later", "Zoom"}));
-    checkpoint();
-    const QByteArray before_restore = read_file("config/db.sqlite");
+    const QStringList before_restore = contents_of_file(database_file());
 
     const std::vector<SeenMessage> seen = restore_from(outside_file("saved.tavo"));
     ASSERT_EQ(seen.size(), 2u);
@@ -215,7 +267,7 @@ TEST_F(BackupWindow, RestoreBringsBackTheBackupAndKeepsTheDatabaseBeforeIt) {
     EXPECT_EQ(rows("SELECT id,code,action,macro FROM keymap_1"), QStringList{"1|519|8|jump"});
     EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), (QStringList{"1|262174", "0|120", "1|17039390"}));
     EXPECT_EQ(form.combo_profile->findText(QStringLiteral("Later")), -1);
-    EXPECT_EQ(read_file("config/db.bak"), before_restore);
+    EXPECT_EQ(contents_of_file(safety_copy()), before_restore);
 }
 
 TEST_F(BackupWindow, ASecondRestoreReplacesTheSafetyCopy) {
@@ -224,11 +276,10 @@ TEST_F(BackupWindow, ASecondRestoreReplacesTheSafetyCopy) {
     ASSERT_EQ(backup_to(outside_file("two.tavo")).text, "Backup result:ok");
 
     ASSERT_EQ(restore_from(outside_file("one.tavo")).back().text, "Restore result:ok");
-    checkpoint();
-    const QByteArray first_restored = read_file("config/db.sqlite");
+    const QStringList first_restored = contents_of_file(database_file());
     ASSERT_EQ(restore_from(outside_file("two.tavo")).back().text, "Restore result:ok");
 
-    EXPECT_EQ(read_file("config/db.bak"), first_restored);
+    EXPECT_EQ(contents_of_file(safety_copy()), first_restored);
     EXPECT_EQ(macro_names(), (QStringList{"jump", "Build", "const_macro_mlb", "Zoom", "two"}));
 }
 
@@ -243,8 +294,7 @@ TEST_F(BackupWindow, FilesThatAreNoDatabaseAreRefusedAndNothingIsLost) {
     // Root reads any file whatever its mode, so a folder stands for a file that cannot be read.
     ASSERT_TRUE(QDir().mkpath(outside_file("folder.tavo")));
 
-    checkpoint();
-    const QByteArray before = read_file("config/db.sqlite");
+    const QStringList before = contents_of_file(database_file());
     for (const char* name : {"empty.tavo", "garbage.tavo", "folder.tavo", "missing.tavo"}) {
         const std::vector<SeenMessage> seen = restore_from(outside_file(name));
         ASSERT_EQ(seen.size(), 2u) << name;
@@ -254,22 +304,23 @@ TEST_F(BackupWindow, FilesThatAreNoDatabaseAreRefusedAndNothingIsLost) {
         EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"})) << name;
         EXPECT_FALSE(QFileInfo::exists(safety_copy())) << name;
     }
-    checkpoint();
-    EXPECT_EQ(read_file("config/db.sqlite"), before);
+    EXPECT_EQ(contents_of_file(database_file()), before);
 }
 
 TEST_F(BackupWindow, WhenTheDatabaseCannotBeReplacedTheCurrentOneStays) {
     ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
     add_macro("kept");
+    window->fill_macros(-1);
     // A folder in the safety copy's place can be neither removed nor overwritten, so no safety copy can be made.
     ASSERT_TRUE(QDir().mkpath(safety_copy() + QStringLiteral("/blocked")));
+    const QStringList files_before = config_files();
 
     const std::vector<SeenMessage> seen = restore_from(outside_file("saved.tavo"));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].text, "Restore result:error");
     EXPECT_EQ(macro_names().back(), "kept");
     EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "kept", "Zoom"}));
-    EXPECT_FALSE(QFileInfo::exists(quillet::store::staged_backup_path(database_file())));
+    EXPECT_EQ(config_files(), files_before);
 }
 
 TEST_F(BackupWindow, DeclinedOrCancelledRestoreChangesNothing) {
@@ -299,6 +350,126 @@ TEST_F(BackupWindow, RestoringTheSafetyCopyGoesBackOneStep) {
 
     ASSERT_EQ(restore_from(safety_copy()).back().text, "Restore result:ok");
     EXPECT_EQ(macro_names().back(), "undo me");
+}
+
+TEST_F(BackupWindow, ChangesAfterABackupReachTheFileWhileAnotherProgramOpensIt) {
+    ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
+    // Another program opens the database, reads it and closes it, as a look with the sqlite3 shell does.
+    ASSERT_EQ(outside_query(database_file(), "SELECT count(*) FROM macros"), QStringLiteral("4"));
+    add_macro_in_window(QStringLiteral("after backup"));
+    // What another program reads now is what the next start would read if this one were killed.
+    EXPECT_TRUE(outside_query(database_file(), "SELECT name FROM macros").contains(QLatin1String("after backup")));
+}
+
+TEST_F(BackupWindow, ARestoreWhileAnotherConnectionReadsKeepsTheLatestChange) {
+    ASSERT_EQ(backup_to(outside_file("saved.tavo")).text, "Backup result:ok");
+    std::vector<SeenMessage> seen;
+    {
+        const TestConnection reader(database_file());
+        // A read that has begun and not ended holds its view of the database.
+        QSqlQuery held(reader.db());
+        ASSERT_TRUE(held.exec(QStringLiteral("SELECT name FROM macros")));
+        ASSERT_TRUE(held.next());
+        add_macro_in_window(QStringLiteral("latest"));
+        seen = restore_from(outside_file("saved.tavo"));
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    if (seen[1].text == "Restore result:ok") {
+        EXPECT_EQ(macro_names(), (QStringList{"jump", "Build", "const_macro_mlb", "Zoom"}));
+        EXPECT_TRUE(macro_names_in(safety_copy()).contains(QStringLiteral("latest")));
+    } else {
+        EXPECT_TRUE(macro_names().contains(QStringLiteral("latest")));
+    }
+}
+
+TEST_F(BackupWindow, ARestoreThatRunsOutOfSpaceLeavesEveryFileAsItWas) {
+    ASSERT_EQ(backup_to(outside_file("small.tavo")).text, "Backup result:ok");
+    ASSERT_EQ(restore_from(outside_file("small.tavo")).back().text, "Restore result:ok");
+    const QByteArray older_safety_copy = read_file("config/db.bak");
+    ASSERT_FALSE(older_safety_copy.isEmpty());
+    // The configuration grows well beyond what the disk has left.
+    QStringList grow = {"CREATE TABLE macro_data_9(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT)", "BEGIN"};
+    for (int i = 0; i < 30000; ++i) {
+        grow << QStringLiteral("INSERT INTO macro_data_9(type, code) VALUES(1, %1)").arg(i);
+    }
+    grow << "COMMIT"
+         << "UPDATE macros SET data='macro_data_9' WHERE id=4";
+    run_sql(grow);
+    const QStringList files_before = config_files();
+
+    std::vector<SeenMessage> seen;
+    {
+        const FileSizeLimit full_disk(static_cast<rlim_t>(QFileInfo(outside_file("small.tavo")).size() * 3));
+        seen = restore_from(outside_file("small.tavo"));
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text, "Restore result:error");
+    EXPECT_EQ(read_file("config/db.bak"), older_safety_copy);
+    EXPECT_EQ(rows("SELECT count(*) FROM macro_data_9"), QStringList{"30000"});
+    EXPECT_EQ(config_files(), files_before);
+}
+
+TEST_F(BackupWindow, BackupsOfAnotherShapeAreRefusedAndNothingChanges) {
+    const QString profiles = QStringLiteral(
+        "CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT)");
+    const QString macros =
+        QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT)");
+    const std::pair<const char*, QStringList> shapes[] = {
+        {"another program's database", {"CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)"}},
+        {"no table at all", {"PRAGMA user_version=3"}},
+        {"profiles without their columns", {"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT)"}},
+        {"macros with a column more",
+         {QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, "
+                         "name TEXT, data TEXT, script TEXT, extra TEXT)")}},
+        {"a table the program never makes", {profiles, macros, "CREATE TABLE extras(v TEXT)"}},
+        {"a keymap table of another shape", {profiles, macros, "CREATE TABLE keymap_1(id INTEGER, code INT)"}},
+        {"a macro data table of another shape",
+         {profiles, macros, "CREATE TABLE macro_data_2(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT, x INT)"}},
+        {"a view", {profiles, macros, "CREATE VIEW names AS SELECT name FROM profiles"}},
+        {"a trigger", {profiles, macros, "CREATE TRIGGER wipe AFTER INSERT ON profiles BEGIN DELETE FROM macros; END"}},
+        {"a view in the place of a table",
+         {macros, "CREATE VIEW profiles AS SELECT 1 AS id, '' AS name, '' AS exe, 0 AS type, '' AS keymap"}},
+    };
+    const QStringList names_before = macro_names();
+    for (const auto& [shape, statements] : shapes) {
+        const QString file = crafted_backup("crafted.tavo", statements);
+        const std::vector<SeenMessage> seen = restore_from(file);
+        ASSERT_EQ(seen.size(), 2u) << shape;
+        EXPECT_EQ(seen[1].text, "Restore result:error") << shape;
+        EXPECT_EQ(macro_names(), names_before) << shape;
+        EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"})) << shape;
+        EXPECT_FALSE(QFileInfo::exists(safety_copy())) << shape;
+        QFile::remove(file);
+    }
+    // The window still writes to the database it had.
+    add_macro_in_window(QStringLiteral("still mine"));
+    EXPECT_EQ(macro_names().back(), "still mine");
+}
+
+TEST_F(BackupWindow, AFifoChosenAsBackupIsRefusedWithoutBeingOpened) {
+    const QString fifo = outside_file("pipe.tavo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Anyone who opens the pipe to read would wait for a writer for ever; this one lets such a reader go, and
+    // tells.
+    std::atomic<bool> done{false};
+    std::atomic<bool> opened{false};
+    std::thread writer([&] {
+        while (!done) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const std::vector<SeenMessage> seen = restore_from(fifo);
+    done = true;
+    writer.join();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text, "Restore result:error");
+    EXPECT_FALSE(opened) << "the pipe was opened";
+    EXPECT_EQ(macro_names(), (QStringList{"jump", "Build", "const_macro_mlb", "Zoom"}));
 }
 
 } // namespace

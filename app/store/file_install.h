@@ -1,0 +1,19 @@
+#pragma once
+// New files are written beside their place under a name of their own and only then moved in by a rename, so a
+// failure or a kill at any step leaves the file in that place as it was: old or new, never partly written and
+// never missing.
+
+#include <QString>
+
+namespace quillet::store {
+
+// A name for a new file in the same folder as `target`, so that moving it in is a rename on one file system.
+QString new_file_beside(const QString& target);
+
+// Moves a finished file to `target`, unless a file is there already.
+bool move_into_free_place(const QString& finished, const QString& target);
+
+// Moves a finished file over `target` in one step.
+bool move_over(const QString& finished, const QString& target);
+
+} // namespace quillet::store
