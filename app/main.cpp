@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     {
         Tavo window;
         if (window.startup_failure() != 0) {
+            window.show_startup_failure();
             return window.startup_failure();
         }
         window.show();

@@ -466,6 +466,56 @@ minimize to the tray with the cross.</translation>
         <translation>The configuration could not be read; the buttons keep their normal job.</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo.cpp" line="189" />
+        <source>quillet cannot start</source>
+        <translation>quillet cannot start</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="167" />
+        <source>No mouse model was found: the folder %1 holds no model file (*.um).</source>
+        <translation>No mouse model was found: the folder %1 holds no model file (*.um).</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="172" />
+        <source>The configuration folder %1 does not exist.</source>
+        <translation>The configuration folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="177" />
+        <source>The configuration database %1 cannot be opened.</source>
+        <translation>The configuration database %1 cannot be opened.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="145" />
+        <source>The configuration database %1 cannot be read: it is not a database, or it is damaged.</source>
+        <translation>The configuration database %1 cannot be read: it is not a database, or it is damaged.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="147" />
+        <source>The configuration database %1 holds the table &quot;%2&quot;, which quillet does not make.</source>
+        <translation>The configuration database %1 holds the table &quot;%2&quot;, which quillet does not make.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="150" />
+        <source>In the configuration database %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
+        <translation>In the configuration database %1 the table &quot;%2&quot; has other columns than quillet makes.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="153" />
+        <source>The configuration database %1 holds the view &quot;%2&quot;, which quillet does not make.</source>
+        <translation>The configuration database %1 holds the view &quot;%2&quot;, which quillet does not make.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="156" />
+        <source>The configuration database %1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
+        <translation>The configuration database %1 holds the trigger &quot;%2&quot;, which would run by itself.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="180" />
+        <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
+        <translation>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</translation>
+    </message>
+    <message>
         <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
         <source>Release, </source>
         <translation>Release, </translation>

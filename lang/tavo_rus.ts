@@ -466,6 +466,56 @@ minimize the program to tray by clicking on the cross.</source>
         <translation>Не удалось прочитать настройки; кнопки работают как обычно.</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo.cpp" line="189" />
+        <source>quillet cannot start</source>
+        <translation>quillet не может запуститься</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="167" />
+        <source>No mouse model was found: the folder %1 holds no model file (*.um).</source>
+        <translation>Не найдено ни одной модели мыши: в папке %1 нет файлов моделей (*.um).</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="172" />
+        <source>The configuration folder %1 does not exist.</source>
+        <translation>Папка настроек %1 не существует.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="177" />
+        <source>The configuration database %1 cannot be opened.</source>
+        <translation>Базу данных настроек %1 не удаётся открыть.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="145" />
+        <source>The configuration database %1 cannot be read: it is not a database, or it is damaged.</source>
+        <translation>Базу данных настроек %1 не удаётся прочитать: это не база данных, или она повреждена.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="147" />
+        <source>The configuration database %1 holds the table &quot;%2&quot;, which quillet does not make.</source>
+        <translation>В базе данных настроек %1 есть таблица «%2», которую quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="150" />
+        <source>In the configuration database %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
+        <translation>В базе данных настроек %1 у таблицы «%2» другие столбцы, чем создаёт quillet.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="153" />
+        <source>The configuration database %1 holds the view &quot;%2&quot;, which quillet does not make.</source>
+        <translation>В базе данных настроек %1 есть представление «%2», которое quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="156" />
+        <source>The configuration database %1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
+        <translation>В базе данных настроек %1 есть триггер «%2», который сработал бы сам по себе.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="180" />
+        <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
+        <translation>Файл оставлен как есть: уберите его, чтобы начать с пустой конфигурацией, или положите на его место резервную копию.</translation>
+    </message>
+    <message>
         <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
         <source>Release, </source>
         <translation>Отпускание, </translation>

@@ -8,6 +8,7 @@ Action::Action(QWidget* parent, QString title, QString text, int confirm)
     frame.watch_title(ui->label_title);
     ui->label_title->setText(title);
     ui->label_text->setText(text);
+    grow_to_fit_text();
     if (confirm == 0) {
         // The single button takes its left edge from the middle of the hidden "Yes" button.
         const QRect yes = ui->button_save->geometry();
@@ -20,6 +21,23 @@ Action::Action(QWidget* parent, QString title, QString text, int confirm)
 }
 
 Action::~Action() { delete ui; }
+
+void Action::grow_to_fit_text() {
+    // A text longer than the form was drawn for (the reason start-up failed, say) pushes the buttons down
+    // instead of being cut off.
+    ensurePolished();
+    QLabel* label = ui->label_text;
+    label->ensurePolished();
+    const int extra = label->heightForWidth(label->width()) - label->height();
+    if (extra <= 0) {
+        return;
+    }
+    label->resize(label->width(), label->height() + extra);
+    for (QWidget* button : {ui->button_save, ui->button_cancel}) {
+        button->move(button->x(), button->y() + extra);
+    }
+    resize(width(), height() + extra);
+}
 
 void Action::on_save() { done(1); }
 

@@ -29,5 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void grow_to_fit_text();
+
     DialogFrame frame;
 };

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsBlurEffect>
 #include <QMouseEvent>
 #include <QThreadPool>
@@ -84,7 +86,7 @@ Tavo::~Tavo() {
     ui = nullptr;
 }
 
-int Tavo::open_database() { return quillet::store::open_database(db, config_folder); }
+int Tavo::open_database() { return quillet::store::open_database(db, config_folder, &refused_database); }
 
 void Tavo::load_engine() {
     engine_library.setFileName(program_library_path(program_folder, QStringLiteral("engine")));
@@ -99,6 +101,19 @@ void Tavo::load_engine() {
     set_run = reinterpret_cast<SetRunFn>(engine_library.resolve("set_run"));
     check_script = reinterpret_cast<CheckScriptFn>(engine_library.resolve("check_script"));
     qDebug("engine library loaded");
+}
+
+void Tavo::read_settings_with_defaults() {
+    language = QStringLiteral("rus");
+    model_name = QStringLiteral("default");
+    hint_counter = 1;
+    read_settings();
+    if (language.isEmpty()) {
+        language = QStringLiteral("rus");
+    }
+    if (model_name.isEmpty()) {
+        model_name = QStringLiteral("default");
+    }
 }
 
 void Tavo::read_settings() {
@@ -127,6 +142,58 @@ void Tavo::show_start_hint() {
                    "\nminimize the program to tray by clicking on the cross."),
                 0);
     exec_blurred(hint);
+}
+
+QString Tavo::refused_database_reason(const QString& database) {
+    const QString& object = refused_database.object;
+    switch (refused_database.fault) {
+    case quillet::store::SchemaFault::unreadable:
+        return tr("The configuration database %1 cannot be read: it is not a database, or it is damaged.")
+            .arg(database);
+    case quillet::store::SchemaFault::unknown_table:
+        return tr("The configuration database %1 holds the table \"%2\", which quillet does not make.")
+            .arg(database, object);
+    case quillet::store::SchemaFault::wrong_columns:
+        return tr("In the configuration database %1 the table \"%2\" has other columns than quillet makes.")
+            .arg(database, object);
+    case quillet::store::SchemaFault::view:
+        return tr("The configuration database %1 holds the view \"%2\", which quillet does not make.")
+            .arg(database, object);
+    case quillet::store::SchemaFault::trigger:
+        return tr("The configuration database %1 holds the trigger \"%2\", which would run by itself.")
+            .arg(database, object);
+    case quillet::store::SchemaFault::none:
+    case quillet::store::SchemaFault::no_program_tables:
+        break;
+    }
+    return QString();
+}
+
+QString Tavo::startup_failure_text() {
+    if (startup_exit_code == -2) {
+        return tr("No mouse model was found: the folder %1 holds no model file (*.um).")
+            .arg(QDir::toNativeSeparators(program_folder + QStringLiteral("/models")));
+    }
+    if (!QFileInfo(config_folder).isDir()) {
+        return tr("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(config_folder));
+    }
+    const QString database = QDir::toNativeSeparators(quillet::store::database_path(config_folder));
+    const QString reason = refused_database_reason(database);
+    if (reason.isEmpty()) {
+        return tr("The configuration database %1 cannot be opened.").arg(database);
+    }
+    return reason + QLatin1Char(' ') +
+           tr("It is left as it is: move it away to start with an empty configuration, or put a backup in its place.");
+}
+
+void Tavo::show_startup_failure() {
+    // The database comes before the settings at start, so a failure there finds them not read yet.
+    if (translator.isEmpty()) {
+        read_settings_with_defaults();
+        load_translation(language);
+    }
+    Action message(this, tr("quillet cannot start"), startup_failure_text(), 0);
+    message.exec();
 }
 
 void Tavo::load_translation(const QString& code) {

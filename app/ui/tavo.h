@@ -4,6 +4,7 @@
 // holds is its own, and others reach it only through the operations below and its widgets.
 
 #include "app/store/config_folder.h"
+#include "app/store/schema_check.h"
 #include "shared/engine_config.h"
 #include "shared/library_export.h"
 
@@ -59,6 +60,8 @@ public:
 
     // Why the constructor could not finish: 0, or the exit code the program entry must end with.
     int startup_failure() const { return startup_exit_code; }
+    // Tells the user, in the saved language, why the program cannot start; run by the program entry before it ends.
+    void show_startup_failure();
 
     // The one-time autostart hint, run once by the program entry after the window is shown.
     void show_start_hint();
@@ -111,13 +114,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opens db.sqlite in the config folder; 0 on success, -1 on failure.
+    // Opens db.sqlite in the config folder; 0 on success, -1 on failure (a database refused by the schema check is
+    // left closed and unchanged, and the start-up failure message tells why).
     int open_database();
+    QString startup_failure_text();
+    QString refused_database_reason(const QString& database);
     void load_engine();
     // Device models: the start-up loading step and the rebuild of picture and markers (-1: no model to show).
     void load_models();
     int rebuild_device();
-    // The three-line settings file in config/.
+    // The three-line settings file in config/; the first reads it over the defaults and mends empty values.
+    void read_settings_with_defaults();
     void read_settings();
     void write_settings();
     // Made once at start, after the translation is loaded: the settings dialog showing the saved language and
@@ -187,6 +194,7 @@ private:
     bool recording_failed = false;
 
     int startup_exit_code = 0;
+    quillet::store::SchemaVerdict refused_database;
 };
 
 // Registers the compiled-in pictures (:/bg/img/); the window does it, tests of a lone dialog call it themselves.

@@ -26,16 +26,7 @@ QString picture_sheet(const QString& program_folder, const QString& path) {
 } // namespace
 
 void Tavo::load_models() {
-    language = QStringLiteral("rus");
-    model_name = QStringLiteral("default");
-    hint_counter = 1;
-    read_settings();
-    if (language.isEmpty()) {
-        language = QStringLiteral("rus");
-    }
-    if (model_name.isEmpty()) {
-        model_name = QStringLiteral("default");
-    }
+    read_settings_with_defaults();
 
     {
         // No activated or index handler may run while the list is built.

@@ -21,3 +21,4 @@ target_compile_definitions(test_settings_window PRIVATE QUILLET_TEST_TRANSLATION
 add_dependencies(test_settings_window test_settings_dialog_qm)
 
 quillet_widget_test(test_backup_window SOURCES test_backup_window.cpp)
+quillet_widget_test(test_startup_database SOURCES test_startup_database.cpp)
