@@ -1,5 +1,7 @@
 // The program entry: one instance at a time, the main window, the start-up hint, and "/min" for a start hidden in
 // the tray.
+#include "app/store/config_folder.h"
+#include "app/ui/program_folder.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/tavo.h"
 
@@ -7,13 +9,16 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    SingleInstanceGuard guard;
+    // The guard belongs to the config folder: two copies on one configuration must not run, any others may.
+    const quillet::store::ProgramFolders folders = quillet::store::choose_folders(
+        quillet::store::read_folder_facts(running_program_folder()), quillet::store::kThisDesktop);
+    SingleInstanceGuard guard(folders.config);
     if (!guard.acquire()) {
         return 0;
     }
     int result = 0;
     {
-        Tavo window;
+        Tavo window(folders);
         if (window.startup_failure() != 0) {
             window.show_startup_failure();
             return window.startup_failure();

@@ -19,7 +19,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# The instance guard lives under the temporary folder, so a running quillet elsewhere does not matter.
+# Temporary files, Qt's runtime folder among them, stay in the work folder and go with it.
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 unset QT_QPA_PLATFORM

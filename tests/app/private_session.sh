@@ -1,5 +1,5 @@
 # Sourced by the end-to-end scripts that run the real program: a throw-away work folder whose processes are killed
-# on exit, an instance guard of its own, a private X server on a free display, and finding and clicking windows.
+# on exit, its own temporary folder, a private X server on a free display, and finding and clicking windows.
 
 work=$(mktemp -d)
 pids=()
@@ -11,7 +11,7 @@ end_private_session() {
 }
 trap end_private_session EXIT
 
-# The instance guard lives under the work folder, so a quillet running elsewhere on this machine does not meet ours.
+# Temporary files, Qt's runtime folder among them, stay in the work folder and go with it.
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 unset QT_QPA_PLATFORM

@@ -82,7 +82,7 @@ cp -r "$(dirname "$quillet")" "$program"
 printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"
 cp "$logger" "$work/bound_client"
 cp "$logger" "$work/other_client"
-# The instance guard lives under the temporary folder, so another quillet elsewhere does not matter.
+# Temporary files, Qt's runtime folder among them, stay in the work folder and go with it.
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 unset QT_QPA_PLATFORM

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up as a user meets it, with the real program in throw-away program folders on a private X server:
-# exit codes, the single-instance guard (also after a killed instance), the one-time hint and "/min".
+# exit codes with the message telling why, a refused database, the single-instance guard (per config folder, also
+# after a killed instance), the one-time hint and "/min".
 # startup_runs.sh QUILLET_BINARY RECORDING_ENGINE_LIBRARY
 set -euo pipefail
 quillet_binary=$1
@@ -84,15 +85,64 @@ exit_code_of() {
     echo "$code"
 }
 
+# expect_failure_message NAME EXPECTED_CODE: the program in folder NAME shows why it cannot start, and ends with
+# the code once the message is closed.
+expect_failure_message() {
+    local dir=$work/$1
+    start "$dir"
+    local pid=$last_pid
+    local message
+    message=$(wait_window_of Action "$pid" 15)
+    if [ -z "$message" ]; then
+        fail "$1: no message tells why the program does not start"
+    else
+        # The single "OK" sits 50 pixels above the message's lower edge, however long the text.
+        local HEIGHT
+        eval "$(xdotool getwindowgeometry --shell "$message" | grep HEIGHT)"
+        sleep 0.3
+        xdotool mousemove --window "$message" 210 $((HEIGHT - 50)) mousedown 1 mouseup 1
+    fi
+    local code=0
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+    wait "$pid" 2>/dev/null || code=$?
+    [ "$code" = "$2" ] || fail "$1: the exit code is $code, not $2"
+}
+
 # No config folder: the database cannot be opened.
-dir=$(make_folder no-config with-models)
-code=$(exit_code_of "$dir/quillet")
-[ "$code" = 255 ] || fail "without config/ the exit code is $code, not -1"
+make_folder no-config with-models >/dev/null
+expect_failure_message no-config 255
 
 # No model file: nothing to show.
-dir=$(make_folder no-models with-config)
-code=$(exit_code_of "$dir/quillet")
-[ "$code" = 254 ] || fail "without models the exit code is $code, not -2"
+make_folder no-models with-config >/dev/null
+expect_failure_message no-models 254
+
+# A database holding a trigger is not started on, and stays exactly as it was.
+dir=$(make_folder trigger-database with-models with-config hint-done bindings)
+sqlite3 "$dir/config/db.sqlite" "CREATE TRIGGER wipe AFTER INSERT ON macros BEGIN DELETE FROM profiles; END;"
+before=$(sha256sum <"$dir/config/db.sqlite")
+expect_failure_message trigger-database 255
+[ "$(sha256sum <"$dir/config/db.sqlite")" = "$before" ] || fail "the refused database was changed"
+[ ! -e "$dir/config/db.sqlite-wal" ] || fail "the refused database got a write-ahead log"
+
+# One instance per config folder: copies in two folders run side by side, and a second copy of the same folder
+# ends whatever its temporary folder.
+first_dir=$(make_folder side-a with-models with-config hint-done)
+second_dir=$(make_folder side-b with-models with-config hint-done)
+start "$first_dir"
+side_a=$last_pid
+start "$second_dir"
+side_b=$last_pid
+[ -n "$(wait_window_of "Velkor Software" "$side_a" 15)" ] || fail "the copy in the first folder does not start"
+[ -n "$(wait_window_of "Velkor Software" "$side_b" 15)" ] || fail "a copy in another folder does not start"
+mkdir -p "$work/other-tmp"
+code=$(TMPDIR=$work/other-tmp exit_code_of "$first_dir/quillet")
+[ "$code" = 0 ] || fail "a second copy of the same folder with another TMPDIR ends with $code, not 0"
+kill -9 "$side_a" "$side_b" 2>/dev/null || true
+wait "$side_a" "$side_b" 2>/dev/null || true
 
 # First start: the hint shows once, and the counter is already written when it does.
 dir=$(make_folder first-start with-models with-config)
@@ -172,9 +222,6 @@ else
 fi
 kill -9 "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-
-# The last killed instance left its segment behind; a run that ends normally takes it away with its own.
-exit_code_of "$work/no-config/quillet" >/dev/null
 
 if [ "$failures" -ne 0 ]; then
     for log in "$work"/*/out.log; do
