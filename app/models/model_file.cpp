@@ -39,7 +39,7 @@ void read_model_lines(QIODevice& device, ModelFile& model) {
     QTextStream stream(&device);
     stream.setCodec("UTF-8");
     stream.setAutoDetectUnicode(true);
-    while (!stream.atEnd()) {
+    for (int read = 0; read < kModelFileMaxLines && !stream.atEnd(); ++read) {
         QString line = stream.readLine();
         // A file read without text mode still ends its lines with CR here.
         if (line.endsWith(QLatin1Char('\r'))) {
@@ -55,14 +55,26 @@ void read_model_lines(QIODevice& device, ModelFile& model) {
         } else if (line.startsWith(logo_prefix)) {
             model.logo = value_after(line, logo_prefix);
         } else if (line.startsWith(key_prefix)) {
-            model.keys.append(value_after(line, key_prefix));
+            if (model.key_count < kShownKeys) {
+                model.keys.append(value_after(line, key_prefix));
+            }
+            ++model.key_count;
         }
     }
 }
 
 ModelFile read_model_file(const QString& path) {
     ModelFile model;
-    model.file_name = QFileInfo(path).fileName();
+    const QFileInfo info(path);
+    model.file_name = info.fileName();
+    // A pipe or a device could keep the start waiting for ever; a huge file would keep it busy for minutes.
+    if (!info.isFile() || info.size() > kModelFileMaxBytes) {
+        if (info.isFile()) {
+            qWarning("model file %s is larger than %lld bytes and is not read", qUtf8Printable(path),
+                     static_cast<long long>(kModelFileMaxBytes));
+        }
+        return model;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return model;

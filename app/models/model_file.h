@@ -25,6 +25,13 @@ struct ModelKey {
 
 ModelKey parse_model_key(const QString& value);
 
+// At most this many buttons of a model get a marker; only their keyx values are kept.
+inline constexpr int kShownKeys = 9;
+// What one model file may cost at start: a larger file is not read at all, and reading stops after this many lines
+// as it does at an empty line. A model file has a dozen lines or so.
+inline constexpr qint64 kModelFileMaxBytes = 64 * 1024;
+inline constexpr int kModelFileMaxLines = 1000;
+
 struct ModelFile {
     QString file_name;
     bool opened = false;
@@ -32,18 +39,22 @@ struct ModelFile {
     QStringList names;
     QString image;
     QString logo;
-    // The raw keyx values in file order, all of them, even beyond the nine that get a marker.
+    // The raw keyx values in file order, of the first kShownKeys keyx lines: the ones that get a marker.
     QStringList keys;
+    // How many keyx lines were read, also beyond the ones kept.
+    int key_count = 0;
 
     bool has_name() const { return !names.isEmpty(); }
     QString display_text() const { return names.isEmpty() ? file_name : names.last(); }
     bool answers_to(const QString& remembered) const { return names.contains(remembered); }
 };
 
-// Reads the lines of an open device (UTF-8, an optional byte-order mark, LF or CR LF) up to the first empty line.
+// Reads the lines of an open device (UTF-8, an optional byte-order mark, LF or CR LF) up to the first empty line,
+// or up to kModelFileMaxLines lines.
 void read_model_lines(QIODevice& device, ModelFile& model);
 
-// Opens and reads one model file; a file that cannot be opened comes back with `opened` false and no data.
+// Opens and reads one model file; a file that cannot be opened, is not a regular file or is larger than
+// kModelFileMaxBytes comes back with `opened` false and no data.
 ModelFile read_model_file(const QString& path);
 
 } // namespace quillet::models

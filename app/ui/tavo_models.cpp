@@ -2,6 +2,7 @@
 #include "app/models/marker_style.h"
 #include "app/models/model_file.h"
 #include "app/models/model_folder.h"
+#include "app/models/model_picture.h"
 #include "app/models/model_roles.h"
 #include "app/ui/tavo.h"
 #include "ui_tavo.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr int kMarkerSize = 30;
 // Markers left of this page x open the action panel on the left side of the page, the others on the right.
 constexpr int kPanelSideLimit = 360;
-
-QString picture_sheet(const QString& program_folder, const QString& path) {
-    return QStringLiteral(" image: url(") + program_folder + path + QStringLiteral("); ");
-}
 
 } // namespace
 
@@ -43,7 +40,7 @@ void Tavo::load_models() {
                 ui->combo_model->setItemData(i, model.image, ModelImageRole);
                 ui->combo_model->setItemData(i, model.logo, ModelLogoRole);
             }
-            ui->combo_model->setItemData(i, static_cast<int>(model.keys.size()), ModelKeyCountRole);
+            ui->combo_model->setItemData(i, model.key_count, ModelKeyCountRole);
             for (int k = 0; k < model.keys.size(); ++k) {
                 ui->combo_model->setItemData(i, model.keys[k], ModelKeyRole + k);
             }

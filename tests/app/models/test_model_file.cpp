@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quillet::models {
 namespace {
 
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
             "UTF-8 names", utf8("name=\xD0\x9C\xD1\x8B\xD1\x88\xD1\x8C\n"), {QString::fromUtf8("Мышь")}, "", "", {}},
         LinesCase{"empty name value", utf8("name=\n"), {""}, "", "", {}}));
 
-TEST(ModelFileTest, TwelveKeyLinesAreAllKept) {
+TEST(ModelFileTest, OnlyTheShownKeysAreKeptButEveryKeyLineCounts) {
     QByteArray bytes("name=Many\n");
     for (int i = 0; i < 12; ++i) {
         bytes += "keyx=" + QByteArray::number(i) + ",0,513,K\n";
@@ -127,8 +129,44 @@ TEST(ModelFileTest, TwelveKeyLinesAreAllKept) {
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     ModelFile model;
     read_model_lines(buffer, model);
-    ASSERT_EQ(model.keys.size(), 12);
-    EXPECT_EQ(model.keys.last(), QStringLiteral("11,0,513,K"));
+    ASSERT_EQ(model.keys.size(), kShownKeys);
+    EXPECT_EQ(model.keys.last(), QStringLiteral("8,0,513,K"));
+    EXPECT_EQ(model.key_count, 12);
+}
+
+TEST(ModelFileTest, ReadingStopsAfterTheLineBound) {
+    QByteArray bytes;
+    for (int i = 0; i < kModelFileMaxLines - 1; ++i) {
+        bytes += "# comment\n";
+    }
+    bytes += "name=Last read\nname=Never read\n";
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    ModelFile model;
+    read_model_lines(buffer, model);
+    EXPECT_EQ(model.names, QStringList{QStringLiteral("Last read")});
+}
+
+TEST(ModelFileTest, AFileBeyondTheSizeBoundOrNoRegularFileIsNotRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray bytes("name=Big\n");
+    while (bytes.size() <= kModelFileMaxBytes) {
+        bytes += "keyx=1,2,519,Middle\n";
+    }
+    QFile big(dir.filePath(QStringLiteral("big.um")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(bytes);
+    big.close();
+    const QString fifo = dir.filePath(QStringLiteral("pipe.um"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    for (const QString& path : {big.fileName(), fifo}) {
+        const ModelFile model = read_model_file(path);
+        EXPECT_FALSE(model.opened) << path.toStdString();
+        EXPECT_TRUE(model.names.isEmpty()) << path.toStdString();
+        EXPECT_EQ(model.key_count, 0) << path.toStdString();
+    }
 }
 
 TEST(ModelFileTest, DisplayTextFallsBackToTheFileName) {

@@ -1,6 +1,7 @@
 // The model files we ship must read cleanly and fit their pictures, since a user cannot fix them from the program.
 #include "app/models/model_file.h"
 #include "app/models/model_folder.h"
+#include "app/models/model_picture.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -44,6 +45,10 @@ TEST(ShippedModelsTest, PicturesExistWithTheirSizes) {
         EXPECT_TRUE(logo_size.isValid());
         EXPECT_LE(logo_size.width(), 80);
         EXPECT_LE(logo_size.height(), 360);
+        // Within what the window agrees to show.
+        const QString program_folder = kModelsDir + QStringLiteral("/..");
+        EXPECT_FALSE(picture_sheet(program_folder, model.image).isEmpty());
+        EXPECT_FALSE(picture_sheet(program_folder, model.logo).isEmpty());
     }
 }
 

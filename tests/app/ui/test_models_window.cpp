@@ -1,12 +1,17 @@
 // Device models on the main window: the selector's items, the remembered model, the pictures and the markers.
 #include "app/models/model_roles.h"
 #include "app/ui/profile.h"
+#include "tests/app/png_header.h"
 #include "tests/app/ui/window_fixture.h"
 
 #include "ui_profile.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QListWidget>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +35,16 @@ QByteArray keys_file(const char* name, int count) {
                 QByteArray::number(13 + k) + ",Key " + QByteArray::number(k + 1) + "\n";
     }
     return text;
+}
+
+QByteArray small_png(const QColor& colour) {
+    QImage image(240, 360, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 class ModelsWindow : public WindowTest {
@@ -117,12 +132,13 @@ TEST_F(ModelsWindow, WheelUpMarkerSitsOnThePictureWithItsShapeAndName) {
 
 TEST_F(ModelsWindow, PicturesComeFromTheProgramFolder) {
     write_file("models/m.um", "name=Mouse\nimage=/models/missing.png\nlogo=/models/logo.png\nkeyx=1,2,513,L\n");
+    write_file("models/logo.png", small_png(Qt::darkGreen));
     // A picture that does not exist only leaves the widget blank.
     start_on_buttons_page();
-    const QString prefix = QStringLiteral(" image: url(") + folder.path();
-    EXPECT_EQ(form.image_model->styleSheet(), prefix + QStringLiteral("/models/missing.png); "));
-    EXPECT_EQ(form.image_model_home->styleSheet(), prefix + QStringLiteral("/models/missing.png); "));
-    EXPECT_EQ(form.label_model_big->styleSheet(), prefix + QStringLiteral("/models/logo.png); "));
+    EXPECT_EQ(form.image_model->styleSheet(), QString());
+    EXPECT_EQ(form.image_model_home->styleSheet(), QString());
+    EXPECT_EQ(form.label_model_big->styleSheet(),
+              QStringLiteral(" image: url(\"") + folder.path() + QStringLiteral("/models/logo.png\"); "));
     EXPECT_TRUE(marker(1)->isVisible());
 }
 
@@ -130,7 +146,6 @@ TEST_F(ModelsWindow, TwelveKeyLinesShowNineMarkers) {
     write_file("models/m.um", keys_file("Many", 12));
     start_on_buttons_page();
     EXPECT_EQ(role(0, ModelKeyCountRole).toInt(), 12);
-    EXPECT_EQ(role(0, ModelKeyRole + 11).toString(), QStringLiteral("110,55,524,Key 12"));
     for (int k = 1; k <= 9; ++k) {
         ASSERT_NE(marker(k), nullptr);
         EXPECT_TRUE(marker(k)->isVisible()) << k;
@@ -240,6 +255,59 @@ TEST_F(ModelsWindow, ActionPanelOpensOnTheSideOfThePressedMarker) {
         EXPECT_EQ(form.list_keys->count(), 10);
     }
     EXPECT_EQ(form.text_action->text(), QStringLiteral("Right side"));
+}
+
+TEST_F(ModelsWindow, OnlyTheNineShownKeysAreKept) {
+    write_file("models/m.um", keys_file("Many", 12));
+    start_on_buttons_page();
+    EXPECT_EQ(role(0, ModelKeyCountRole).toInt(), 12);
+    EXPECT_EQ(role(0, ModelKeyRole + 8).toString(), QStringLiteral("80,40,521,Key 9"));
+    EXPECT_FALSE(role(0, ModelKeyRole + 9).isValid());
+    EXPECT_FALSE(role(0, ModelKeyRole + 11).isValid());
+}
+
+TEST_F(ModelsWindow, AnOversizedModelFileIsListedUnread) {
+    QByteArray huge = "name=Huge\n";
+    while (huge.size() < 2 * 1024 * 1024) {
+        huge += "keyx=10,20,519,Middle\n";
+    }
+    write_file("models/huge.um", huge);
+    write_file("models/small.um", keys_file("Small", 2));
+    start_on_buttons_page();
+    ASSERT_EQ(models()->count(), 2);
+    EXPECT_EQ(models()->itemText(0), QStringLiteral("huge.um"));
+    EXPECT_EQ(role(0, ModelKeyCountRole).toInt(), 0);
+    EXPECT_EQ(models()->itemText(1), QStringLiteral("Small"));
+}
+
+TEST_F(ModelsWindow, APictureTooLargeToDecodeIsNotShown) {
+    write_file("models/m.um", "name=Mouse\nimage=/models/huge.png\nlogo=/models/logo.png\nkeyx=1,2,513,L\n");
+    write_file("models/huge.png", png_header(20000, 20000) + QByteArray(4096, '\0'));
+    write_file("models/logo.png", small_png(Qt::darkGreen));
+    start_on_buttons_page();
+    EXPECT_FALSE(form.image_model->styleSheet().contains(QLatin1String("url(")));
+    EXPECT_FALSE(form.image_model_home->styleSheet().contains(QLatin1String("url(")));
+    EXPECT_TRUE(form.label_model_big->styleSheet().contains(QLatin1String("logo.png")));
+}
+
+TEST_F(ModelsWindow, APictureNamedLikeStyleSheetTextIsShownAsAPicture) {
+    // Unquoted, the name would end the url() and add a red background of its own.
+    const char* name = "a); background-color: red; (b.png";
+    write_file(QStringLiteral("models/") + QString::fromUtf8(name), small_png(QColor(0, 200, 0)));
+    write_file("models/m.um", QByteArray("name=Mouse\nimage=/models/") + name + "\nkeyx=1,2,513,L\n");
+    start_on_buttons_page();
+    const QImage shown = form.image_model->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(middle, QColor(0, 200, 0)) << middle.name().toStdString();
+}
+
+TEST_F(ModelsWindow, APictureThatIsNoRegularFileIsNotOpened) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("models/pipe.png"))).constData(), 0600), 0);
+    write_file("models/m.um", "name=Mouse\nimage=/models/pipe.png\nkeyx=1,2,513,L\n");
+    start_on_buttons_page();
+    EXPECT_FALSE(form.image_model->styleSheet().contains(QLatin1String("url(")));
+    // Painting the page would open the pipe and wait for a writer for ever.
+    form.image_model->grab();
 }
 
 } // namespace
