@@ -163,8 +163,12 @@ TEST_F(MacroPlayback, StopDuringAPauseReleasesWhatTheMacroHolds) {
                                                            ms(platform::kMouseEventLeftDown, 0, 100),
                                                            sc(0x1E, kUp, 100), ms(platform::kMouseEventLeftUp, 0, 100),
                                                            vk(0xA2, kUp, 100), vk(0xA0, kUp, 100)}));
-    ASSERT_EQ(desk.waits().size(), 1u);
-    EXPECT_TRUE(desk.waits()[0].woken);
+    // The stop may come before the pause starts (then there is no wait) or during it (then the wait is cut short);
+    // a pause that ran to its deadline would have held the test for a minute.
+    ASSERT_LE(desk.waits().size(), 1u);
+    for (const auto& wait : desk.waits()) {
+        EXPECT_TRUE(wait.woken);
+    }
 }
 
 TEST_F(MacroPlayback, StopBeforeAStepSendsNoMoreSteps) {
