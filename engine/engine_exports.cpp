@@ -8,12 +8,22 @@
 #include <cstdint>
 #include <memory>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
-struct ProcessEngine {
+struct Desktop {
     std::unique_ptr<quillet::platform::Platform> platform = quillet::platform::make_platform();
     std::unique_ptr<quillet::engine::ScriptRunner> scripts = quillet::engine::make_script_runner();
-    quillet::engine::Engine engine{*platform, *scripts};
+};
+
+// The desktop is shared with any worker that stop had to leave behind, so it outlives the engine for as long as
+// such a worker runs, at the program's exit too.
+struct ProcessEngine {
+    std::shared_ptr<Desktop> desktop = std::make_shared<Desktop>();
+    quillet::engine::Engine engine{*desktop->platform, *desktop->scripts, desktop};
 };
 
 ProcessEngine& process_engine() {
@@ -21,9 +31,22 @@ ProcessEngine& process_engine() {
     return instance;
 }
 
+// A worker left behind runs this library's code, so the library is never unloaded under it: on Linux the link
+// marks it so, on Windows it is pinned once it has started an engine.
+void keep_library_loaded() {
+#ifdef _WIN32
+    [[maybe_unused]] static const bool pinned = [] {
+        HMODULE self = nullptr;
+        return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                                  reinterpret_cast<LPCWSTR>(&keep_library_loaded), &self) != 0;
+    }();
+#endif
+}
+
 } // namespace
 
 QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(profile_node* config) {
+    keep_library_loaded();
     return process_engine().engine.start(config);
 }
 

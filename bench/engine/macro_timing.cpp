@@ -25,21 +25,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<macro_step> steps;
+    std::vector<quillet::engine::MacroStep> steps;
     for (int i = 0; i < pauses; ++i) {
-        steps.push_back(macro_step{nullptr, i % 2 == 0 ? 0x1Eu : 0x100001Eu, 0});
-        steps.push_back(macro_step{nullptr, 0, static_cast<uint32_t>(ms)});
+        steps.push_back({i % 2 == 0 ? 0x1Eu : 0x100001Eu, 0});
+        steps.push_back({0, static_cast<uint32_t>(ms)});
     }
-    steps.push_back(macro_step{nullptr, 0x30, 0});
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-        steps[i].next = &steps[i + 1];
-    }
+    steps.push_back({0x30, 0});
 
     quillet::platform::FakePlatform fake{quillet::platform::FakePlatform::Clock::real_time};
     quillet::engine::StopSignal stop;
     fake.begin_precise_timing();
     const auto started = std::chrono::steady_clock::now();
-    quillet::engine::play_macro(fake, steps.data(), 0, stop);
+    quillet::engine::play_macro(fake, steps, 0, stop);
     const auto ended = std::chrono::steady_clock::now();
     fake.end_precise_timing();
 

@@ -1,9 +1,7 @@
 #include "engine/core/actions.h"
 
-#include "engine/core/profile_choice.h"
 #include "shared/action_codes.h"
-
-#include <cstring>
+#include "shared/library_log.h"
 
 namespace quillet::engine {
 namespace {
@@ -19,37 +17,13 @@ platform::InjectedInput virtual_key(uint16_t vk, bool press) {
     return in;
 }
 
-void open_with_shell(platform::Platform& platform, const char16_t* verb, const binding_node& binding) {
-    const std::u16string_view path = bounded_text(binding.target_path, kTargetPathUnits);
-    if (!path.empty()) {
-        platform.shell_open(verb, std::u16string(path));
+void open_with_shell(platform::Platform& platform, const char16_t* verb, const Binding& binding) {
+    if (!binding.target_path.empty()) {
+        platform.shell_open(verb, binding.target_path);
     }
 }
 
 } // namespace
-
-std::u16string paste_text_of(const binding_node& binding) {
-    constexpr std::size_t kUnits = kTextBytes / sizeof(char16_t);
-    std::u16string text;
-    for (std::size_t i = 0; i < kUnits; ++i) {
-        char16_t unit;
-        std::memcpy(&unit, binding.text + 2 * i, sizeof unit);
-        if (unit == 0) {
-            break;
-        }
-        text.push_back(unit);
-    }
-    return text;
-}
-
-std::string script_text_of(const binding_node& binding) {
-    const char* bytes = reinterpret_cast<const char*>(binding.text);
-    std::size_t n = 0;
-    while (n < kTextBytes && bytes[n] != 0) {
-        ++n;
-    }
-    return std::string(bytes, n);
-}
 
 void paste_text(platform::Platform& platform, std::u16string_view text) {
     if (text.empty() || !platform.set_clipboard_text(std::u16string(text))) {
@@ -61,13 +35,13 @@ void paste_text(platform::Platform& platform, std::u16string_view text) {
     platform.inject(virtual_key(kVkControl, false));
 }
 
-void run_binding(const binding_node& binding, uint32_t time, ActionContext& context) {
+void run_binding(const Binding& binding, uint32_t time, ActionContext& context) {
     switch (static_cast<EngineAction>(binding.action)) {
     case EngineAction::open:
         open_with_shell(context.platform, u"open", binding);
         break;
     case EngineAction::play_macro:
-        if (binding.steps != nullptr) {
+        if (!binding.steps.empty()) {
             context.platform.begin_precise_timing();
             play_macro(context.platform, binding.steps, time, context.stop);
             context.platform.end_precise_timing();
@@ -77,19 +51,18 @@ void run_binding(const binding_node& binding, uint32_t time, ActionContext& cont
         open_with_shell(context.platform, u"explore", binding);
         break;
     case EngineAction::paste:
-        paste_text(context.platform, paste_text_of(binding));
+        paste_text(context.platform, binding.paste_text);
         break;
-    case EngineAction::script: {
-        // The script is copied so that a script still running when stop gives up on it holds no pointer into
-        // the block its owner is about to free.
-        const std::string script = script_text_of(binding);
-        if (!script.empty() && !context.stop.requested()) {
+    case EngineAction::script:
+        if (!binding.script.empty() && !context.stop.requested()) {
             context.script_running.store(true);
-            context.scripts.run(script.c_str());
+            const int result = context.scripts.run(binding.script.c_str());
             context.script_running.store(false);
+            if (result != 0) {
+                log_line(LogLevel::warning, "a bound script ended with an error");
+            }
         }
         break;
-    }
     default:
         break;
     }

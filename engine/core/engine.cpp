@@ -23,7 +23,7 @@ namespace {
 struct WorkItem {
     uint32_t code = 0;
     uint32_t time = 0;
-    const binding_node* binding = nullptr;
+    const Binding* binding = nullptr;
 };
 
 uint32_t scan_lookup(uint32_t vk, void* context) { return static_cast<platform::Platform*>(context)->scan_code_of(vk); }
@@ -38,13 +38,14 @@ std::size_t press_slot(uint32_t code) {
 
 } // namespace
 
-// Everything one run of the engine shares between the hooks, the worker and stop. The worker holds its own
-// reference, so a worker that stop had to leave behind never touches a later run.
+// Everything one run of the engine shares between the hooks, the worker and stop: the engine's own copy of the
+// configuration among it. The worker holds its own reference, so a worker that stop had to leave behind never
+// touches a later run nor anything the caller frees.
 struct Engine::Session {
-    explicit Session(const profile_node* block) : config(block) {}
+    explicit Session(const profile_node* block) : config(copy_configuration(block)) {}
 
-    const profile_node* const config;
-    std::atomic<const profile_node*> active{nullptr};
+    const Configuration config;
+    std::atomic<const Profile*> active{nullptr};
     std::optional<platform::WindowId> last_foreground_window; // the worker's after start
 
     std::mutex queue_lock;
@@ -77,7 +78,7 @@ struct Engine::Session {
         }
         last_foreground_window = window;
         const std::u16string path = platform.executable_path_of(window);
-        const profile_node* chosen = choose_active_profile(config, executable_file_name(path));
+        const Profile* chosen = choose_active_profile(config, executable_file_name(path));
         return active.exchange(chosen) != chosen;
     }
 
@@ -87,7 +88,9 @@ struct Engine::Session {
             work_ready.consume();
             const std::optional<WorkItem> item = take();
             if (!item) {
-                if (select_active_profile(platform)) {
+                // The query may have been slow; once stop has given up on this worker, a later run's codes are
+                // in force and must stay.
+                if (select_active_profile(platform) && !stop.requested()) {
                     platform.set_bound_codes(bound_codes_of(active.load()));
                 }
                 platform.wait_until(platform.now_ms() + kIdlePollMs, work_ready);
@@ -101,13 +104,18 @@ struct Engine::Session {
     }
 };
 
-Engine::Engine(platform::Platform& platform, ScriptRunner& scripts) : platform_(platform), scripts_(scripts) {}
+Engine::Engine(platform::Platform& platform, ScriptRunner& scripts, std::shared_ptr<const void> owner)
+    : platform_(platform), scripts_(scripts), owner_(std::move(owner)) {}
 
 Engine::~Engine() { stop(); }
 
-const profile_node* Engine::active_profile() const {
+std::optional<std::size_t> Engine::active_profile_index() const {
     const Session* session = session_.get();
-    return session != nullptr ? session->active.load() : nullptr;
+    const Profile* active = session != nullptr ? session->active.load() : nullptr;
+    if (active == nullptr) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(active - session->config.profiles.data());
 }
 
 int32_t Engine::start(const profile_node* config) {
@@ -115,7 +123,7 @@ int32_t Engine::start(const profile_node* config) {
         return 1;
     }
     auto session = std::make_shared<Session>(config);
-    session->active.store(first_current_profile(config));
+    session->active.store(first_current_profile(session->config));
     session->select_active_profile(platform_);
 
     modifier_bits_ = 0;
@@ -141,7 +149,9 @@ int32_t Engine::start(const profile_node* config) {
 
     // Without a worker the hooks still consume bound presses; their items wait in the queue until stop.
     try {
-        worker_ = std::thread([session, this] { session->run_worker(platform_, scripts_); });
+        worker_ = std::thread([session, owner = owner_, &platform = platform_, &scripts = scripts_] {
+            session->run_worker(platform, scripts);
+        });
     } catch (const std::system_error&) {
         worker_ = std::thread();
     }
@@ -185,8 +195,8 @@ void Engine::stop() {
             worker_.join();
         } else {
             // An action that ignores the stop signal (a call into the desktop that does not return, a script
-            // that cannot be interrupted). The worker keeps its own reference to this run, holds no pointer
-            // into the block while it is in such a call, and ends at the first check of the stop signal.
+            // that cannot be interrupted). The worker keeps its own reference to this run and to the owner of
+            // the desktop it calls, and ends at the first check of the stop signal.
             worker_.detach();
         }
     }
@@ -241,17 +251,17 @@ bool Engine::enqueue_event(uint32_t code, uint32_t time) {
     if (session == nullptr) {
         return false;
     }
-    const profile_node* profile = session->active.load(std::memory_order_acquire);
+    const Profile* profile = session->active.load(std::memory_order_acquire);
     if (profile == nullptr) {
         return false;
     }
-    for (const binding_node* b = profile->bindings; b != nullptr; b = b->next) {
-        if (!codes_match(code, b->code)) {
+    for (std::size_t i = 0; i < profile->codes.size(); ++i) {
+        if (!codes_match(code, profile->codes[i])) {
             continue;
         }
         try {
             std::lock_guard<std::mutex> lock(session->queue_lock);
-            session->work_queue.push_back(WorkItem{code, time, b});
+            session->work_queue.push_back(WorkItem{code, time, &profile->bindings[i]});
         } catch (const std::bad_alloc&) {
             return true;
         }

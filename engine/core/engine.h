@@ -1,8 +1,9 @@
 #pragma once
 // The running engine: it owns the hooks' answers (consume or pass), the queue of matched presses, the worker
 // thread that carries out their actions, and the choice of the active profile from the foreground application.
-// The configuration block it is given stays the caller's; the engine only reads it between start and stop.
+// The configuration block it is given stays the caller's: start copies it, and the engine reads only its copy.
 
+#include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
 #include "platform/platform.h"
 #include "shared/engine_config.h"
@@ -11,8 +12,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace quillet::engine {
@@ -24,21 +27,22 @@ public:
     // How long stop waits for an action to end before it leaves the worker behind.
     static constexpr std::chrono::milliseconds kStopLimit{1000};
 
-    Engine(platform::Platform& platform, ScriptRunner& scripts);
+    // `owner` holds what the two references point into; a worker that stop has to leave behind keeps it alive
+    // until it ends.
+    Engine(platform::Platform& platform, ScriptRunner& scripts, std::shared_ptr<const void> owner = {});
     ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     // 1 when already running (the new block is not used); otherwise the mouse hook's handle value, 0 when the
-    // mouse hook could not be installed. A null block is an empty configuration.
+    // mouse hook could not be installed. A null block is an empty configuration. The block is read only here.
     int32_t start(const profile_node* config);
-    // Returns within about kStopLimit; afterwards no hook answers from the block and no action runs.
-    // Harmless when not running.
+    // Returns within about kStopLimit; afterwards no hook answers and no action runs. Harmless when not running.
     void stop();
     bool running() const { return running_.load(); }
 
-    // The profile whose bindings are in force, null when none.
-    const profile_node* active_profile() const;
+    // The place in the block's list of the profile whose bindings are in force; nothing when none is.
+    std::optional<std::size_t> active_profile_index() const;
     // The modifier keys the hooks have seen held (bits 16-23).
     uint32_t modifier_bits() const { return modifier_bits_; }
 
@@ -57,6 +61,7 @@ private:
 
     platform::Platform& platform_;
     ScriptRunner& scripts_;
+    const std::shared_ptr<const void> owner_;
     std::atomic<bool> running_{false};
     std::shared_ptr<Session> session_;
     // Read by the hook thread; changed only while no hook is installed.

@@ -122,7 +122,8 @@ std::vector<InjectedInput> MacroTranslator::release_everything(uint32_t time) {
     return out;
 }
 
-bool play_macro(platform::Platform& platform, const macro_step* steps, uint32_t start_time, StopSignal& stop) {
+bool play_macro(platform::Platform& platform, const std::vector<MacroStep>& steps, uint32_t start_time,
+                StopSignal& stop) {
     MacroTranslator translator;
     uint32_t stamp = start_time;
     const uint64_t started_ms = platform.now_ms();
@@ -132,26 +133,20 @@ bool play_macro(platform::Platform& platform, const macro_step* steps, uint32_t 
             platform.inject(in);
         }
     };
-    // A step is read whole before its inputs go out: once stop has given up on a worker blocked in an injection,
-    // the block may be gone, and only the stop check comes before the next read.
-    for (const macro_step* step = steps; step != nullptr;) {
+    for (const MacroStep& step : steps) {
         if (stop.requested()) {
             send(translator.release_everything(stamp));
             return false;
         }
-        const uint32_t code = step->code;
-        const uint32_t delay_ms = step->delay_ms;
-        const macro_step* const next = step->next;
-        send(translator.inputs_for(code, stamp));
-        if (delay_ms != 0) {
-            elapsed_ms += delay_ms;
+        send(translator.inputs_for(step.code, stamp));
+        if (step.delay_ms != 0) {
+            elapsed_ms += step.delay_ms;
             if (platform.wait_until(started_ms + elapsed_ms, stop.wake()) || stop.requested()) {
                 send(translator.release_everything(stamp));
                 return false;
             }
-            stamp += delay_ms;
+            stamp += step.delay_ms;
         }
-        step = next;
     }
     send(translator.release_modifiers(stamp));
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 // Turning macro steps into synthetic input, and playing a macro against the clock.
 
+#include "engine/core/configuration.h"
 #include "platform/platform.h"
-#include "shared/engine_config.h"
 
 #include <atomic>
 #include <cstdint>
@@ -56,6 +56,7 @@ platform::InjectedInput modifier_input(unsigned bit_index, bool press, uint32_t 
 
 // Plays a macro: each step's inputs, then its pause, every pause ending at an absolute deadline counted from the
 // macro's start. Returns false when the stop signal cut it short (everything the macro held is released then).
-bool play_macro(platform::Platform& platform, const macro_step* steps, uint32_t start_time, StopSignal& stop);
+bool play_macro(platform::Platform& platform, const std::vector<MacroStep>& steps, uint32_t start_time,
+                StopSignal& stop);
 
 } // namespace quillet::engine

@@ -47,36 +47,30 @@ bool names_equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-const profile_node* first_current_profile(const profile_node* config) {
-    for (const profile_node* p = config; p != nullptr; p = p->next) {
-        if (p->is_current == 1) {
-            return p;
+const Profile* first_current_profile(const Configuration& config) {
+    for (const Profile& p : config.profiles) {
+        if (p.is_current) {
+            return &p;
         }
     }
     return nullptr;
 }
 
-const profile_node* choose_active_profile(const profile_node* config, std::u16string_view exe_name) {
-    const profile_node* chosen = config;
-    for (const profile_node* p = config; p != nullptr; p = p->next) {
-        if (p->is_current == 1) {
-            chosen = p;
+const Profile* choose_active_profile(const Configuration& config, std::u16string_view exe_name) {
+    const Profile* chosen = config.profiles.empty() ? nullptr : &config.profiles.front();
+    for (const Profile& p : config.profiles) {
+        if (p.is_current) {
+            chosen = &p;
         }
-        if (!exe_name.empty() && names_equal_ignoring_case(exe_name, bounded_text(p->exe_name, kExeNameUnits))) {
-            return p;
+        if (!exe_name.empty() && names_equal_ignoring_case(exe_name, p.exe_name)) {
+            return &p;
         }
     }
     return chosen;
 }
 
-std::vector<uint32_t> bound_codes_of(const profile_node* profile) {
-    std::vector<uint32_t> codes;
-    if (profile != nullptr) {
-        for (const binding_node* b = profile->bindings; b != nullptr; b = b->next) {
-            codes.push_back(b->code);
-        }
-    }
-    return codes;
+std::vector<uint32_t> bound_codes_of(const Profile* profile) {
+    return profile != nullptr ? profile->codes : std::vector<uint32_t>{};
 }
 
 } // namespace quillet::engine

@@ -1,7 +1,7 @@
 #pragma once
 // Which profile is in force for a foreground application, and the texts of the configuration block as views.
 
-#include "shared/engine_config.h"
+#include "engine/core/configuration.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +21,13 @@ std::u16string_view executable_file_name(std::u16string_view path);
 bool names_equal_ignoring_case(std::u16string_view a, std::u16string_view b);
 
 // The first profile marked current, or null.
-const profile_node* first_current_profile(const profile_node* config);
+const Profile* first_current_profile(const Configuration& config);
 
 // The first profile whose executable name equals `exe_name` ignoring case; failing that the last profile marked
 // current; failing that the first profile; null for an empty configuration. An empty name matches nothing.
-const profile_node* choose_active_profile(const profile_node* config, std::u16string_view exe_name);
+const Profile* choose_active_profile(const Configuration& config, std::u16string_view exe_name);
 
 // The Button codes bound in a profile, in binding order (empty for a null profile).
-std::vector<uint32_t> bound_codes_of(const profile_node* profile);
+std::vector<uint32_t> bound_codes_of(const Profile* profile);
 
 } // namespace quillet::engine

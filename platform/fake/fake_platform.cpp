@@ -1,6 +1,7 @@
 #include "platform/fake/fake_platform.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace quillet::platform {
 
@@ -90,7 +91,12 @@ WindowId FakePlatform::foreground_window() {
 }
 
 std::u16string FakePlatform::executable_path_of(WindowId window) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++executable_queries_;
+    const std::chrono::milliseconds hold = executable_query_hold_;
+    note_change(lock);
+    std::this_thread::sleep_for(hold);
+    lock.lock();
     const auto it = executable_paths_.find(window);
     return it != executable_paths_.end() ? it->second : std::u16string();
 }
@@ -212,6 +218,11 @@ void FakePlatform::set_foreground(WindowId window, std::u16string executable_pat
     executable_paths_[window] = std::move(executable_path);
 }
 
+void FakePlatform::set_executable_query_hold(std::chrono::milliseconds hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    executable_query_hold_ = hold;
+}
+
 void FakePlatform::set_hook_install_fails(bool keyboard, bool mouse) {
     std::lock_guard<std::mutex> lock(mutex_);
     keyboard_install_fails_ = keyboard;
@@ -292,6 +303,11 @@ std::vector<uint32_t> FakePlatform::key_state_queries() const {
 int FakePlatform::foreground_queries() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return foreground_queries_;
+}
+
+int FakePlatform::executable_queries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return executable_queries_;
 }
 
 int FakePlatform::precise_timing_depth() const {

@@ -67,6 +67,8 @@ public:
     void set_key_held(uint32_t vk, bool held);
     void set_scan_code(uint32_t vk, uint32_t scan);
     void set_foreground(WindowId window, std::u16string executable_path);
+    // Every executable query takes this long (in real time) before it answers, as a desktop that hangs.
+    void set_executable_query_hold(std::chrono::milliseconds hold);
     void set_hook_install_fails(bool keyboard, bool mouse);
     // A removal still removes the hook, but reports false, as a backend does whose own thread did not confirm it.
     void set_hook_remove_fails(bool keyboard, bool mouse);
@@ -87,6 +89,7 @@ public:
     std::vector<HookCall> hook_calls() const;
     std::vector<uint32_t> key_state_queries() const;
     int foreground_queries() const;
+    int executable_queries() const;
     int precise_timing_depth() const;
     bool keyboard_hook_installed() const;
     bool mouse_hook_installed() const;
@@ -121,6 +124,8 @@ private:
     std::map<uint32_t, uint32_t> scan_codes_;
     WindowId foreground_ = kNoWindow;
     std::map<WindowId, std::u16string> executable_paths_;
+    std::chrono::milliseconds executable_query_hold_{0};
+    int executable_queries_ = 0;
     bool clipboard_fails_ = false;
     uint64_t virtual_now_ms_ = 1000;
     uint64_t oversleep_ms_ = 0;

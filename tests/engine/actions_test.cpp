@@ -16,7 +16,7 @@ using platform::InjectedInput;
 
 class Actions : public ::testing::Test {
 protected:
-    void run(const binding_node& binding, uint32_t time = 0) { run_binding(binding, time, context); }
+    void run(const binding_node& binding, uint32_t time = 0) { run_binding(copy_binding(binding), time, context); }
 
     FakePlatform fake{FakePlatform::Clock::virtual_time};
     test::FakeScriptRunner scripts;
@@ -92,6 +92,14 @@ TEST_F(Actions, ScriptsGoToTheScriptRunner) {
     EXPECT_EQ(scripts.scripts(),
               std::vector<std::string>{"print('\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82')\n"});
     EXPECT_FALSE(script_running.load());
+}
+
+TEST_F(Actions, AScriptThatEndsWithAnErrorIsReported) {
+    test::FakeScriptRunner failing{test::FakeScriptRunner::Mode::fail_at_once};
+    ActionContext with_failing{fake, failing, stop, script_running};
+    ::testing::internal::CaptureStderr();
+    run_binding(copy_binding(*b.bind_script(p, 0x207, "1/0\n")), 0, with_failing);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "quillet: a bound script ended with an error\n");
 }
 
 TEST_F(Actions, CodesWithoutAnActionOrWithoutTheirFieldDoNothing) {

@@ -31,6 +31,34 @@ profile_node* BlockBuilder::profile(const std::u16string& exe_name, bool is_curr
     return p;
 }
 
+std::size_t BlockBuilder::index_of(const profile_node* profile) const {
+    std::size_t index = 0;
+    for (const profile_node* p = first_; p != profile; p = p->next) {
+        ++index;
+    }
+    return index;
+}
+
+void BlockBuilder::scrub() {
+    for (auto& p : profiles_) {
+        std::memset(p.get(), 0xA5, sizeof *p);
+    }
+    for (auto& b : bindings_) {
+        std::memset(b.get(), 0xA5, sizeof *b);
+    }
+    for (auto& s : steps_) {
+        std::memset(s.get(), 0xA5, sizeof *s);
+    }
+}
+
+std::vector<engine::MacroStep> engine_steps(const std::vector<macro_step>& steps) {
+    std::vector<engine::MacroStep> out;
+    for (const macro_step& s : steps) {
+        out.push_back({s.code, s.delay_ms});
+    }
+    return out;
+}
+
 binding_node* BlockBuilder::bind(profile_node* profile, uint32_t code, int32_t action) {
     bindings_.push_back(std::make_unique<binding_node>());
     binding_node* b = bindings_.back().get();
@@ -109,6 +137,9 @@ int FakeScriptRunner::run(const char* utf8_script) {
     scripts_.emplace_back(utf8_script);
     if (mode_ == Mode::finish_at_once) {
         return 0;
+    }
+    if (mode_ == Mode::fail_at_once) {
+        return -1;
     }
     running_.store(true);
     interrupted_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for configuration blocks and input records, and a script runner double.
 
+#include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
 #include "shared/engine_config.h"
 #include "shared/input_records.h"
@@ -27,6 +28,10 @@ public:
     binding_node* bind_script(profile_node* profile, uint32_t code, const std::string& script);
     macro_step* steps(std::initializer_list<macro_step> steps);
     const profile_node* block() const { return first_; }
+    // A profile's place in the block's list.
+    std::size_t index_of(const profile_node* profile) const;
+    // Overwrites every record, as memory freed and used again would be.
+    void scrub();
 
 private:
     std::vector<std::unique_ptr<profile_node>> profiles_;
@@ -38,6 +43,8 @@ private:
 // A step literal: {nullptr, code, delay}.
 inline macro_step key(uint32_t code) { return macro_step{nullptr, code, 0}; }
 inline macro_step pause(uint32_t ms) { return macro_step{nullptr, 0, ms}; }
+// The same steps as the engine keeps them.
+std::vector<engine::MacroStep> engine_steps(const std::vector<macro_step>& steps);
 
 KeyboardRecord key_down(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
 KeyboardRecord key_up(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
@@ -47,7 +54,7 @@ MouseRecord mouse(uint32_t message, uint32_t high_word = 0, uint32_t flags = 0, 
 // Records what it is asked to run; optionally blocks in run until interrupted (or released by the test).
 class FakeScriptRunner : public engine::ScriptRunner {
 public:
-    enum class Mode { finish_at_once, run_until_interrupted, ignore_interrupts };
+    enum class Mode { finish_at_once, fail_at_once, run_until_interrupted, ignore_interrupts };
     explicit FakeScriptRunner(Mode mode = Mode::finish_at_once) : mode_(mode) {}
 
     int run(const char* utf8_script) override;

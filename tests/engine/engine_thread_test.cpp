@@ -37,8 +37,9 @@ protected:
         return true;
     }
 
+    std::optional<std::size_t> active() const { return engine.active_profile_index(); }
     bool active_becomes(const profile_node* profile) {
-        return eventually([&] { return engine.active_profile() == profile; });
+        return eventually([&] { return active() == b.index_of(profile); });
     }
 
     std::vector<uint16_t> injected_scans() {
@@ -65,7 +66,7 @@ TEST_F(EngineThreads, SecondStartKeepsTheFirstConfigurationAndStopTwiceIsHarmles
     EXPECT_NE(handle, 0);
     EXPECT_NE(handle, 1);
     EXPECT_EQ(engine.start(other.block()), 1);
-    EXPECT_EQ(engine.active_profile(), first);
+    EXPECT_EQ(active(), b.index_of(first));
     EXPECT_EQ(fake.bound_code_sets(), std::vector<std::vector<uint32_t>>{{0x207}});
     EXPECT_EQ(fake.keyboard_scope(), platform::HookScope::bound_codes);
     EXPECT_EQ(fake.mouse_scope(), platform::HookScope::bound_codes);
@@ -73,14 +74,14 @@ TEST_F(EngineThreads, SecondStartKeepsTheFirstConfigurationAndStopTwiceIsHarmles
     engine.stop();
     engine.stop();
     EXPECT_FALSE(engine.running());
-    EXPECT_EQ(engine.active_profile(), nullptr);
+    EXPECT_EQ(active(), std::nullopt);
     using H = FakePlatform::HookCall;
     EXPECT_EQ(fake.hook_calls(),
               (std::vector<H>{H::keyboard_installed, H::mouse_installed, H::keyboard_removed, H::mouse_removed}));
     EXPECT_FALSE(fake.feed_mouse(mouse(kWmMButtonDown)).has_value());
 
     EXPECT_NE(engine.start(other.block()), 1);
-    EXPECT_EQ(engine.active_profile(), other.block());
+    EXPECT_EQ(active(), 0u);
 }
 
 TEST_F(EngineThreads, QueuedPressesRunOneAfterTheOtherInPressOrder) {
@@ -123,7 +124,7 @@ TEST_F(EngineThreads, ActiveProfileFollowsTheForegroundExecutable) {
     b.bind(game, kXButton2, 0);
     fake.set_foreground(1, u"C:\\Windows\\notepad.exe");
     engine.start(b.block());
-    EXPECT_EQ(engine.active_profile(), standard);
+    EXPECT_EQ(active(), b.index_of(standard));
 
     fake.set_foreground(2, u"C:\\Games\\GAME.EXE");
     ASSERT_TRUE(active_becomes(game));
@@ -137,7 +138,7 @@ TEST_F(EngineThreads, ActiveProfileFollowsTheForegroundExecutable) {
     ASSERT_TRUE(active_becomes(standard));
     fake.set_foreground(4, u"");
     std::this_thread::sleep_for(3 * std::chrono::milliseconds(Engine::kIdlePollMs));
-    EXPECT_EQ(engine.active_profile(), standard);
+    EXPECT_EQ(active(), b.index_of(standard));
 }
 
 TEST_F(EngineThreads, AProfileSwitchBetweenPressAndReleaseStrandsNothing) {
@@ -197,7 +198,7 @@ TEST_F(EngineThreads, TheProfileChangesOnlyOnceTheQueueIsDrained) {
     ASSERT_TRUE(fake.wait_for_injected(1, kPatience));
     fake.set_foreground(2, u"C:\\game.exe");
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(engine.active_profile(), standard);
+    EXPECT_EQ(active(), b.index_of(standard));
     ASSERT_TRUE(fake.wait_for_injected(2, kPatience));
     EXPECT_TRUE(active_becomes(game));
 }
@@ -216,6 +217,27 @@ TEST_F(EngineThreads, StopEndsALongMacroAtOnceAndDropsWhatIsQueued) {
     EXPECT_EQ(fake.precise_timing_depth(), 0);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(fake.injected().size(), 2u) << "nothing runs after stop";
+}
+
+TEST_F(EngineThreads, AWorkerLeftBehindReadsOnlyItsOwnCopyOfTheBlock) {
+    auto owned = std::make_unique<test::BlockBuilder>();
+    owned->bind(owned->profile(u"", true), kMiddleButton, 0);
+    profile_node* game = owned->profile(u"game.exe");
+    owned->bind(game, kXButton1, 0);
+    owned->bind(game, kXButton2, 0);
+    engine.start(owned->block());
+    // The worker's next look at the foreground window hangs well past the stop bound.
+    const auto hold = Engine::kStopLimit + 500ms;
+    fake.set_executable_query_hold(hold);
+    fake.set_foreground(2, u"/opt/game.exe");
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.executable_queries() == 2; }, kPatience));
+    engine.stop();
+    // Its owner frees the block as soon as stop has returned; the worker then comes back from the desktop.
+    owned->scrub();
+    owned.reset();
+    std::this_thread::sleep_for(hold);
+    EXPECT_EQ(fake.bound_code_sets(), std::vector<std::vector<uint32_t>>{{kMiddleButton}})
+        << "the worker left behind changes nothing after stop";
 }
 
 TEST_F(EngineThreads, StopInterruptsARunningScript) {

@@ -163,7 +163,7 @@ TEST_F(HookMatching, EmptyOrNullConfigurationPassesEverything) {
         play({{mouse(kWmLButtonDown), Verdict::pass, "left"},
               {mouse(kWmMouseWheel, 120), Verdict::pass, "wheel"},
               {key_down(kVkA, kScanA), Verdict::pass, "A"}});
-        EXPECT_EQ(engine.active_profile(), block);
+        EXPECT_EQ(engine.active_profile_index(), block ? std::optional<std::size_t>(0) : std::nullopt);
         engine.stop();
     }
 }

@@ -59,12 +59,11 @@ InjectedInput ms(uint32_t flags, int32_t data, uint32_t time) {
 class MacroPlayback : public ::testing::Test {
 protected:
     std::vector<InjectedInput> play(std::initializer_list<macro_step> steps, uint32_t start_time = 5000) {
-        played_ok = play_macro(fake, b.steps(steps), start_time, stop);
+        played_ok = play_macro(fake, test::engine_steps(steps), start_time, stop);
         return fake.injected();
     }
 
     FakePlatform fake{FakePlatform::Clock::virtual_time};
-    test::BlockBuilder b;
     StopSignal stop;
     bool played_ok = false;
 };
@@ -115,30 +114,20 @@ TEST_F(MacroPlayback, StepsBecomeTheirInputs) {
     };
     for (const Case& c : cases) {
         FakePlatform fresh{FakePlatform::Clock::virtual_time};
-        macro_step* first = nullptr;
-        macro_step** tail = &first;
-        std::vector<macro_step> copies = c.steps;
-        for (macro_step& s : copies) {
-            *tail = &s;
-            tail = &s.next;
-        }
-        EXPECT_TRUE(play_macro(fresh, first, 7, stop)) << c.what;
+        EXPECT_TRUE(play_macro(fresh, test::engine_steps(c.steps), 7, stop)) << c.what;
         EXPECT_EQ(fresh.injected(), c.inputs) << c.what;
     }
 }
 
 TEST_F(MacroPlayback, PausesAimAtDeadlinesFromTheStartSoOversleepDoesNotAddUp) {
     fake.set_oversleep_ms(3);
-    std::vector<macro_step> steps;
+    std::vector<MacroStep> steps;
     for (int i = 0; i < 100; ++i) {
-        steps.push_back(i % 2 == 0 ? key(0x1E) : key(0x100001E));
-        steps.push_back(pause(10));
-    }
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-        steps[i].next = &steps[i + 1];
+        steps.push_back({i % 2 == 0 ? 0x1Eu : 0x100001Eu, 0});
+        steps.push_back({0, 10});
     }
     const uint64_t started = fake.now_ms();
-    EXPECT_TRUE(play_macro(fake, steps.data(), 0, stop));
+    EXPECT_TRUE(play_macro(fake, steps, 0, stop));
     const auto waits = fake.waits();
     ASSERT_EQ(waits.size(), 100u);
     for (std::size_t k = 0; k < waits.size(); ++k) {
@@ -156,7 +145,8 @@ TEST_F(MacroPlayback, StopDuringAPauseReleasesWhatTheMacroHolds) {
         stop.request();
     });
     const bool finished = play_macro(
-        desk, b.steps({key(0x5001E), key(0x201), pause(60000), key(0x101001E), key(0x1000201), key(0x30)}), 100, stop);
+        desk, test::engine_steps({key(0x5001E), key(0x201), pause(60000), key(0x101001E), key(0x1000201), key(0x30)}),
+        100, stop);
     stopper.join();
     EXPECT_FALSE(finished);
     EXPECT_EQ(desk.injected(), (std::vector<InjectedInput>{vk(0xA2, 0, 100), vk(0xA0, 0, 100), sc(0x1E, 0, 100),

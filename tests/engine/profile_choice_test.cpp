@@ -3,8 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quillet::engine {
 namespace {
+
+// The place in the block of the profile chosen for `exe_name`; nothing when none is.
+std::optional<std::size_t> chosen(const test::BlockBuilder& b, std::u16string_view exe_name) {
+    const Configuration config = copy_configuration(b.block());
+    const Profile* profile = choose_active_profile(config, exe_name);
+    if (profile == nullptr) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(profile - config.profiles.data());
+}
 
 TEST(ExecutableFileName, TakesTheTextAfterTheLastSeparator) {
     struct Case {
@@ -43,21 +55,21 @@ TEST(ChooseActiveProfile, FollowsTheExecutableThenTheCurrentThenTheFirstProfile)
     profile_node* in_folder = b.profile(u"C:\\Tools\\app.exe");
     (void)notepad_again;
 
-    EXPECT_EQ(choose_active_profile(b.block(), u"notepad.exe"), notepad);
-    EXPECT_EQ(choose_active_profile(b.block(), u"other.exe"), current);
-    EXPECT_EQ(choose_active_profile(b.block(), u""), current);
-    EXPECT_EQ(choose_active_profile(b.block(), u"app.exe"), current);
-    EXPECT_EQ(choose_active_profile(b.block(), executable_file_name(u"C:\\Tools\\app.exe")), current);
-    EXPECT_NE(choose_active_profile(b.block(), u"app.exe"), in_folder);
-    EXPECT_NE(choose_active_profile(b.block(), u""), standard);
+    EXPECT_EQ(chosen(b, u"notepad.exe"), b.index_of(notepad));
+    EXPECT_EQ(chosen(b, u"other.exe"), b.index_of(current));
+    EXPECT_EQ(chosen(b, u""), b.index_of(current));
+    EXPECT_EQ(chosen(b, u"app.exe"), b.index_of(current));
+    EXPECT_EQ(chosen(b, executable_file_name(u"C:\\Tools\\app.exe")), b.index_of(current));
+    EXPECT_NE(chosen(b, u"app.exe"), b.index_of(in_folder));
+    EXPECT_NE(chosen(b, u""), b.index_of(standard));
 }
 
 TEST(ChooseActiveProfile, WithoutCurrentProfileTheFirstIsActive) {
     test::BlockBuilder b;
     profile_node* first = b.profile();
     b.profile(u"game.exe");
-    EXPECT_EQ(choose_active_profile(b.block(), u"other.exe"), first);
-    EXPECT_EQ(choose_active_profile(nullptr, u"other.exe"), nullptr);
+    EXPECT_EQ(chosen(b, u"other.exe"), b.index_of(first));
+    EXPECT_EQ(choose_active_profile(copy_configuration(nullptr), u"other.exe"), nullptr);
 }
 
 TEST(ChooseActiveProfile, TheLastCurrentProfileWinsWhenNoNameMatches) {
@@ -66,9 +78,10 @@ TEST(ChooseActiveProfile, TheLastCurrentProfileWinsWhenNoNameMatches) {
     b.profile(u"", true);
     profile_node* game = b.profile(u"game.exe");
     profile_node* last_current = b.profile(u"", true);
-    EXPECT_EQ(choose_active_profile(b.block(), u"GAME.exe"), game);
-    EXPECT_EQ(choose_active_profile(b.block(), u"x.exe"), last_current);
-    EXPECT_EQ(first_current_profile(b.block()), first_current);
+    EXPECT_EQ(chosen(b, u"GAME.exe"), b.index_of(game));
+    EXPECT_EQ(chosen(b, u"x.exe"), b.index_of(last_current));
+    const Configuration config = copy_configuration(b.block());
+    EXPECT_EQ(first_current_profile(config), &config.profiles[b.index_of(first_current)]);
 }
 
 TEST(BoundCodesOf, ListsTheProfilesButtonCodesInOrder) {
@@ -77,8 +90,10 @@ TEST(BoundCodesOf, ListsTheProfilesButtonCodesInOrder) {
     b.bind(p, 0x207, 2);
     b.bind(p, 0x1001E, 1);
     b.bind(p, 0x282, 0);
-    EXPECT_EQ(bound_codes_of(p), (std::vector<uint32_t>{0x207, 0x1001E, 0x282}));
-    EXPECT_TRUE(bound_codes_of(b.profile()).empty());
+    b.profile();
+    const Configuration config = copy_configuration(b.block());
+    EXPECT_EQ(bound_codes_of(&config.profiles[0]), (std::vector<uint32_t>{0x207, 0x1001E, 0x282}));
+    EXPECT_TRUE(bound_codes_of(&config.profiles[1]).empty());
     EXPECT_TRUE(bound_codes_of(nullptr).empty());
 }
 
