@@ -16,17 +16,27 @@ export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 unset QT_QPA_PLATFORM
 
-# start_x_server WIDTHxHEIGHT [Xvfb options...]: starts Xvfb and points DISPLAY at it.
+# start_x_server WIDTHxHEIGHT [Xvfb options...]: starts Xvfb and points DISPLAY at it. Only clients holding the
+# server's cookie get in: a program of another run on this machine that still names a display of the same number
+# would otherwise draw over the test's windows and take its clicks.
 start_x_server() {
-    local size=$1
+    local size=$1 cookie
     shift
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" >/dev/null 2>&1 &
+    cookie=$(mcookie)
+    export XAUTHORITY=$work/Xauthority
+    : >"$XAUTHORITY"
+    # The server takes the cookie from any entry of its file; clients look for one under the display's number,
+    # which is known only once the server runs.
+    xauth -q add :0 . "$cookie"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -auth "$XAUTHORITY" "$@" 3>"$work/display" \
+        >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 50); do
         [ -s "$work/display" ] && break
         sleep 0.1
     done
     export DISPLAY=":$(cat "$work/display")"
+    xauth -q add "$DISPLAY" . "$cookie"
 }
 
 # wait_window TITLE SECONDS: the id of a visible window with exactly that title, or nothing.

@@ -109,6 +109,8 @@ user_config=$home/.local/share/quillet
 entry=$home/.config/autostart/velkor_mouse.desktop
 
 start_x_server 1024x768
+# The user the program runs as needs the server's cookie too.
+chmod 644 "$XAUTHORITY"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
@@ -155,7 +157,14 @@ fi
 [ "$(sed -n 3p "$user_config/tavo.ini" 2>/dev/null)" = 2 ] || fail "the hint counter is not in the user's tavo.ini"
 [ ! -e "$program/config/tavo.ini" ] && cmp -s "$program/config/db.sqlite" "$shipped_database" ||
     fail "the start wrote into the program folder"
-[ -n "$hint" ] && click_in "$hint" 200 170
+if [ -n "$hint" ]; then
+    # "OK"; the pages below answer only once the hint is gone.
+    click_in "$hint" 200 170
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Действие$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+fi
 
 # The edit: a macro added on the macros page. The interface starts in Russian, so the dialogs have Russian titles.
 click_in "$window" 480 535
