@@ -118,6 +118,9 @@ bool write_backup(const QSqlDatabase& connection, const QString& target) {
 
 RestoreResult restore_backup(QSqlDatabase& connection, const QString& config_folder, const QString& chosen) {
     const QString database = database_path(config_folder);
+    // Only the program's own unfinished files carry these names, and one copy at a time works on this folder.
+    remove_unfinished_beside(database);
+    remove_unfinished_beside(safety_copy_path(config_folder));
     const QString staged = new_file_beside(database);
     if (!stage_backup(chosen, staged)) {
         return RestoreResult::refused;

@@ -1,5 +1,6 @@
 #include "app/store/file_install.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -9,8 +10,25 @@
 
 namespace quillet::store {
 
+namespace {
+
+const QString kNewFileMark = QStringLiteral(".new-");
+
+} // namespace
+
 QString new_file_beside(const QString& target) {
-    return target + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    return target + kNewFileMark + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+void remove_unfinished_beside(const QString& target) {
+    const QFileInfo info(target);
+    QDir folder = info.dir();
+    // SQLite's own files beside such a file (its journal) carry the same beginning.
+    const QStringList left = folder.entryList({info.fileName() + kNewFileMark + QLatin1Char('*')},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left) {
+        folder.remove(name);
+    }
 }
 
 bool move_into_free_place(const QString& finished, const QString& target) {

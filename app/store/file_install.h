@@ -10,6 +10,9 @@ namespace quillet::store {
 // A name for a new file in the same folder as `target`, so that moving it in is a rename on one file system.
 QString new_file_beside(const QString& target);
 
+// Removes what a write killed halfway left beside `target`: the files under the names new_file_beside gives it.
+void remove_unfinished_beside(const QString& target);
+
 // Moves a finished file to `target`, unless a file is there already.
 bool move_into_free_place(const QString& finished, const QString& target);
 

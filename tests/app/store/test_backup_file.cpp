@@ -7,14 +7,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace {
@@ -283,6 +288,43 @@ TEST_F(Backup, AReaderOfTheOldDatabaseNeitherKeepsNorDeletesTheNewOnesLog) {
     with_database(database_path(config_folder()), [](const QSqlDatabase& db) {
         EXPECT_EQ(rows(db, QStringLiteral("PRAGMA integrity_check")), std::vector<std::string>{"ok"});
     });
+}
+
+TEST_F(Backup, AKillAtAnyMomentLeavesTheDatabaseAndTheSafetyCopyWholeAndSound) {
+    const QString a = outside_file("a.tavo");
+    const QString b = outside_file("b.tavo");
+    make_backup(a, {QStringLiteral("a1"), QStringLiteral("a2")});
+    make_backup(b, {QStringLiteral("b")});
+    const std::vector<std::vector<std::string>> whole = {{"current"}, {"a1", "a2"}, {"b"}};
+    close_database(db_);
+
+    std::mt19937 random(18);
+    std::uniform_int_distribution<int> moment_ms(0, 120);
+    for (int round = 0; round < 20; ++round) {
+        QProcess loop;
+        loop.start(QStringLiteral(QUILLET_RESTORE_LOOP), {config_folder(), a, b});
+        ASSERT_TRUE(loop.waitForReadyRead(10000)) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment_ms(random)));
+        ::kill(static_cast<pid_t>(loop.processId()), SIGKILL);
+        ASSERT_TRUE(loop.waitForFinished(10000));
+
+        ASSERT_TRUE(QFileInfo::exists(database_path(config_folder()))) << "round " << round;
+        for (const QString& file : {database_path(config_folder()), safety()}) {
+            if (!QFileInfo::exists(file)) {
+                continue;
+            }
+            with_database(file, [&](const QSqlDatabase& db) {
+                EXPECT_EQ(rows(db, QStringLiteral("PRAGMA integrity_check")), std::vector<std::string>{"ok"})
+                    << file.toStdString() << " round " << round;
+                EXPECT_THAT(whole, testing::Contains(rows(db, QStringLiteral("SELECT name FROM macros ORDER BY id"))))
+                    << file.toStdString() << " round " << round;
+            });
+        }
+    }
+    // The next restore clears away what the killed ones left half-written.
+    ASSERT_EQ(open_database(db_, config_folder()), 0);
+    ASSERT_EQ(restore_backup(db_, config_folder(), a), RestoreResult::restored);
+    EXPECT_EQ(config_files().filter(QStringLiteral(".new-")), QStringList());
 }
 
 } // namespace
