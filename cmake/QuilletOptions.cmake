@@ -9,6 +9,12 @@ if(QUILLET_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(QUILLET_SANITIZE_THREADS "Build with ThreadSanitizer" OFF)
+if(QUILLET_SANITIZE_THREADS)
+    add_compile_options(-fsanitize=thread)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Only what a library exports by name is visible from it.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)

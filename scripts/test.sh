@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: format, the main build's tests,
-# the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, then the extra stages
-# in scripts/test.d (the Windows cross-build and its run under Wine, among them).
+# the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, the threaded parts under
+# ThreadSanitizer, then the extra stages in scripts/test.d (the Windows cross-build and its run under Wine, among
+# them).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 jobs=$(nproc)
@@ -23,6 +24,18 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+
+# ThreadSanitizer where the hook thread, the worker, stop and the caller's thread meet: the engine core, the recorder
+# and the X11 backend. Only their tests are built, with the same light optimisation.
+tsan_units=(engine/engine_core_tests hooklet/hooklet_recorder_test platform/x11/platform_x11_logic_test)
+cmake -S . -B build-tsan -DQUILLET_SANITIZE_THREADS=ON -DQUILLET_LIBRARIES_ONLY=ON -DQUILLET_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE= -DCMAKE_C_FLAGS=-O1\ -g1 -DCMAKE_CXX_FLAGS=-O1\ -g1 >/dev/null
+cmake --build build-tsan -j "$jobs" --target "${tsan_units[@]##*/}" platform_x11_backend_test input_logger
+export TSAN_OPTIONS=second_deadlock_stack=1
+for unit in "${tsan_units[@]}"; do
+    "build-tsan/tests/$unit" --gtest_brief=1
+done
+ctest --test-dir build-tsan --output-on-failure -R '^platform_x11_backend' --repeat until-pass:2
 
 for stage in scripts/test.d/*.sh; do
     [ -e "$stage" ] || continue

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace quillet::engine {
@@ -219,25 +222,52 @@ TEST_F(EngineThreads, StopEndsALongMacroAtOnceAndDropsWhatIsQueued) {
     EXPECT_EQ(fake.injected().size(), 2u) << "nothing runs after stop";
 }
 
-TEST_F(EngineThreads, AWorkerLeftBehindReadsOnlyItsOwnCopyOfTheBlock) {
+// Tells when the last holder of what it is given lets go of it.
+class LastRelease {
+public:
+    std::shared_ptr<const void> owner() {
+        return std::shared_ptr<const void>(&released_, [this](const void*) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+            cv_.notify_all();
+        });
+    }
+    bool wait(std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return cv_.wait_for(lock, timeout, [&] { return released_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool released_ = false;
+};
+
+TEST_F(EngineThreads, AWorkerLeftBehindReadsOnlyItsOwnCopyOfTheBlockAndKeepsItsOwnerAlive) {
+    LastRelease desktop;
     auto owned = std::make_unique<test::BlockBuilder>();
     owned->bind(owned->profile(u"", true), kMiddleButton, 0);
     profile_node* game = owned->profile(u"game.exe");
     owned->bind(game, kXButton1, 0);
     owned->bind(game, kXButton2, 0);
-    engine.start(owned->block());
-    // The worker's next look at the foreground window hangs well past the stop bound.
     const auto hold = Engine::kStopLimit + 500ms;
-    fake.set_executable_query_hold(hold);
-    fake.set_foreground(2, u"/opt/game.exe");
-    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.executable_queries() == 2; }, kPatience));
-    engine.stop();
-    // Its owner frees the block as soon as stop has returned; the worker then comes back from the desktop.
-    owned->scrub();
-    owned.reset();
-    std::this_thread::sleep_for(hold);
+    {
+        Engine engine{fake, scripts, desktop.owner()};
+        engine.start(owned->block());
+        // The worker's next look at the foreground window hangs well past the stop bound.
+        fake.set_executable_query_hold(hold);
+        fake.set_foreground(2, u"/opt/game.exe");
+        ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.executable_queries() == 2; }, kPatience));
+        engine.stop();
+        // Its owner frees the block as soon as stop has returned, and the engine goes.
+        owned->scrub();
+        owned.reset();
+    }
+    EXPECT_FALSE(desktop.wait(100ms)) << "the worker left behind still holds what it calls";
+    // It comes back from the desktop and ends.
+    EXPECT_TRUE(desktop.wait(kPatience));
     EXPECT_EQ(fake.bound_code_sets(), std::vector<std::vector<uint32_t>>{{kMiddleButton}})
-        << "the worker left behind changes nothing after stop";
+        << "the worker left behind changed nothing after stop";
 }
 
 TEST_F(EngineThreads, StopInterruptsARunningScript) {
