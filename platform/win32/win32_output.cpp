@@ -1,6 +1,8 @@
 // What the engine sends to the desktop: synthetic input, shell verbs and the clipboard.
 
 #include "platform/win32/win32_platform.h"
+#include "shared/library_log.h"
+#include "shared/utf_text.h"
 
 #include <windows.h>
 
@@ -31,10 +33,16 @@ void Win32Platform::inject(const InjectedInput& input) {
 // The shell may hand the verb to extensions that need COM on the calling thread; the worker has none of its own.
 void Win32Platform::shell_open(const std::u16string& verb, const std::u16string& path) {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    ShellExecuteW(nullptr, reinterpret_cast<const wchar_t*>(verb.c_str()),
-                  reinterpret_cast<const wchar_t*>(path.c_str()), nullptr, nullptr, SW_SHOWNORMAL);
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, reinterpret_cast<const wchar_t*>(verb.c_str()),
+                                                                reinterpret_cast<const wchar_t*>(path.c_str()), nullptr,
+                                                                nullptr, SW_SHOWNORMAL));
     if (SUCCEEDED(com)) {
         CoUninitialize();
+    }
+    // The shell's own failure codes are 32 and below.
+    if (result <= 32) {
+        log_line(LogLevel::warning, "the shell cannot %s %s (error %d)", utf8_from_utf16(verb).c_str(),
+                 utf8_from_utf16(path).c_str(), static_cast<int>(result));
     }
 }
 

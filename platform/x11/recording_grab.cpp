@@ -1,6 +1,7 @@
 #include "platform/x11/recording_grab.h"
 
 #include "platform/x11/xi_event_mask.h"
+#include "shared/library_log.h"
 
 namespace quillet::platform::x11 {
 
@@ -22,6 +23,12 @@ void RecordingGrab::start() {
     XMapWindow(display_, anchor_);
     XSync(display_, False);
     retry();
+    if (!keyboard_grabbed_) {
+        log_line(LogLevel::warning, "another program holds the keyboard; recording waits for it");
+    }
+    if (!pointer_grabbed_) {
+        log_line(LogLevel::warning, "another program holds the pointer; recording waits for it");
+    }
 }
 
 void RecordingGrab::retry() {

@@ -483,7 +483,10 @@ TEST_F(X11Backend, RecordingTakesThePointerOnceAnotherProgramLetsGo) {
               GrabSuccess);
     XSync(other, False);
     BindingSink sink;
+    ::testing::internal::CaptureStderr();
     const auto hooked = hook(sink, HookScope::all_input);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "quillet: another program holds the pointer; recording waits for it\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     XUngrabPointer(other, CurrentTime);
     XSync(other, False);
