@@ -12,25 +12,9 @@ if [ -z "$build" ]; then
     bash scripts/build.sh "$build" >/dev/null
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# Temporary files, Qt's runtime folder among them, stay in the work folder and go with it.
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-unset QT_QPA_PLATFORM
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
+# The work folder, its own temporary folder and the X server.
+source tests/app/private_session.sh
+x_session_start 1024x768 -noreset
 
 for language in eng rus; do
     program=$work/program-$language

@@ -1,5 +1,7 @@
-# Sourced by the Wine test driver: a private X display, our own Wine prefix and its server, torn down on exit.
-# wine_session_start BUILD_DIR returns 1 (after saying why) when Wine cannot start here.
+# Sourced by the Wine test driver: a private X display (tests/x_session.sh), our own Wine prefix and its server, torn
+# down on exit. wine_session_start BUILD_DIR returns 1 (after saying why) when Wine cannot start here.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
 
 wine_session_start() {
     local build=$1
@@ -10,18 +12,10 @@ wine_session_start() {
     WINE_SESSION_TMP=$(mktemp -d)
 
     # A display of our own: several test stages may run X servers at the same time.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WINE_SESSION_TMP/display" >/dev/null 2>&1 &
-    WINE_SESSION_XVFB=$!
-    local waited=0
-    while [ ! -s "$WINE_SESSION_TMP/display" ] && [ $waited -lt 100 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    if [ ! -s "$WINE_SESSION_TMP/display" ]; then
+    if ! x_session_start 1024x768; then
         echo "Wine tests SKIPPED: Xvfb did not start"
         return 1
     fi
-    export DISPLAY=":$(head -n1 "$WINE_SESSION_TMP/display")"
 
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "creating the Wine prefix (once)"
@@ -49,9 +43,6 @@ wine_session_stop() {
     if [ -n "${WINEPREFIX:-}" ]; then
         wineserver -k 2>/dev/null || true
     fi
-    if [ -n "${WINE_SESSION_XVFB:-}" ]; then
-        kill "$WINE_SESSION_XVFB" 2>/dev/null || true
-        wait "$WINE_SESSION_XVFB" 2>/dev/null || true
-    fi
+    x_session_stop
     [ -n "${WINE_SESSION_TMP:-}" ] && rm -rf "$WINE_SESSION_TMP"
 }

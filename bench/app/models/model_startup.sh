@@ -9,7 +9,7 @@ program_folder=$(realpath "$2")
 runs=${3:-5}
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../tests/app/private_session.sh"
-start_x_server 1024x768
+x_session_start 1024x768
 
 # A program folder of its own: the built one copied, the hint already seen.
 dir=$work/program

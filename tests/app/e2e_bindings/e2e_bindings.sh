@@ -15,22 +15,15 @@ grab=$3
 shots=$4
 
 rm -rf "$shots"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# The work folder, its own temporary folder and the X server.
+source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 
 fail() {
     echo "e2e_bindings: $*" >&2
     mkdir -p "$shots"
     [ -n "${DISPLAY:-}" ] && "$grab" "$shots/failure.png" 2>/dev/null && echo "screen at the failure: $shots/failure.png" >&2
-    for log in "$work"/*.log; do
+    for log in "$work"/*.log "${X_SESSION_DIR:-/nonexistent}"/*.log; do
+        [ -f "$log" ] || continue
         echo "--- $(basename "$log")" >&2
         cat "$log" >&2
     done
@@ -82,18 +75,7 @@ cp -r "$(dirname "$quillet")" "$program"
 printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"
 cp "$logger" "$work/bound_client"
 cp "$logger" "$work/other_client"
-# Temporary files, Qt's runtime folder among them, stay in the work folder and go with it.
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-unset QT_QPA_PLATFORM
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+x_session_start 1280x800 --wm || fail "no X session"
 
 "$program/quillet" >"$work/quillet.log" 2>&1 &
 pids+=($!)

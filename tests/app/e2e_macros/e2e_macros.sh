@@ -16,10 +16,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-start_x_server 1280x900
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+x_session_start 1280x900 --wm
 
 sql() { sqlite3 "$program/config/db.sqlite" "$@"; }
 

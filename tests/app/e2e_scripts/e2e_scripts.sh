@@ -9,7 +9,7 @@ source_program=$1
 tray_host=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
-start_x_server 1024x768 -noreset
+x_session_start 1024x768 -noreset
 
 failures=0
 fail() {

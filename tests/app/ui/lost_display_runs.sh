@@ -17,8 +17,8 @@ fail() {
 run_case() {
     local name=$1
     shift
-    start_x_server 1024x768
-    local server=${pids[-1]}
+    x_session_start 1024x768
+    local server=$X_SESSION_XVFB_PID
     local program=$work/$name
     cp -r "$program_folder" "$program"
     printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"

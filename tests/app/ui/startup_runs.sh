@@ -8,7 +8,7 @@ quillet_binary=$1
 recording_engine=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
-start_x_server 1024x768 -noreset
+x_session_start 1024x768 -noreset
 
 failures=0
 fail() {

@@ -9,7 +9,7 @@ recording_engine=$2
 tray_host=$3
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
-start_x_server 1024x768 -noreset
+x_session_start 1024x768 -noreset
 
 "$tray_host" >"$work/tray.log" 2>&1 &
 pids+=($!)

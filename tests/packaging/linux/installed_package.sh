@@ -108,12 +108,10 @@ fi
 user_config=$home/.local/share/quillet
 entry=$home/.config/autostart/velkor_mouse.desktop
 
-start_x_server 1024x768
+x_session_start 1024x768 --wm
 # The user the program runs as needs the server's cookie too.
+chmod 755 "$X_SESSION_DIR"
 chmod 644 "$XAUTHORITY"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
 
 shot() {
     mkdir -p "$shots"

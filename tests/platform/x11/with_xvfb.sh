@@ -1,47 +1,19 @@
 #!/usr/bin/env bash
-# Runs a command against a private X server: Xvfb on a free display, with openbox as window manager unless
-# --no-wm is given. Both are stopped when the command ends; the command's exit status is the result.
+# Runs a command against a private X server (tests/x_session.sh): Xvfb on a free display, with openbox as window
+# manager unless --no-wm is given. Both are stopped when the command ends; the command's exit status is the result.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../x_session.sh"
 
-with_wm=1
+wm=--wm
 if [ "${1:-}" = "--no-wm" ]; then
-    with_wm=0
+    wm=
     shift
 fi
-
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-    echo "with_xvfb: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
+trap x_session_stop EXIT
+# shellcheck disable=SC2086 # no window manager is no argument
+x_session_start 1280x800 $wm
 # For tests that end the server under a running program.
-export QUILLET_TEST_X_SERVER_PID=$xvfb_pid
-
-if [ "$with_wm" = 1 ]; then
-    HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-fi
+export QUILLET_TEST_X_SERVER_PID=$X_SESSION_XVFB_PID
 
 status=0
 "$@" || status=$?
