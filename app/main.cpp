@@ -2,12 +2,14 @@
 // the tray.
 #include "app/store/config_folder.h"
 #include "app/ui/program_folder.h"
+#include "app/ui/raster_only_start.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/tavo.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    RasterOnlyStart raster_only;
     QApplication app(argc, argv);
     // The guard belongs to the config folder: two copies on one configuration must not run, any others may.
     const quillet::store::ProgramFolders folders = quillet::store::choose_folders(
@@ -24,6 +26,7 @@ int main(int argc, char* argv[]) {
             return window.startup_failure();
         }
         window.show();
+        raster_only.restore_environment();
         window.show_start_hint();
         if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("/min")) {
             window.on_min();

@@ -5,6 +5,7 @@
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
 #include "app/ui/program_folder.h"
+#include "app/ui/raster_only_start.h"
 #include "app/ui/script.h"
 #include "app/ui/settings.h"
 #include "app/ui/tavo.h"
@@ -77,6 +78,8 @@ void wait_for_test(Script& script) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Drawn as the program draws; the environment is left as it is, nothing is started from here.
+    RasterOnlyStart raster_only;
     QApplication app(argc, argv);
     if (argc != 2) {
         QTextStream(stderr) << "usage: screenshot_gallery OUTPUT_DIR\n";

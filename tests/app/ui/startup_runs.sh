@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up as a user meets it, with the real program in throw-away program folders on a private X server:
 # exit codes with the message telling why, a refused database, the single-instance guard (per config folder, also
-# after a killed instance), the one-time hint and "/min".
+# after a killed instance), the one-time hint, "/min", and drawing without OpenGL.
 # startup_runs.sh QUILLET_BINARY RECORDING_ENGINE_LIBRARY
 set -euo pipefail
 quillet_binary=$1
@@ -222,6 +222,33 @@ else
 fi
 kill -9 "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+
+# The window draws without OpenGL: Qt's xcb GLX integration is not loaded unless the user asks for it.
+check_gl_integration() {
+    local chosen=$1
+    local expect_loaded=$2
+    local dir
+    dir=$(make_folder "gl-${chosen:-default}" with-models with-config hint-done)
+    if [ -n "$chosen" ]; then
+        QT_XCB_GL_INTEGRATION=$chosen start "$dir"
+    else
+        start "$dir"
+    fi
+    local pid=$last_pid
+    if [ -z "$(wait_window_of "Velkor Software" "$pid" 15)" ]; then
+        fail "no main window with QT_XCB_GL_INTEGRATION='$chosen'"
+    else
+        local loaded=no
+        grep -q 'libqxcb-glx-integration' "/proc/$pid/maps" && loaded=yes
+        [ "$loaded" = "$expect_loaded" ] ||
+            fail "with QT_XCB_GL_INTEGRATION='$chosen' the GLX integration is loaded: $loaded"
+    fi
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+unset QT_XCB_GL_INTEGRATION
+check_gl_integration "" no
+check_gl_integration xcb_glx yes
 
 if [ "$failures" -ne 0 ]; then
     for log in "$work"/*/out.log; do
