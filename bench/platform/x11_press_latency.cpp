@@ -14,12 +14,11 @@
 
 #include "bench/platform/engine_library.h"
 #include "bench/platform/figures.h"
+#include "bench/platform/x_driver.h"
 #include "bench/platform/x_observer.h"
 #include "shared/macro_codes.h"
 #include "shared/utf_text.h"
 #include "tests/platform/x11/engine_block.h"
-
-#include <X11/extensions/XTest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -36,18 +35,8 @@
 
 namespace {
 
-using quillet::bench::Clock;
-using quillet::bench::milliseconds;
-using quillet::bench::percentile;
-using quillet::bench::SeenEvent;
+using namespace quillet::bench;
 using Kind = SeenEvent::Kind;
-
-constexpr unsigned kLeftButton = 1;
-constexpr unsigned kMiddleButton = 2;
-constexpr unsigned kXButton1 = 8;
-constexpr unsigned kXButton2 = 9;
-constexpr uint32_t kScanK = 0x25;
-constexpr unsigned kKeycodeK = kScanK + 8;
 
 struct Case {
     const char* name;
@@ -83,7 +72,7 @@ void print_case(const Case& c, const Figures& f) {
 }
 
 // Times one press of a case and keeps its figures.
-void measure(const Case& c, Figures& f, quillet::bench::XObserver& observer) {
+void measure(const Case& c, Figures& f, XObserver& observer) {
     observer.drain();
     observer.clear();
     const Clock::time_point sent = c.send();
@@ -126,8 +115,8 @@ int main(int argc, char** argv) {
         }
     }
     const std::string probe = argv[2];
-    quillet::bench::EngineLibrary engine(argv[1]);
-    quillet::bench::XObserver observer(0, 0, 300, 200);
+    EngineLibrary engine(argv[1]);
+    XObserver observer(0, 0, 300, 200);
     Display* presser = XOpenDisplay(nullptr);
     if (!engine.loaded() || !observer.ready() || !presser) {
         std::fprintf(stderr, "needs the engine's exports and an X display where the window gets the focus\n");
@@ -157,31 +146,18 @@ int main(int argc, char** argv) {
     observer.point_at(observer.window());
 
     const auto press_button = [presser](unsigned button) {
-        return [presser, button] {
-            const Clock::time_point sent = Clock::now();
-            XTestFakeButtonEvent(presser, button, True, CurrentTime);
-            XTestFakeButtonEvent(presser, button, False, CurrentTime);
-            XFlush(presser);
-            return sent;
-        };
+        return [presser, button] { return click(presser, button); };
     };
     pid_t started = -1;
     const std::vector<Case> cases = {
-        {"key floor: the driver types K",
-         [presser] {
-             const Clock::time_point sent = Clock::now();
-             XTestFakeKeyEvent(presser, kKeycodeK, True, CurrentTime);
-             XTestFakeKeyEvent(presser, kKeycodeK, False, CurrentTime);
-             XFlush(presser);
-             return sent;
-         },
-         Kind::key_press, kKeycodeK, Kind::raw_key_press, Kind::raw_key_release, kKeycodeK, Kind::key_release},
-        {"bound middle button -> macro typing K", press_button(kMiddleButton), Kind::key_press, kKeycodeK,
-         Kind::raw_button_press, Kind::raw_button_release, kMiddleButton, Kind::key_release, true},
-        {"button floor: the driver clicks left", press_button(kLeftButton), Kind::button_press, kLeftButton,
-         Kind::raw_button_press, Kind::raw_button_release, kLeftButton, Kind::button_release},
-        {"bound X button 1 -> left click", press_button(kXButton1), Kind::button_press, kLeftButton,
-         Kind::raw_button_press, Kind::raw_button_release, kXButton1, Kind::button_release, true},
+        {"key floor: the driver types K", [presser] { return type_key(presser, kKeycodeK); }, Kind::key_press,
+         kKeycodeK, Kind::raw_key_press, Kind::raw_key_release, kKeycodeK, Kind::key_release},
+        {"bound middle button -> macro typing K", press_button(kButtonMiddle), Kind::key_press, kKeycodeK,
+         Kind::raw_button_press, Kind::raw_button_release, kButtonMiddle, Kind::key_release, true},
+        {"button floor: the driver clicks left", press_button(kButtonLeft), Kind::button_press, kButtonLeft,
+         Kind::raw_button_press, Kind::raw_button_release, kButtonLeft, Kind::button_release},
+        {"bound X button 1 -> left click", press_button(kButtonX1), Kind::button_press, kButtonLeft,
+         Kind::raw_button_press, Kind::raw_button_release, kButtonX1, Kind::button_release, true},
         {"program floor: fork + exec from this process",
          [&probe, &started] {
              const Clock::time_point sent = Clock::now();
@@ -193,8 +169,8 @@ int main(int argc, char** argv) {
              return sent;
          },
          Kind::program_started, 0, std::nullopt, Kind::raw_button_release, 0, std::nullopt},
-        {"bound X button 2 -> run program", press_button(kXButton2), Kind::program_started, 0, Kind::raw_button_press,
-         Kind::raw_button_release, kXButton2, std::nullopt, true},
+        {"bound X button 2 -> run program", press_button(kButtonX2), Kind::program_started, 0, Kind::raw_button_press,
+         Kind::raw_button_release, kButtonX2, std::nullopt, true},
     };
 
     const auto press_once = [&](const Case& c, Figures& figures) {

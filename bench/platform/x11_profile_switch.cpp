@@ -10,12 +10,11 @@
 
 #include "bench/platform/engine_library.h"
 #include "bench/platform/figures.h"
+#include "bench/platform/x_driver.h"
 #include "bench/platform/x_observer.h"
 #include "shared/macro_codes.h"
 #include "tests/platform/x11/engine_block.h"
 #include "tests/platform/x11/x_session.h"
-
-#include <X11/extensions/XTest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,23 +27,10 @@
 
 namespace {
 
-using quillet::bench::Clock;
-using quillet::bench::milliseconds;
-using quillet::bench::percentile;
-using quillet::bench::SeenEvent;
+using namespace quillet::bench;
 using Kind = SeenEvent::Kind;
 
-constexpr unsigned kXButton1 = 8;
-constexpr unsigned kXButton2 = 9;
-constexpr uint32_t kScanK = 0x25;
-constexpr unsigned kKeycodeK = kScanK + 8;
 constexpr auto kGiveUp = std::chrono::seconds(2);
-
-void click(Display* presser, unsigned button) {
-    XTestFakeButtonEvent(presser, button, True, CurrentTime);
-    XTestFakeButtonEvent(presser, button, False, CurrentTime);
-    XFlush(presser);
-}
 
 // A probe button, and how to tell that a press of it passed to the window in front.
 struct Probe {
@@ -56,15 +42,13 @@ struct Probe {
 
 // Presses the probe until the engine takes it, and gives the moment of that press; nothing when it never did.
 // The engine took a press when its macro's K is heard raw, wherever the keyboard focus has got to.
-std::optional<Clock::time_point> probe_until_taken(Display* presser, const Probe& probe,
-                                                   quillet::bench::XObserver& observer) {
+std::optional<Clock::time_point> probe_until_taken(Display* presser, const Probe& probe, XObserver& observer) {
     const auto give_up = Clock::now() + kGiveUp;
     while (Clock::now() < give_up) {
         observer.drain();
         observer.clear();
         probe.forget();
-        const Clock::time_point sent = Clock::now();
-        click(presser, probe.button);
+        const Clock::time_point sent = click(presser, probe.button);
         bool passed = false;
         while (!passed && Clock::now() < give_up) {
             const auto seen = observer.wait_for(
@@ -104,8 +88,8 @@ int main(int argc, char** argv) {
             switches = std::max(1, std::atoi(argv[i + 1]));
         }
     }
-    quillet::bench::EngineLibrary engine(argv[1]);
-    quillet::bench::XObserver observer(600, 100, 400, 300);
+    EngineLibrary engine(argv[1]);
+    XObserver observer(600, 100, 400, 300);
     quillet::test::LoggerClient logger(argv[2], "switch_logger");
     Display* presser = XOpenDisplay(nullptr);
     if (!engine.loaded() || !observer.ready() || !logger.ready() || !presser) {
@@ -142,12 +126,12 @@ int main(int argc, char** argv) {
             ++lost;
         }
     };
-    const Probe logger_probe{kXButton1, [](const SeenEvent&) { return false; },
-                             [&] { return logger.has_line("button press " + std::to_string(kXButton1)); },
+    const Probe logger_probe{kButtonX1, [](const SeenEvent&) { return false; },
+                             [&] { return logger.has_line("button press " + std::to_string(kButtonX1)); },
                              [&] { logger.clear(); }};
-    const Probe window_probe{kXButton2,
+    const Probe window_probe{kButtonX2,
                              [&](const SeenEvent& event) {
-                                 return event.kind == Kind::button_press && event.detail == kXButton2 &&
+                                 return event.kind == Kind::button_press && event.detail == kButtonX2 &&
                                         event.window == observer.window();
                              },
                              [] { return false; }, [] {}};
