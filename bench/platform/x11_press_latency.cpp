@@ -3,7 +3,9 @@
 // this program sees the result:
 //   key      a bound middle button plays a macro typing K;  floor: the driver types K itself;
 //   button   a bound X button 1 plays a left click;         floor: the driver clicks itself;
-//   program  a bound X button 2 runs a probe that stamps its start;  floor: fork and exec of the probe here.
+//   program  a bound X button 2 runs a probe that stamps its start;  floors: fork and exec of the probe here,
+//            bare and in a session of its own as the engine starts programs (under load a new session waits
+//            longer for a processor: it is a scheduling group of its own).
 // Every press comes after an idle gap, so the engine's worker is waiting when it arrives, and the cases take turns
 // so that the machine's load weighs on all of them alike. Beside each total come its steps as this client sees
 // them: "heard" is the server taking the press from its device (the raw event), "answered" the engine letting the
@@ -149,6 +151,20 @@ int main(int argc, char** argv) {
         return [presser, button] { return click(presser, button); };
     };
     pid_t started = -1;
+    const auto start_probe = [&probe, &started](bool own_session) {
+        return [&probe, &started, own_session] {
+            const Clock::time_point sent = Clock::now();
+            started = fork();
+            if (started == 0) {
+                if (own_session) {
+                    setsid();
+                }
+                execl(probe.c_str(), probe.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            return sent;
+        };
+    };
     const std::vector<Case> cases = {
         {"key floor: the driver types K", [presser] { return type_key(presser, kKeycodeK); }, Kind::key_press,
          kKeycodeK, Kind::raw_key_press, Kind::raw_key_release, kKeycodeK, Kind::key_release},
@@ -158,17 +174,10 @@ int main(int argc, char** argv) {
          Kind::raw_button_press, Kind::raw_button_release, kButtonLeft, Kind::button_release},
         {"bound X button 1 -> left click", press_button(kButtonX1), Kind::button_press, kButtonLeft,
          Kind::raw_button_press, Kind::raw_button_release, kButtonX1, Kind::button_release, true},
-        {"program floor: fork + exec from this process",
-         [&probe, &started] {
-             const Clock::time_point sent = Clock::now();
-             started = fork();
-             if (started == 0) {
-                 execl(probe.c_str(), probe.c_str(), static_cast<char*>(nullptr));
-                 _exit(127);
-             }
-             return sent;
-         },
-         Kind::program_started, 0, std::nullopt, Kind::raw_button_release, 0, std::nullopt},
+        {"program floor: fork + exec from this process", start_probe(false), Kind::program_started, 0, std::nullopt,
+         Kind::raw_button_release, 0, std::nullopt},
+        {"program floor: fork + setsid + exec", start_probe(true), Kind::program_started, 0, std::nullopt,
+         Kind::raw_button_release, 0, std::nullopt},
         {"bound X button 2 -> run program", press_button(kButtonX2), Kind::program_started, 0, Kind::raw_button_press,
          Kind::raw_button_release, kButtonX2, std::nullopt, true},
     };
@@ -205,9 +214,13 @@ int main(int argc, char** argv) {
     const auto added = [&](std::size_t engine_case, std::size_t floor_case) {
         return percentile(figures[engine_case].total, 0.5) - percentile(figures[floor_case].total, 0.5);
     };
-    const double floor_start = percentile(figures[4].total, 0.5);
-    std::printf("  the engine adds (median): key %.3f ms, button %.3f ms; program start %.2fx a bare fork + exec\n",
-                added(1, 0), added(3, 2), floor_start > 0 ? percentile(figures[5].total, 0.5) / floor_start : NAN);
+    const auto times = [&](std::size_t engine_case, std::size_t floor_case) {
+        const double floor = percentile(figures[floor_case].total, 0.5);
+        return floor > 0 ? percentile(figures[engine_case].total, 0.5) / floor : NAN;
+    };
+    std::printf("  the engine adds (median): key %.3f ms, button %.3f ms; program start %.2fx a bare fork + exec, "
+                "%.2fx one with setsid\n",
+                added(1, 0), added(3, 2), times(6, 4), times(6, 5));
     XCloseDisplay(presser);
     return lost == 0 ? 0 : 1;
 }
