@@ -56,6 +56,8 @@ LangString ProgramFiles ${LANG_ENGLISH} "Program"
 LangString ProgramFiles ${LANG_RUSSIAN} "Программа"
 LangString RemoveConfig ${LANG_ENGLISH} "My profiles, macros and settings (config folder)"
 LangString RemoveConfig ${LANG_RUSSIAN} "Мои профили, макросы и настройки (папка config)"
+LangString ProgramRunning ${LANG_ENGLISH} "quillet is running. Quit it with Quit in the menu of its tray icon, then press Retry."
+LangString ProgramRunning ${LANG_RUSSIAN} "quillet запущен. Закройте его пунктом «Выход» в меню его значка в трее и нажмите «Повтор»."
 LangString ShortcutComment ${LANG_ENGLISH} "Give the buttons of a gaming mouse new meanings"
 LangString ShortcutComment ${LANG_RUSSIAN} "Новые назначения для кнопок игровой мыши"
 
@@ -68,7 +70,29 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${PUBLISHER}"
 
+; A running program's files cannot be replaced or removed, and a half-renewed folder would not start. Windows
+; refuses to open a running program for writing; opening it so changes nothing. A silent run cannot ask: it fails
+; with exit code 3.
+!macro WAIT_FOR_PROGRAM_TO_END UN
+Function ${UN}wait_for_program_to_end
+  retry:
+    IfFileExists "$INSTDIR\quillet.exe" 0 done
+    ClearErrors
+    FileOpen $0 "$INSTDIR\quillet.exe" a
+    IfErrors 0 closed
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ProgramRunning)" /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 3
+    Abort "$(ProgramRunning)"
+  closed:
+    FileClose $0
+  done:
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_PROGRAM_TO_END ""
+!insertmacro WAIT_FOR_PROGRAM_TO_END "un."
+
 Section "-$(ProgramFiles)"
+  Call wait_for_program_to_end
   SetOutPath "$INSTDIR"
   !include "${FILES}"
   ; The user's database and settings survive an upgrade untouched.
@@ -98,6 +122,7 @@ SectionEnd
 
 ; Only what the installer put there goes: a folder chosen by the user may hold other files.
 Section "-un.$(ProgramFiles)"
+  Call un.wait_for_program_to_end
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows setup program under Wine, as a user meets it: a silent install into the default folder and one
-# into a folder whose name has a blank and Cyrillic letters, the installed program started from there and shown,
-# an upgrade over it that keeps a changed database and settings byte for byte while it renews the program's files,
-# and a silent uninstall that leaves only config/, no autostart value, no shortcut and no entry in the installed
-# programs list.
+# into a folder whose name has a blank and Cyrillic letters, the installed program started from there and shown
+# (an upgrade or uninstall refused while it runs), an upgrade over it that keeps a changed database and settings
+# byte for byte while it renews the program's files, a silent uninstall that leaves only config/, no autostart
+# value, no shortcut and no entry in the installed programs list, and one through its pages that takes config/.
 #
 # setup_runs.sh BUILD_DIR EARLIER_SETUP EARLIER_VERSION SETUP VERSION PROGRAM_FOLDER SHIPPED_DATABASE
 #   BUILD_DIR        the mingw build: its wine_program/quillet_desktop.exe sees the Wine desktop's windows; the
@@ -133,6 +133,16 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$custom/config/tavo.ini" ] || fail "the installed program wrote no settings into its config/"
+# While it runs, neither an upgrade nor an uninstall starts on its files.
+code=0
+install "$setup" || code=$?
+[ "$code" = 3 ] || fail "an upgrade over the running program ended with $code, not 3"
+[ "$(value DisplayVersion)" = "\"$earlier_version\"" ] || fail "an upgrade went on while the program ran"
+wine "$(winepath -w "$custom/uninstall.exe")" /S
+sleep 5
+[ -e "$custom/quillet.exe" ] && [ -e "$custom/uninstall.exe" ] && has_entry ||
+    fail "an uninstall went on while the program ran"
+[ "$failed" -eq 0 ] && pass "while the program runs, an upgrade fails with code 3 and an uninstall leaves it"
 wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
 sleep 1
 
