@@ -67,12 +67,12 @@ int macro_id_by_name(const QSqlDatabase& db, const QString& name) {
 
 bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table) {
     QSqlQuery query(db);
-    const bool deleted =
-        exec_logged(query, QStringLiteral("DELETE FROM macros WHERE id=%1").arg(macro_id), "failed to delete macro");
+    if (!exec_logged(query, QStringLiteral("DELETE FROM macros WHERE id=%1").arg(macro_id), "failed to delete macro")) {
+        // A macro that is still there keeps its steps.
+        return false;
+    }
     const QString table = usable_macro_data_table(stored_data_table);
-    const bool dropped =
-        table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop macro data");
-    return deleted && dropped;
+    return table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop macro data");
 }
 
 bool clear_macro_script(const QSqlDatabase& db, int macro_id) {

@@ -89,12 +89,13 @@ bool update_profile(const QSqlDatabase& db, int profile_id, const QString& name,
 
 bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap) {
     QSqlQuery query(db);
-    const bool deleted = exec_logged(query, QStringLiteral("DELETE FROM profiles WHERE id=%1").arg(profile_id),
-                                     "failed to delete profile");
+    if (!exec_logged(query, QStringLiteral("DELETE FROM profiles WHERE id=%1").arg(profile_id),
+                     "failed to delete profile")) {
+        // A profile that is still there keeps its bindings.
+        return false;
+    }
     const QString table = usable_keymap_table(stored_keymap);
-    const bool dropped =
-        table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
-    return deleted && dropped;
+    return table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
 }
 
 } // namespace quillet::store

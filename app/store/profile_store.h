@@ -37,8 +37,9 @@ int profile_id_by_name(const QSqlDatabase& db, const QString& name);
 // failed.
 bool update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe);
 
-// Deletes the row, then drops its keymap table when the stored name is of the program's own form. false when a
-// statement failed: a keymap table left behind would hand its bindings to the next profile given the same id.
+// Deletes the row, then drops its keymap table when the stored name is of the program's own form; a row that could
+// not be deleted keeps its table. false when a statement failed: a keymap table left behind would hand its
+// bindings to the next profile given the same id.
 bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap);
 
 } // namespace quillet::store

@@ -138,6 +138,9 @@ void Tavo::on_button_del_macro() {
     }
     if (!quillet::store::delete_macro(db, macro.id, macro.data)) {
         show_store_failure();
+        // The list shows what is stored, on the macro the user meant, when it is still there.
+        fill_macros(macro.id);
+        return;
     }
     fill_macros(macros.id_after_delete(row));
 }

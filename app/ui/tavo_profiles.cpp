@@ -122,6 +122,9 @@ void Tavo::on_button_del_profile() {
     }
     if (!quillet::store::delete_profile(db, profile.id, profile.keymap)) {
         show_store_failure();
+        // The selector shows what is stored, still on the shown profile when it is still there.
+        fill_profiles(profiles.shown_id());
+        return;
     }
     fill_profiles(profiles.id_after_delete(row));
 }

@@ -102,12 +102,16 @@ TEST_F(MacroStore, DeletingDropsTheDataTableAndLeavesBindingsThatNameIt) {
     EXPECT_EQ(store::binding_values(db_, keymap, 1).macro, QStringLiteral("Jump"));
 }
 
-TEST_F(MacroStore, TheDropRunsEvenWhenTheDeleteFails) {
-    sql(QStringLiteral("CREATE TABLE macro_data_4(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT)"));
+TEST_F(MacroStore, AMacroThatCannotBeDeletedKeepsItsSteps) {
+    const int id = store::add_macro(db_, QStringLiteral("kept"));
+    const QString table = store::ensure_macro_data_table(db_, id, QString());
+    ASSERT_TRUE(store::append_macro_step(db_, table, store::kEventStep, 0x1E));
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON macros BEGIN SELECT RAISE(ABORT, 'no'); END"));
     LogCapture log;
-    EXPECT_FALSE(store::delete_macro(db_, 4, QStringLiteral("macro_data_4")));
+    EXPECT_FALSE(store::delete_macro(db_, id, table));
     EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete macro")));
-    EXPECT_FALSE(tables().contains(QStringLiteral("macro_data_4")));
+    EXPECT_TRUE(tables().contains(table));
+    EXPECT_EQ(store::list_macros(db_).size(), 1);
 }
 
 TEST_F(MacroStore, AForeignDataNameIsNeverDropped) {

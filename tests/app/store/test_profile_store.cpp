@@ -160,10 +160,22 @@ TEST_F(ProfileStore, DeletingAProfileWithoutKeymapRunsNoDrop) {
     EXPECT_THAT(store::list_profiles(db_), IsEmpty());
 }
 
-TEST_F(ProfileStore, DeletingWhatIsGoneLogsBothLines) {
+TEST_F(ProfileStore, AProfileThatCannotBeDeletedKeepsItsKeymap) {
+    const int id = store::add_profile(db_, QStringLiteral("kept"), QString());
+    const QString table = store::load_keymap(db_, id, QString()).table;
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON profiles BEGIN SELECT RAISE(ABORT, 'no'); END"));
     LogCapture log;
-    EXPECT_FALSE(store::delete_profile(db_, 5, QStringLiteral("keymap_5")));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete profile"), debug_line("failed to drop keymap")));
+    EXPECT_FALSE(store::delete_profile(db_, id, table));
+    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete profile")));
+    EXPECT_TRUE(tables().contains(table));
+}
+
+TEST_F(ProfileStore, AKeymapThatCannotBeDroppedIsReported) {
+    const int id = store::add_profile(db_, QStringLiteral("gone"), QString());
+    LogCapture log;
+    EXPECT_FALSE(store::delete_profile(db_, id, QStringLiteral("keymap_5")));
+    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to drop keymap")));
+    EXPECT_THAT(store::list_profiles(db_), IsEmpty());
 }
 
 // A keymap column edited outside the program must never reach SQL as statement text.

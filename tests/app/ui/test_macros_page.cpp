@@ -457,38 +457,43 @@ void expect_not_saved(const std::vector<SeenMessage>& seen) {
 }
 
 TEST_F(MacrosPage, RefusedAddsDeletesAndScriptsAreReportedAndTheListShowsWhatIsStored) {
-    {
-        run_sql({refusal("INSERT", "macros")});
+    struct Case {
+        const char* refused; // the statement kind the macros table refuses
+        const char* selected;
+        ModalAnswers::Step first; // the dialog before the write
+        QPushButton* button;
+        QStringList shown; // the selected macro's lines afterwards
+    };
+    const Case cases[] = {
+        {"INSERT",
+         "Build",
+         name_macro(QStringLiteral("apple")),
+         form.button_add_macro,
+         {"import os", "if True:", "   pass", ""}},
+        {"DELETE",
+         "jump",
+         answer_action(true),
+         form.button_del_macro,
+         {"Press, A + LSHIFT", "Delay, 120ms", "Release, A + LSHIFT"}},
+        {"UPDATE",
+         "Build",
+         write_script(QStringLiteral("print('new')"), true),
+         form.button_script_macro,
+         {"import os", "if True:", "   pass", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        run_sql({"DROP TRIGGER IF EXISTS refuse", refusal(c.refused, "macros")});
+        select(c.selected);
         std::vector<SeenMessage> seen;
         {
-            ModalAnswers answers({name_macro(QStringLiteral("apple")), answer_action(true, &seen)});
-            press(form.button_add_macro);
+            ModalAnswers answers({c.first, answer_action(true, &seen)});
+            press(c.button);
         }
         expect_not_saved(seen);
         EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"}));
-    }
-    {
-        run_sql({"DROP TRIGGER refuse", refusal("DELETE", "macros")});
-        select("jump");
-        std::vector<SeenMessage> seen;
-        {
-            ModalAnswers answers({answer_action(true), answer_action(true, &seen)});
-            press(form.button_del_macro);
-        }
-        expect_not_saved(seen);
-        EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"}));
-    }
-    {
-        run_sql({"DROP TRIGGER refuse", refusal("UPDATE", "macros")});
-        select("Build");
-        std::vector<SeenMessage> seen;
-        {
-            ModalAnswers answers({write_script(QStringLiteral("print('new')"), true), answer_action(true, &seen)});
-            press(form.button_script_macro);
-        }
-        expect_not_saved(seen);
-        EXPECT_EQ(form.list_macros->currentItem()->text(), QStringLiteral("Build"));
-        EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"import os", "if True:", "   pass", ""}));
+        EXPECT_EQ(form.list_macros->currentItem()->text(), QLatin1String(c.selected));
+        EXPECT_EQ(item_texts(form.list_macros_data), c.shown);
     }
 }
 

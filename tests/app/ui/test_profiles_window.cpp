@@ -349,11 +349,14 @@ TEST_F(ProfilesWindow, RefusedWritesAreReportedAndTheSelectorShowsWhatIsStored) 
     struct Case {
         const char* trigger;
         const char* what;
+        int row;  // pressed in the selector
+        int zone; // of the row
     };
     const Case cases[] = {
-        {"BEFORE INSERT ON profiles", "add"},
-        {"BEFORE UPDATE OF name ON profiles", "rename"},
-        {"BEFORE DELETE ON profiles", "delete"},
+        {"BEFORE INSERT ON profiles", "add", 0, 0},
+        {"BEFORE UPDATE OF name ON profiles", "rename", 4, QComboView::kEditZone},
+        {"BEFORE DELETE ON profiles", "delete another", 4, QComboView::kDeleteZone},
+        {"BEFORE DELETE ON profiles", "delete the shown one", 3, QComboView::kDeleteZone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,19 +365,9 @@ TEST_F(ProfilesWindow, RefusedWritesAreReportedAndTheSelectorShowsWhatIsStored) 
                      .arg(QLatin1String(c.trigger))});
         std::vector<SeenMessage> seen;
         {
-            const QString what = QLatin1String(c.what);
-            std::vector<ModalAnswers::Step> steps;
-            if (what == QLatin1String("add") || what == QLatin1String("rename")) {
-                steps.push_back(answer_profile("Zulu"));
-            } else {
-                steps.push_back(answer_action(true));
-            }
-            steps.push_back(answer_action(true, &seen));
-            ModalAnswers answers(steps);
-            choose_profile_row(what == QLatin1String("add") ? 0 : 4, what == QLatin1String("add") ? 0
-                                                                     : what == QLatin1String("rename")
-                                                                         ? QComboView::kEditZone
-                                                                         : QComboView::kDeleteZone);
+            ModalAnswers answers({c.zone == QComboView::kDeleteZone ? answer_action(true) : answer_profile("Zulu"),
+                                  answer_action(true, &seen)});
+            choose_profile_row(c.row, c.zone);
         }
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].title, QStringLiteral("Not saved"));
@@ -382,6 +375,7 @@ TEST_F(ProfilesWindow, RefusedWritesAreReportedAndTheSelectorShowsWhatIsStored) 
         EXPECT_EQ(rows("SELECT name FROM profiles ORDER BY id"),
                   (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
         EXPECT_EQ(shown_name(), QStringLiteral("Bravo"));
+        EXPECT_EQ(form.combo_profile->currentIndex(), shown_row());
     }
 }
 
