@@ -184,9 +184,3 @@ void X11Platform::begin_precise_timing() {}
 void X11Platform::end_precise_timing() {}
 
 } // namespace quillet::platform::x11
-
-namespace quillet::platform {
-
-std::unique_ptr<Platform> make_platform() { return std::make_unique<x11::X11Platform>(); }
-
-} // namespace quillet::platform

@@ -1,0 +1,575 @@
+#include "platform/evdev/evdev_hooks.h"
+
+#include "shared/library_log.h"
+#include "shared/macro_codes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <linux/input.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace quillet::platform::evdev {
+namespace {
+
+constexpr auto kApplyTimeout = std::chrono::seconds(2);
+// How long a new virtual device is given before input is sent through it: the desktop finds it through udev and
+// opens it, and what is written before that reaches no one.
+constexpr uint64_t kVirtualDeviceSettleUs = 250000;
+
+constexpr uint64_t kWakeId = 0;
+constexpr uint64_t kFolderId = 1;
+constexpr uint64_t kLightsId = 2;
+constexpr uint64_t kFirstDeviceId = 16;
+
+uint32_t ms_of(uint64_t time_us) { return static_cast<uint32_t>(time_us / 1000u); }
+
+std::vector<InputEvent> releases_of(const KeySet& keys) {
+    std::vector<InputEvent> releases;
+    for (unsigned code = 0; code < keys.size(); ++code) {
+        if (keys[code]) {
+            releases.push_back({EV_KEY, static_cast<uint16_t>(code), 0});
+        }
+    }
+    return releases;
+}
+
+bool add_to_epoll(int epoll, int fd, uint64_t id) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = id;
+    return epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &event) == 0;
+}
+
+} // namespace
+
+EvdevHooks::EvdevHooks() {
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (epoll_ < 0 || wake_fd_ < 0 || !add_to_epoll(epoll_, wake_fd_, kWakeId)) {
+        log_line(LogLevel::error, "cannot start the input thread: %s", std::strerror(errno));
+        return;
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+EvdevHooks::~EvdevHooks() {
+    if (thread_.joinable()) {
+        quit_ = true;
+        wake();
+        thread_.join();
+    }
+    let_go_of_everything();
+    if (wake_fd_ >= 0) {
+        close(wake_fd_);
+    }
+    if (epoll_ >= 0) {
+        close(epoll_);
+    }
+}
+
+VirtualDevice* EvdevHooks::output() {
+    if (VirtualDevice* ready = output_ready_.load()) {
+        return ready;
+    }
+    std::lock_guard<std::mutex> lock(output_mutex_);
+    if (!output_) {
+        std::string error;
+        output_ = VirtualDevice::create(kUinputPath, error);
+        if (!output_) {
+            if (first_report("uinput")) {
+                log_line(LogLevel::warning, "cannot make the virtual input device (%s); bound buttons pass unchanged",
+                         error.c_str());
+            }
+            return nullptr;
+        }
+        grabs_from_us_ = monotonic_us() + kVirtualDeviceSettleUs;
+        add_to_epoll(epoll_, output_->fd(), kLightsId);
+        output_ready_ = output_.get();
+    }
+    return output_.get();
+}
+
+bool EvdevHooks::install(Kind kind, InputSink& sink, HookScope scope) {
+    if (!thread_.joinable() || (scope == HookScope::bound_codes && output() == nullptr)) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(wanted_mutex_);
+        if (kind == Kind::keyboard) {
+            wanted_.keyboard = &sink;
+            wanted_.keyboard_scope = scope;
+        } else {
+            wanted_.mouse = &sink;
+            wanted_.mouse_scope = scope;
+        }
+    }
+    request_and_wait();
+    return true;
+}
+
+bool EvdevHooks::remove(Kind kind) {
+    if (!thread_.joinable()) {
+        return false;
+    }
+    bool was_installed = false;
+    {
+        std::lock_guard<std::mutex> lock(wanted_mutex_);
+        InputSink*& sink = kind == Kind::keyboard ? wanted_.keyboard : wanted_.mouse;
+        was_installed = sink != nullptr;
+        sink = nullptr;
+    }
+    request_and_wait();
+    return was_installed;
+}
+
+void EvdevHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
+    if (!thread_.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(wanted_mutex_);
+        wanted_.codes = codes;
+    }
+    request_and_wait();
+}
+
+void EvdevHooks::inject(const std::vector<InputEvent>& events) {
+    if (VirtualDevice* device = output()) {
+        device->write(events);
+    }
+}
+
+void EvdevHooks::request_and_wait() {
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(wanted_mutex_);
+        ticket = ++requested_;
+    }
+    if (std::this_thread::get_id() == thread_.get_id()) {
+        // From inside a sink: the sinks change at once, the devices when the thread is back in its loop.
+        adopt_sinks();
+        return;
+    }
+    wake();
+    std::unique_lock<std::mutex> lock(wanted_mutex_);
+    applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; });
+}
+
+void EvdevHooks::wake() {
+    const uint64_t one = 1;
+    if (write(wake_fd_, &one, sizeof one) < 0) {
+        // A full counter already wakes the thread.
+        return;
+    }
+}
+
+void EvdevHooks::run() {
+    epoll_event ready[16];
+    while (!quit_) {
+        bool due = false;
+        {
+            std::lock_guard<std::mutex> lock(wanted_mutex_);
+            due = applied_ < requested_;
+        }
+        if (due) {
+            apply_wanted();
+        }
+        const int timeout = grab_retry_timeout_ms();
+        const int count = epoll_wait(epoll_, ready, 16, timeout);
+        if (count < 0 && errno != EINTR) {
+            log_line(LogLevel::error, "the input thread cannot wait for input: %s", std::strerror(errno));
+            return;
+        }
+        std::vector<uint64_t> gone;
+        for (int i = 0; i < count; ++i) {
+            const uint64_t id = ready[i].data.u64;
+            if (id == kWakeId) {
+                uint64_t value = 0;
+                if (read(wake_fd_, &value, sizeof value) < 0) {
+                    continue;
+                }
+            } else if (id == kFolderId) {
+                handle_folder_change();
+            } else if (id == kLightsId) {
+                handle_lights();
+            } else if (!read_device(id)) {
+                gone.push_back(id);
+            }
+        }
+        handle_read_frames();
+        for (const uint64_t id : gone) {
+            remove_device(id);
+        }
+        if (count == 0 && timeout >= 0) {
+            for (auto& [id, device] : devices_) {
+                switch_grab(device);
+                update_polling(id, device);
+            }
+        }
+    }
+}
+
+void EvdevHooks::adopt_sinks() {
+    std::lock_guard<std::mutex> lock(wanted_mutex_);
+    keyboard_sink_ = wanted_.keyboard;
+    keyboard_scope_ = wanted_.keyboard_scope;
+    mouse_sink_ = wanted_.mouse;
+    mouse_scope_ = wanted_.mouse_scope;
+}
+
+void EvdevHooks::apply_wanted() {
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(wanted_mutex_);
+        ticket = requested_;
+        codes_ = wanted_.codes;
+    }
+    adopt_sinks();
+    if (!keyboard_sink_ && !mouse_sink_) {
+        let_go_of_everything();
+    } else if (watch_devices()) {
+        for (auto& [id, device] : devices_) {
+            update_device(device);
+            update_polling(id, device);
+        }
+    }
+    std::lock_guard<std::mutex> lock(wanted_mutex_);
+    applied_ = ticket;
+    applied_cv_.notify_all();
+}
+
+void EvdevHooks::let_go_of_everything() {
+    for (auto& [id, device] : devices_) {
+        if (device.grabbed) {
+            device.input->grab(false);
+        }
+    }
+    devices_.clear();
+    if (VirtualDevice* device = output_ready_.load()) {
+        device->release_all();
+    }
+    if (inotify_ >= 0) {
+        close(inotify_);
+        inotify_ = -1;
+    }
+}
+
+bool EvdevHooks::watch_devices() {
+    if (inotify_ >= 0) {
+        return true;
+    }
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ < 0 ||
+        inotify_add_watch(inotify_, kInputFolder, IN_CREATE | IN_ATTRIB | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM) <
+            0 ||
+        !add_to_epoll(epoll_, inotify_, kFolderId)) {
+        if (first_report("folder")) {
+            log_line(LogLevel::warning, "cannot watch %s for input devices; none is used", kInputFolder);
+        }
+        if (inotify_ >= 0) {
+            close(inotify_);
+            inotify_ = -1;
+        }
+        return false;
+    }
+    for (const std::string& name : event_node_names(kInputFolder)) {
+        add_device(name);
+    }
+    return true;
+}
+
+void EvdevHooks::add_device(const std::string& name) {
+    for (const auto& [id, device] : devices_) {
+        if (device.name == name) {
+            return;
+        }
+    }
+    // Newly made nodes belong to root until udev has given the session its rights; their change of rights is
+    // heard as well and brings them here again.
+    std::unique_ptr<InputDevice> input = InputDevice::open(std::string(kInputFolder) + "/" + name);
+    if (!input || input->capabilities().left_alone()) {
+        return;
+    }
+    const uint64_t id = kFirstDeviceId + next_id_++;
+    Device& device = devices_[id];
+    device.name = name;
+    device.input = std::move(input);
+    update_device(device);
+    update_polling(id, device);
+}
+
+void EvdevHooks::remove_device(uint64_t id) {
+    const auto found = devices_.find(id);
+    if (found == devices_.end()) {
+        return;
+    }
+    Device& device = found->second;
+    // Gone with keys or buttons down: what it held is let go of, through the sinks and on the virtual device.
+    handle_frame(device, releases_of(device.down), monotonic_us());
+    devices_.erase(found);
+}
+
+void EvdevHooks::handle_folder_change() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(inotify_, buffer, sizeof buffer);
+        if (got <= 0) {
+            return;
+        }
+        for (ssize_t offset = 0; offset < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name.rfind("event", 0) != 0) {
+                continue;
+            }
+            if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                for (const auto& [id, device] : devices_) {
+                    if (device.name == name) {
+                        remove_device(id);
+                        break;
+                    }
+                }
+            } else {
+                add_device(name);
+            }
+        }
+    }
+}
+
+void EvdevHooks::handle_lights() {
+    VirtualDevice* output = output_ready_.load();
+    if (output == nullptr) {
+        return;
+    }
+    // The desktop sets the lights of the device it reads, ours; the grabbed keyboards show them.
+    for (const InputEvent& light : output->read_light_changes()) {
+        for (auto& [id, device] : devices_) {
+            if (device.grabbed && light.code < device.input->capabilities().leds.size() &&
+                device.input->capabilities().leds[light.code]) {
+                device.input->set_led(light.code, light.value);
+            }
+        }
+    }
+}
+
+bool EvdevHooks::read_device(uint64_t id) {
+    auto found = devices_.find(id);
+    if (found == devices_.end()) {
+        return true;
+    }
+    Device& device = found->second;
+    InputDevice::Read read = InputDevice::Read::more;
+    while (read == InputDevice::Read::more) {
+        device.read_buffer.clear();
+        read = device.input->read_events(device.read_buffer);
+        for (const TimedEvent& timed : device.read_buffer) {
+            const InputEvent& event = timed.event;
+            if (event.type != EV_SYN) {
+                if (!device.dropping) {
+                    device.frame.push_back(event);
+                }
+                continue;
+            }
+            if (event.code == SYN_DROPPED) {
+                // The kernel's queue for us overflowed: what is left of this frame and the next is unreliable.
+                device.dropping = true;
+                device.frame.clear();
+            } else if (event.code == SYN_REPORT) {
+                read_frames_.push_back({timed.time_us, id, device.dropping, std::move(device.frame)});
+                device.frame.clear();
+                device.dropping = false;
+            }
+        }
+    }
+    return read != InputDevice::Read::gone;
+}
+
+void EvdevHooks::handle_read_frames() {
+    // Devices are read one after the other; their frames are answered in the order they happened.
+    std::stable_sort(read_frames_.begin(), read_frames_.end(),
+                     [](const ReadFrame& a, const ReadFrame& b) { return a.time_us < b.time_us; });
+    for (const ReadFrame& frame : read_frames_) {
+        const auto found = devices_.find(frame.device);
+        if (found == devices_.end()) {
+            continue;
+        }
+        Device& device = found->second;
+        if (frame.after_drop) {
+            resync_after_drop(device);
+        } else {
+            handle_frame(device, frame.events, frame.time_us);
+        }
+        if (device.wanted != device.grabbed) {
+            switch_grab(device);
+            update_polling(frame.device, device);
+        }
+    }
+    read_frames_.clear();
+}
+
+void EvdevHooks::handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us) {
+    if (frame.empty()) {
+        return;
+    }
+    const DeviceTraits traits =
+        device.input->capabilities().traits(device.grabbed && time_us >= device.grabbed_since_us);
+    const std::vector<InputEvent> out = filter_.filter(frame, traits, wheel_hold(), device.down, *this, ms_of(time_us));
+    if (!out.empty()) {
+        if (VirtualDevice* output = output_ready_.load()) {
+            output->write(out);
+        }
+    }
+}
+
+void EvdevHooks::resync_after_drop(Device& device) {
+    // Keys let go of while events were lost are let go of now; presses lost with them were never seen by anyone
+    // through us, so there is nothing of theirs to answer.
+    const KeySet now = device.input->keys_held();
+    handle_frame(device, releases_of(device.down & ~now), monotonic_us());
+    device.down = now;
+}
+
+void EvdevHooks::update_device(Device& device) {
+    device.wanted = wants_grab(device);
+    switch_grab(device);
+}
+
+bool EvdevHooks::wants_grab(const Device& device) const {
+    const DeviceCapabilities& capabilities = device.input->capabilities();
+    if ((keyboard_sink_ && keyboard_scope_ == HookScope::all_input && capabilities.keyboard()) ||
+        (mouse_sink_ && mouse_scope_ == HookScope::all_input && capabilities.pointer())) {
+        return true;
+    }
+    // Without a virtual device nothing that passes could go on.
+    if (output_ready_.load() == nullptr) {
+        return false;
+    }
+    for (const uint32_t code : codes_) {
+        if ((is_mouse_code(code) ? mouse_sink_ : keyboard_sink_) && capabilities.can_send(code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EvdevHooks::switch_grab(Device& device) {
+    if (device.wanted == device.grabbed) {
+        return;
+    }
+    const bool forwarding = keyboard_scope_ == HookScope::bound_codes || mouse_scope_ == HookScope::bound_codes;
+    if (device.wanted && forwarding && monotonic_us() < grabs_from_us_.load()) {
+        return;
+    }
+    if (device.input->keys_held().any()) {
+        return;
+    }
+    if (!device.wanted) {
+        device.input->grab(false);
+        device.grabbed = false;
+        return;
+    }
+    const uint64_t before_us = monotonic_us();
+    if (!device.input->grab(true)) {
+        if (first_report(device.name)) {
+            log_line(LogLevel::warning, "another program holds the input device \"%s\"; its input passes unchanged",
+                     device.input->capabilities().name.c_str());
+        }
+        device.wanted = false;
+        return;
+    }
+    if (device.input->keys_held().any()) {
+        // Pressed just as it was grabbed: whoever saw that press must see its release too.
+        device.input->grab(false);
+        return;
+    }
+    device.grabbed = true;
+    device.grabbed_since_us = before_us;
+    device.down.reset();
+}
+
+void EvdevHooks::update_polling(uint64_t id, Device& device) {
+    const bool listened = keyboard_sink_ && device.input->capabilities().keyboard();
+    const bool wanted = device.grabbed || device.wanted != device.grabbed || listened;
+    if (wanted == device.polled) {
+        return;
+    }
+    device.polled = wanted;
+    if (!wanted) {
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, device.input->fd(), nullptr);
+        device.down.reset();
+        return;
+    }
+    // What queued up while no one read it happened before we listened.
+    std::vector<TimedEvent> stale;
+    while (device.input->read_events(stale) == InputDevice::Read::more) {
+        stale.clear();
+    }
+    device.frame.clear();
+    device.dropping = false;
+    device.down = device.input->keys_held();
+    add_to_epoll(epoll_, device.input->fd(), id);
+}
+
+WheelHold EvdevHooks::wheel_hold() const {
+    WheelHold hold;
+    if (mouse_sink_ && mouse_scope_ == HookScope::all_input) {
+        return {true, true, true, true};
+    }
+    if (!mouse_sink_) {
+        return hold;
+    }
+    for (const uint32_t code : codes_) {
+        switch (code & 0xFFFFu) {
+        case kWheelForward:
+            hold.forward = true;
+            break;
+        case kWheelBackward:
+            hold.backward = true;
+            break;
+        case kHWheelRight:
+            hold.right = true;
+            break;
+        case kHWheelLeft:
+            hold.left = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return hold;
+}
+
+int EvdevHooks::grab_retry_timeout_ms() const {
+    const uint64_t from = grabs_from_us_.load();
+    const uint64_t now = monotonic_us();
+    if (now >= from) {
+        return -1;
+    }
+    for (const auto& [id, device] : devices_) {
+        if (device.wanted && !device.grabbed) {
+            return static_cast<int>((from - now) / 1000u) + 1;
+        }
+    }
+    return -1;
+}
+
+bool EvdevHooks::first_report(const std::string& what) {
+    std::lock_guard<std::mutex> lock(reported_mutex_);
+    return reported_.insert(what).second;
+}
+
+Verdict EvdevHooks::on_key(const KeyboardRecord& record) {
+    return keyboard_sink_ ? keyboard_sink_->on_keyboard(record) : Verdict::pass;
+}
+
+Verdict EvdevHooks::on_mouse(const MouseRecord& record) {
+    return mouse_sink_ ? mouse_sink_->on_mouse(record) : Verdict::pass;
+}
+
+} // namespace quillet::platform::evdev

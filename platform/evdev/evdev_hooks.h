@@ -1,0 +1,140 @@
+#pragma once
+// The desktop's input as hook events, read from the kernel's input devices. A thread follows the devices as they
+// come and go (inotify on /dev/input), grabs those that can send what may be consumed (the bound buttons and keys,
+// or everything while recording), offers their events to the sinks and writes what passes to the virtual device.
+// Keyboards that are not grabbed are still listened to for their modifier keys.
+//
+// A device is grabbed or let go only while it holds no key or button: a press the desktop saw before the grab
+// would otherwise never see its release, and one forwarded before letting go would stay down on the virtual
+// device. Removing the hooks lets go of everything at once and releases what the virtual device holds.
+
+#include "platform/evdev/frame_filter.h"
+#include "platform/evdev/input_device.h"
+#include "platform/evdev/virtual_device.h"
+#include "platform/platform.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillet::platform::evdev {
+
+class EvdevHooks : private FrameAnswers {
+public:
+    enum class Kind { keyboard, mouse };
+
+    EvdevHooks();
+    ~EvdevHooks() override;
+    EvdevHooks(const EvdevHooks&) = delete;
+    EvdevHooks& operator=(const EvdevHooks&) = delete;
+
+    // Both return once the thread works with the new sinks, so a removed sink is never called afterwards. Safe
+    // to call from inside a sink. Hooks that may let input pass need the virtual device; without one they are
+    // not installed.
+    bool install(Kind kind, InputSink& sink, HookScope scope);
+    bool remove(Kind kind);
+    void set_bound_codes(const std::vector<uint32_t>& codes);
+
+    // Writes injected input to the virtual device, made on first use.
+    void inject(const std::vector<InputEvent>& events);
+
+private:
+    struct Wanted {
+        InputSink* keyboard = nullptr;
+        HookScope keyboard_scope = HookScope::bound_codes;
+        InputSink* mouse = nullptr;
+        HookScope mouse_scope = HookScope::bound_codes;
+        std::vector<uint32_t> codes;
+    };
+    struct Device {
+        std::string name;
+        std::unique_ptr<InputDevice> input;
+        bool wanted = false;
+        bool grabbed = false;
+        // Frames stamped before this (microseconds) were seen by everyone, though read after the grab.
+        uint64_t grabbed_since_us = 0;
+        bool polled = false;
+        bool dropping = false;
+        KeySet down;
+        std::vector<InputEvent> frame;
+        std::vector<TimedEvent> read_buffer;
+    };
+    // A whole frame read, waiting to be answered with those of the other devices read at the same time.
+    struct ReadFrame {
+        uint64_t time_us = 0;
+        uint64_t device = 0;
+        bool after_drop = false;
+        std::vector<InputEvent> events;
+    };
+
+    VirtualDevice* output();
+    void request_and_wait();
+    void wake();
+    void run();
+    void adopt_sinks();
+    void apply_wanted();
+    void let_go_of_everything();
+    bool watch_devices();
+    void add_device(const std::string& name);
+    void remove_device(uint64_t id);
+    void handle_folder_change();
+    void handle_lights();
+    // Reads what the device has queued into read_frames_; false once it is gone.
+    bool read_device(uint64_t id);
+    void handle_read_frames();
+    void handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us);
+    void resync_after_drop(Device& device);
+    void update_device(Device& device);
+    bool wants_grab(const Device& device) const;
+    void switch_grab(Device& device);
+    void update_polling(uint64_t id, Device& device);
+    WheelHold wheel_hold() const;
+    int grab_retry_timeout_ms() const;
+    // Whether a trouble is met for the first time, so each is reported once.
+    bool first_report(const std::string& what);
+
+    Verdict on_key(const KeyboardRecord& record) override;
+    Verdict on_mouse(const MouseRecord& record) override;
+
+    int epoll_ = -1;
+    int wake_fd_ = -1;
+
+    std::mutex output_mutex_;
+    std::unique_ptr<VirtualDevice> output_;
+    std::atomic<VirtualDevice*> output_ready_{nullptr};
+    // Grabs for forwarding wait until the desktop has had time to find the new virtual device.
+    std::atomic<uint64_t> grabs_from_us_{0};
+
+    std::mutex wanted_mutex_;
+    std::condition_variable applied_cv_;
+    Wanted wanted_;
+    uint64_t requested_ = 0;
+    uint64_t applied_ = 0;
+    std::atomic<bool> quit_{false};
+
+    // Owned by the thread.
+    InputSink* keyboard_sink_ = nullptr;
+    HookScope keyboard_scope_ = HookScope::bound_codes;
+    InputSink* mouse_sink_ = nullptr;
+    HookScope mouse_scope_ = HookScope::bound_codes;
+    std::vector<uint32_t> codes_;
+    int inotify_ = -1;
+    uint64_t next_id_ = 0;
+    std::map<uint64_t, Device> devices_;
+    std::vector<ReadFrame> read_frames_;
+    FrameFilter filter_;
+
+    std::mutex reported_mutex_;
+    std::set<std::string> reported_;
+
+    std::thread thread_;
+};
+
+} // namespace quillet::platform::evdev

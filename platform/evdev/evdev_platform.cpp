@@ -1,0 +1,146 @@
+#include "platform/evdev/evdev_platform.h"
+
+#include "platform/evdev/evdev_translation.h"
+#include "platform/evdev/input_device.h"
+#include "platform/wayland/wl_copy.h"
+#include "platform/x11/key_table.h"
+#include "platform/x11/shell_launch.h"
+#include "platform/xdg/autostart_entry.h"
+#include "shared/utf_text.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quillet::platform::evdev {
+namespace {
+
+constexpr std::intptr_t kKeyboardHookHandle = 1;
+constexpr std::intptr_t kMouseHookHandle = 2;
+
+// The keys a virtual key stands for: the side-less Shift, Ctrl and Alt are either of theirs.
+std::vector<uint16_t> key_codes_of_vk(uint32_t vk) {
+    switch (vk) {
+    case 0x10:
+        return {KEY_LEFTSHIFT, KEY_RIGHTSHIFT};
+    case 0x11:
+        return {KEY_LEFTCTRL, KEY_RIGHTCTRL};
+    case 0x12:
+        return {KEY_LEFTALT, KEY_RIGHTALT};
+    default:
+        break;
+    }
+    if (const auto keycode = x11::keycode_of_vk(vk)) {
+        return {static_cast<uint16_t>(*keycode - x11::kFirstKeycode)};
+    }
+    return {};
+}
+
+// The devices of this desktop that the hooks would read.
+std::vector<std::unique_ptr<InputDevice>> open_input_devices() {
+    std::vector<std::unique_ptr<InputDevice>> devices;
+    for (const std::string& name : event_node_names(kInputFolder)) {
+        auto device = InputDevice::open(std::string(kInputFolder) + "/" + name);
+        if (device && !device->capabilities().left_alone() &&
+            (device->capabilities().keyboard() || device->capabilities().pointer())) {
+            devices.push_back(std::move(device));
+        }
+    }
+    return devices;
+}
+
+} // namespace
+
+EvdevPlatform::EvdevPlatform(std::unique_ptr<Platform> x11_session, bool wayland)
+    : x11_session_(std::move(x11_session)), wayland_(wayland) {}
+
+EvdevPlatform::~EvdevPlatform() = default;
+
+std::intptr_t EvdevPlatform::install_keyboard_hook(InputSink& sink, HookScope scope) {
+    return hooks_.install(EvdevHooks::Kind::keyboard, sink, scope) ? kKeyboardHookHandle : 0;
+}
+
+std::intptr_t EvdevPlatform::install_mouse_hook(InputSink& sink, HookScope scope) {
+    return hooks_.install(EvdevHooks::Kind::mouse, sink, scope) ? kMouseHookHandle : 0;
+}
+
+bool EvdevPlatform::remove_keyboard_hook() { return hooks_.remove(EvdevHooks::Kind::keyboard); }
+
+bool EvdevPlatform::remove_mouse_hook() { return hooks_.remove(EvdevHooks::Kind::mouse); }
+
+void EvdevPlatform::set_bound_codes(const std::vector<uint32_t>& codes) { hooks_.set_bound_codes(codes); }
+
+bool EvdevPlatform::key_held(uint32_t vk) {
+    const std::vector<uint16_t> codes = key_codes_of_vk(vk);
+    if (codes.empty()) {
+        return false;
+    }
+    for (const auto& device : open_input_devices()) {
+        const KeySet held = device->keys_held();
+        for (const uint16_t code : codes) {
+            if (held[code]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+uint32_t EvdevPlatform::scan_code_of(uint32_t vk) { return x11::scan_of_vk(vk); }
+
+WindowId EvdevPlatform::foreground_window() { return x11_session_ ? x11_session_->foreground_window() : kNoWindow; }
+
+std::u16string EvdevPlatform::executable_path_of(WindowId window) {
+    return x11_session_ ? x11_session_->executable_path_of(window) : std::u16string();
+}
+
+void EvdevPlatform::inject(const InjectedInput& input) {
+    const std::vector<InputEvent> events = events_of_injected(input);
+    if (!events.empty()) {
+        hooks_.inject(events);
+    }
+}
+
+void EvdevPlatform::shell_open(const std::u16string& verb, const std::u16string& path) {
+    x11::spawn_detached(x11::open_command(utf8_from_utf16(verb), utf8_from_utf16(path)));
+}
+
+bool EvdevPlatform::set_clipboard_text(const std::u16string& text) {
+    if (wayland_) {
+        return wayland::copy_with_wl_copy(text);
+    }
+    return x11_session_ && x11_session_->set_clipboard_text(text);
+}
+
+bool EvdevPlatform::autostart_exists() { return xdg::autostart_entry_exists(); }
+
+bool EvdevPlatform::write_autostart(const std::u16string& command) { return xdg::write_autostart_entry(command); }
+
+bool EvdevPlatform::remove_autostart() { return xdg::remove_autostart_entry(); }
+
+uint64_t EvdevPlatform::now_ms() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool EvdevPlatform::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
+    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
+    std::unique_lock<std::mutex> lock(wake.mutex());
+    return wake.cv().wait_until(lock, deadline, [&] { return wake.signalled_locked(); });
+}
+
+// The kernel's timers are already as fine as a macro needs.
+void EvdevPlatform::begin_precise_timing() {}
+
+void EvdevPlatform::end_precise_timing() {}
+
+bool evdev_usable() {
+    const int uinput = open(kUinputPath, O_RDWR | O_CLOEXEC);
+    if (uinput < 0) {
+        return false;
+    }
+    close(uinput);
+    return !open_input_devices().empty();
+}
+
+} // namespace quillet::platform::evdev

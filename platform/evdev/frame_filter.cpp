@@ -1,0 +1,144 @@
+#include "platform/evdev/frame_filter.h"
+
+#include "shared/macro_codes.h"
+
+#include <cstdlib>
+
+namespace quillet::platform::evdev {
+namespace {
+
+constexpr int32_t kHighResolutionNotch = 120;
+
+int32_t sign_of(int32_t value) { return value > 0 ? 1 : -1; }
+
+bool is_wheel(uint16_t code) { return code == REL_WHEEL || code == REL_HWHEEL; }
+
+bool is_high_resolution_wheel(uint16_t code) { return code == REL_WHEEL_HI_RES || code == REL_HWHEEL_HI_RES; }
+
+uint16_t notch_axis_of(uint16_t high_resolution_axis) {
+    return high_resolution_axis == REL_WHEEL_HI_RES ? REL_WHEEL : REL_HWHEEL;
+}
+
+bool held_back(const WheelHold& hold, uint16_t notch_axis, int32_t value) {
+    if (notch_axis == REL_WHEEL) {
+        return value > 0 ? hold.forward : hold.backward;
+    }
+    return value > 0 ? hold.right : hold.left;
+}
+
+} // namespace
+
+x11::HeldModifiers FrameFilter::held_modifiers() const {
+    return {keys_down_[KEY_LEFTALT] || keys_down_[KEY_RIGHTALT], keys_down_[KEY_LEFTCTRL] || keys_down_[KEY_RIGHTCTRL]};
+}
+
+x11::HeldModifiers FrameFilter::note_key(uint16_t code, int32_t value) {
+    // The key itself counts while it goes down and while it goes up.
+    if (value != 0) {
+        keys_down_[code] = true;
+        return held_modifiers();
+    }
+    const x11::HeldModifiers held = held_modifiers();
+    keys_down_[code] = false;
+    return held;
+}
+
+std::vector<InputEvent> FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits,
+                                            const WheelHold& hold, KeySet& device_keys, FrameAnswers& answers,
+                                            uint32_t time) {
+    // What goes on of each event: its value, or nothing.
+    std::vector<bool> kept(frame.size(), true);
+    std::vector<int32_t> values(frame.size());
+    bool movement_asked = false;
+    bool movement_kept = true;
+    std::size_t scan_index = frame.size();
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        const InputEvent& event = frame[i];
+        values[i] = event.value;
+        if (event.type == EV_MSC && event.code == MSC_SCAN) {
+            // A keyboard names the scan code just before its key; it goes where the key goes.
+            scan_index = i;
+            continue;
+        }
+        if (event.type == EV_KEY && event.code < device_keys.size()) {
+            if (event.value != 2) {
+                device_keys[event.code] = event.value != 0;
+            }
+            if (const auto record = key_record_of(event.code, event.value, note_key(event.code, event.value), time)) {
+                const bool offered = traits.grabbed || (event.value != 2 && modifier_bit_of(record->vk) != 0);
+                kept[i] = !offered || answers.on_key(*record) == Verdict::pass;
+            } else if (const auto button = button_record_of(event.code, event.value, time); button && traits.grabbed) {
+                kept[i] = answers.on_mouse(*button) == Verdict::pass;
+            }
+            if (scan_index < i) {
+                kept[scan_index] = kept[i];
+                scan_index = frame.size();
+            }
+            continue;
+        }
+        if (event.type != EV_REL || !traits.grabbed || is_high_resolution_wheel(event.code)) {
+            continue;
+        }
+        if (is_wheel(event.code)) {
+            // One answer a notch; what passes of a turn of several notches goes on as the smaller turn.
+            int32_t passed = 0;
+            for (int32_t notch = 0; notch < std::abs(event.value); ++notch) {
+                const auto record = wheel_notch_record_of(event.code, event.value, time);
+                if (answers.on_mouse(*record) == Verdict::pass) {
+                    ++passed;
+                }
+            }
+            values[i] = sign_of(event.value) * passed;
+            kept[i] = passed != 0;
+            continue;
+        }
+        if (!movement_asked) {
+            movement_asked = true;
+            movement_kept = answers.on_mouse(movement_record(time)) == Verdict::pass;
+        }
+        kept[i] = movement_kept;
+    }
+
+    std::vector<InputEvent> out;
+    if (!traits.grabbed) {
+        return out;
+    }
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        const InputEvent& event = frame[i];
+        if (event.type == EV_REL && is_high_resolution_wheel(event.code) && event.value != 0) {
+            // Goes with the notch of the same frame, scaled as that was; short of a notch, it is held back where
+            // notches may be consumed.
+            const uint16_t axis = notch_axis_of(event.code);
+            bool has_notch = false;
+            for (std::size_t j = 0; j < frame.size(); ++j) {
+                const InputEvent& notch = frame[j];
+                if (notch.type == EV_REL && notch.code == axis && notch.value != 0 &&
+                    sign_of(notch.value) == sign_of(event.value)) {
+                    has_notch = true;
+                    kept[i] = kept[j];
+                    values[i] = static_cast<int32_t>(int64_t{event.value} * values[j] / notch.value);
+                }
+            }
+            if (!has_notch) {
+                kept[i] = !held_back(hold, axis, event.value);
+            }
+        }
+        if (!kept[i]) {
+            continue;
+        }
+        out.push_back({event.type, event.code, values[i]});
+        const bool twin_wanted = event.type == EV_REL && ((event.code == REL_WHEEL && !traits.high_resolution_wheel) ||
+                                                          (event.code == REL_HWHEEL && !traits.high_resolution_hwheel));
+        if (twin_wanted) {
+            out.push_back({EV_REL,
+                           static_cast<uint16_t>(event.code == REL_WHEEL ? REL_WHEEL_HI_RES : REL_HWHEEL_HI_RES),
+                           values[i] * kHighResolutionNotch});
+        }
+    }
+    if (!out.empty()) {
+        out.push_back({EV_SYN, SYN_REPORT, 0});
+    }
+    return out;
+}
+
+} // namespace quillet::platform::evdev

@@ -1,0 +1,64 @@
+#pragma once
+// One frame of a device's events (everything up to its SYN_REPORT), split into what the hooks consume and what goes
+// on to applications, unchanged and in order. Pure: the hooks' answers come through an interface.
+
+#include "platform/evdev/evdev_translation.h"
+#include "platform/platform.h"
+#include "platform/x11/input_translation.h"
+
+#include <linux/input-event-codes.h>
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+namespace quillet::platform::evdev {
+
+using KeySet = std::bitset<KEY_CNT>;
+
+// How a device's frames are treated.
+struct DeviceTraits {
+    // Its events reach applications only through us; otherwise only its modifier keys are offered, and nothing
+    // of it is forwarded (it reaches applications by itself).
+    bool grabbed = false;
+    // It reports high-resolution wheel movement itself. For a device that does not, every forwarded notch gets its
+    // high-resolution twin, since the virtual device says it has that axis and readers then look at that alone.
+    bool high_resolution_wheel = false;
+    bool high_resolution_hwheel = false;
+};
+
+// The wheel directions whose notches may be consumed: their high-resolution movement short of a notch is withheld
+// too, so a consumed notch does not scroll a little anyway.
+struct WheelHold {
+    bool forward = false;
+    bool backward = false;
+    bool right = false;
+    bool left = false;
+};
+
+class FrameAnswers {
+public:
+    virtual ~FrameAnswers() = default;
+    virtual Verdict on_key(const KeyboardRecord& record) = 0;
+    virtual Verdict on_mouse(const MouseRecord& record) = 0;
+};
+
+class FrameFilter {
+public:
+    // Offers the frame's keys, buttons, wheel notches and movement to `answers` in the order they happened, keeps
+    // `device_keys` (the keys and buttons the device holds) up to date, and returns the events that go on, closed
+    // by SYN_REPORT; empty when nothing does.
+    std::vector<InputEvent> filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits,
+                                   const WheelHold& hold, KeySet& device_keys, FrameAnswers& answers, uint32_t time);
+
+    // The modifier keys held on any keyboard, for the kind of key message.
+    x11::HeldModifiers held_modifiers() const;
+
+private:
+    x11::HeldModifiers note_key(uint16_t code, int32_t value);
+
+    // Keys held on all devices together.
+    KeySet keys_down_;
+};
+
+} // namespace quillet::platform::evdev

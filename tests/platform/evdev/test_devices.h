@@ -1,0 +1,90 @@
+#pragma once
+// "Physical" input devices for the tests, made with uinput, and readers of any device's events: what a desktop
+// would read from the test devices themselves, and what arrives on the engine's virtual device.
+
+#include <linux/input.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillet::test {
+
+struct Event {
+    uint16_t type = 0;
+    uint16_t code = 0;
+    int32_t value = 0;
+    bool operator==(const Event& other) const {
+        return type == other.type && code == other.code && value == other.value;
+    }
+};
+std::string describe(const std::vector<Event>& events);
+constexpr Event kSyn{EV_SYN, SYN_REPORT, 0};
+// The scan code a test device sends alone to find out whether it is grabbed.
+constexpr int32_t kProbeScan = 0x7fff;
+
+class TestDevice {
+public:
+    // A mouse with five buttons, movement and both wheels in high resolution.
+    static TestDevice mouse(const std::string& name);
+    // A keyboard of the usual keys, with scan codes.
+    static TestDevice keyboard(const std::string& name);
+
+    TestDevice(const std::string& name, std::initializer_list<uint16_t> keys, std::initializer_list<uint16_t> axes);
+    ~TestDevice();
+    TestDevice(TestDevice&& other) noexcept;
+    TestDevice(const TestDevice&) = delete;
+    TestDevice& operator=(const TestDevice&) = delete;
+
+    // The event node the kernel made for it, /dev/input/eventN.
+    const std::string& node() const { return node_; }
+    // Sends one frame, SYN_REPORT added.
+    void send(const std::vector<Event>& frame);
+    void press(uint16_t code) { send({{EV_KEY, code, 1}}); }
+    void release(uint16_t code) { send({{EV_KEY, code, 0}}); }
+    // Unplugs it.
+    void remove();
+
+    // Whether another process holds it: an event sent now does not reach a reader of the device.
+    bool grabbed();
+    bool wait_until_grabbed(bool wanted, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+private:
+    int fd_ = -1;
+    std::string node_;
+    int probe_fd_ = -1;
+};
+
+class DeviceReader {
+public:
+    explicit DeviceReader(const std::string& node);
+    ~DeviceReader();
+    DeviceReader(const DeviceReader&) = delete;
+    DeviceReader& operator=(const DeviceReader&) = delete;
+
+    // Everything read so far, without the time stamps.
+    const std::vector<Event>& events() const { return events_; }
+    // Reads until `done` says so or the time is up; whether `done` said so.
+    bool read_until(const std::function<bool(const std::vector<Event>&)>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool read_until_has(const Event& event, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Reads what is there now and forgets all of it.
+    void drain();
+    // The keys and buttons the device holds now.
+    std::vector<uint16_t> keys_held() const;
+
+private:
+    int fd_ = -1;
+    std::vector<Event> events_;
+};
+
+// The node of the first device of this name, waited for; empty when none came.
+std::string node_named(const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+bool contains(const std::vector<Event>& events, const Event& event);
+
+} // namespace quillet::test
