@@ -179,12 +179,14 @@ void EvdevHooks::run() {
         if (due) {
             apply_wanted();
         }
-        const int timeout = grab_retry_timeout_ms();
+        // Frames read too late to be put in order wait for the next, immediate, round.
+        const int timeout = read_frames_.empty() ? grab_retry_timeout_ms() : 0;
         const int count = epoll_wait(epoll_, ready, 16, timeout);
         if (count < 0 && errno != EINTR) {
             log_line(LogLevel::error, "the input thread cannot wait for input: %s", std::strerror(errno));
             return;
         }
+        const uint64_t woken_us = monotonic_us();
         std::vector<uint64_t> gone;
         for (int i = 0; i < count; ++i) {
             const uint64_t id = ready[i].data.u64;
@@ -201,11 +203,11 @@ void EvdevHooks::run() {
                 gone.push_back(id);
             }
         }
-        handle_read_frames();
+        handle_read_frames(woken_us);
         for (const uint64_t id : gone) {
             remove_device(id);
         }
-        if (count == 0 && timeout >= 0) {
+        if (count == 0 && timeout > 0) {
             for (auto& [id, device] : devices_) {
                 switch_grab(device);
                 update_polling(id, device);
@@ -390,27 +392,30 @@ bool EvdevHooks::read_device(uint64_t id) {
     return read != InputDevice::Read::gone;
 }
 
-void EvdevHooks::handle_read_frames() {
-    // Devices are read one after the other; their frames are answered in the order they happened.
+void EvdevHooks::handle_read_frames(uint64_t woken_us) {
+    // Devices are read one after the other, so their frames are answered in the order they happened. A frame
+    // newer than the wake-up may have one of a device read earlier before it, still unread: it waits a round.
     std::stable_sort(read_frames_.begin(), read_frames_.end(),
                      [](const ReadFrame& a, const ReadFrame& b) { return a.time_us < b.time_us; });
-    for (const ReadFrame& frame : read_frames_) {
-        const auto found = devices_.find(frame.device);
+    const auto newer = std::find_if(read_frames_.begin(), read_frames_.end(),
+                                    [&](const ReadFrame& frame) { return frame.time_us > woken_us; });
+    for (auto frame = read_frames_.begin(); frame != newer; ++frame) {
+        const auto found = devices_.find(frame->device);
         if (found == devices_.end()) {
             continue;
         }
         Device& device = found->second;
-        if (frame.after_drop) {
+        if (frame->after_drop) {
             resync_after_drop(device);
         } else {
-            handle_frame(device, frame.events, frame.time_us);
+            handle_frame(device, frame->events, frame->time_us);
         }
         if (device.wanted != device.grabbed) {
             switch_grab(device);
-            update_polling(frame.device, device);
+            update_polling(frame->device, device);
         }
     }
-    read_frames_.clear();
+    read_frames_.erase(read_frames_.begin(), newer);
 }
 
 void EvdevHooks::handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us) {

@@ -88,7 +88,7 @@ private:
     void handle_lights();
     // Reads what the device has queued into read_frames_; false once it is gone.
     bool read_device(uint64_t id);
-    void handle_read_frames();
+    void handle_read_frames(uint64_t woken_us);
     void handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us);
     void resync_after_drop(Device& device);
     void update_device(Device& device);

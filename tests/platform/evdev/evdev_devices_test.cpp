@@ -343,6 +343,10 @@ TEST(RecorderOnDevices, ReportsTheCodesOfAShortSequenceAndTakesItAll) {
     TestDevice mouse = TestDevice::mouse("test mouse recorded");
     TestDevice keyboard = TestDevice::keyboard("test keyboard recorded");
     DeviceReader desktop(mouse.node());
+    {
+        std::lock_guard<std::mutex> lock(recorded_mutex);
+        recorded.clear();
+    }
 
     ASSERT_NE(set_hook(0, record, 0), 0);
     ASSERT_TRUE(mouse.wait_until_grabbed(true));

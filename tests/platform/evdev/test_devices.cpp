@@ -110,16 +110,21 @@ TestDevice::TestDevice(const std::string& name, std::initializer_list<uint16_t> 
         ioctl(fd_, UI_GET_SYSNAME(sizeof sysname), sysname) < 0) {
         throw std::runtime_error(std::string("cannot make a test device: ") + std::strerror(errno));
     }
-    for (int i = 0; i < 500 && node_.empty(); ++i) {
+    // The node is made a moment after the device, and may still be the node of a device of that number just gone.
+    for (int i = 0; i < 500 && probe_fd_ < 0; ++i) {
         node_ = event_node_of(sysname);
-        if (node_.empty() || access(node_.c_str(), R_OK) != 0) {
-            node_.clear();
+        probe_fd_ = node_.empty() ? -1 : open(node_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        char opened[UINPUT_MAX_NAME_SIZE] = {};
+        if (probe_fd_ >= 0 && (ioctl(probe_fd_, EVIOCGNAME(sizeof opened - 1), opened) < 0 || name != opened)) {
+            close(probe_fd_);
+            probe_fd_ = -1;
+        }
+        if (probe_fd_ < 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    probe_fd_ = open(node_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (probe_fd_ < 0) {
-        throw std::runtime_error("cannot read the test device " + node_);
+        throw std::runtime_error("cannot read the test device " + name);
     }
 }
 
