@@ -25,6 +25,7 @@ constexpr uint64_t kWakeId = 0;
 constexpr uint64_t kFolderId = 1;
 constexpr uint64_t kLightsId = 2;
 constexpr uint64_t kFirstDeviceId = 16;
+constexpr uint64_t kNoTimeLimit = UINT64_MAX;
 
 uint32_t ms_of(uint64_t time_us) { return static_cast<uint32_t>(time_us / 1000u); }
 
@@ -186,7 +187,12 @@ void EvdevHooks::run() {
             log_line(LogLevel::error, "the input thread cannot wait for input: %s", std::strerror(errno));
             return;
         }
-        const uint64_t woken_us = monotonic_us();
+        // Only frames of several devices need the time of the wake-up to be put in order.
+        int devices_ready = 0;
+        for (int i = 0; i < count; ++i) {
+            devices_ready += ready[i].data.u64 >= kFirstDeviceId ? 1 : 0;
+        }
+        const uint64_t woken_us = devices_ready > 1 || !read_frames_.empty() ? monotonic_us() : kNoTimeLimit;
         std::vector<uint64_t> gone;
         for (int i = 0; i < count; ++i) {
             const uint64_t id = ready[i].data.u64;
@@ -551,14 +557,12 @@ WheelHold EvdevHooks::wheel_hold() const {
 }
 
 int EvdevHooks::grab_retry_timeout_ms() const {
-    const uint64_t from = grabs_from_us_.load();
-    const uint64_t now = monotonic_us();
-    if (now >= from) {
-        return -1;
-    }
+    // The clock is read only while a grab waits: on the path of every event, it would be a cost of its own.
     for (const auto& [id, device] : devices_) {
         if (device.wanted && !device.grabbed) {
-            return static_cast<int>((from - now) / 1000u) + 1;
+            const uint64_t from = grabs_from_us_.load();
+            const uint64_t now = monotonic_us();
+            return now >= from ? -1 : static_cast<int>((from - now) / 1000u) + 1;
         }
     }
     return -1;
