@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: format, the main build's tests,
 # the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, the threaded parts under
-# ThreadSanitizer, then the extra stages in scripts/test.d (the Windows cross-build and its run under Wine, among
-# them).
+# ThreadSanitizer, then the extra stages in scripts/test.d (the kernel-device backend in a virtual machine, the
+# Windows cross-build and its run under Wine, among them).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 jobs=$(nproc)
+# The tests here drive private X servers; none may take this machine's own input devices, even for a user who
+# could open them. The kernel-device backend is tested in a virtual machine of its own (scripts/test.d).
+export QUILLET_INPUT_BACKEND=x11
 
 bash scripts/deps.sh
 bash scripts/check-format.sh

@@ -168,6 +168,22 @@ TEST_F(EngineOnDevices, WhatIsNotBoundPassesUnchangedAndInOrder) {
     EXPECT_EQ(out_->events(), expected) << describe(out_->events());
 }
 
+TEST_F(EngineOnDevices, AGrabbedKeyboardShowsTheLightsTheDesktopSets) {
+    TestDevice keyboard = TestDevice::keyboard("test keyboard lights");
+    EngineBlock block;
+    block.bind(block.add_profile(u"", true), kKeyF5, EngineAction::none);
+    start(block);
+    wait_for_grab(keyboard);
+
+    // The desktop reads the virtual device, so that is where it sets Caps Lock's light.
+    const int desktop = open(node_named(kVirtualDevice).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(desktop, 0);
+    const input_event light[2] = {{{}, EV_LED, LED_CAPSL, 1}, {{}, EV_SYN, SYN_REPORT, 0}};
+    ASSERT_EQ(write(desktop, light, sizeof light), static_cast<ssize_t>(sizeof light));
+    close(desktop);
+    EXPECT_TRUE(keyboard.wait_for_light(LED_CAPSL, 1));
+}
+
 TEST_F(EngineOnDevices, ADevicePluggedInWhileRunningIsTakenOver) {
     EngineBlock block;
     bind_middle_to_k(block, block.add_profile(u"", true));

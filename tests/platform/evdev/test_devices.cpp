@@ -84,11 +84,13 @@ TestDevice TestDevice::keyboard(const std::string& name) {
 
 TestDevice::TestDevice(const std::string& name, std::initializer_list<uint16_t> keys,
                        std::initializer_list<uint16_t> axes) {
-    fd_ = open("/dev/uinput", O_WRONLY | O_CLOEXEC);
+    fd_ = open("/dev/uinput", O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         throw std::runtime_error(std::string("cannot open /dev/uinput: ") + std::strerror(errno));
     }
     ioctl(fd_, UI_SET_EVBIT, EV_KEY);
+    ioctl(fd_, UI_SET_EVBIT, EV_LED);
+    ioctl(fd_, UI_SET_LEDBIT, LED_CAPSL);
     ioctl(fd_, UI_SET_EVBIT, EV_MSC);
     ioctl(fd_, UI_SET_MSCBIT, MSC_SCAN);
     for (const uint16_t key : keys) {
@@ -148,6 +150,21 @@ void TestDevice::remove() {
         close(fd_);
         fd_ = -1;
     }
+}
+
+bool TestDevice::wait_for_light(uint16_t light, int32_t value, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        input_event event{};
+        while (read(fd_, &event, sizeof event) == static_cast<ssize_t>(sizeof event)) {
+            if (event.type == EV_LED && event.code == light && event.value == value) {
+                return true;
+            }
+        }
+        pollfd fds{fd_, POLLIN, 0};
+        poll(&fds, 1, 20);
+    }
+    return false;
 }
 
 bool TestDevice::grabbed() {

@@ -48,6 +48,8 @@ public:
     void release(uint16_t code) { send({{EV_KEY, code, 0}}); }
     // Unplugs it.
     void remove();
+    // Waits for the desktop to set one of its lights (an EV_LED event written to it).
+    bool wait_for_light(uint16_t light, int32_t value, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
     // Whether another process holds it: an event sent now does not reach a reader of the device.
     bool grabbed();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the kernel-device backend's tests, and its latency benchmark briefly, in the virtual machine of
+# ../shared/vm (beside the repository, or beside the main checkout of a worktree), where /dev/uinput exists.
+#   run_in_vm.sh BUILD_DIR [--presses N]
+# Says so and succeeds when no VM can start here; a failing test inside fails it.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+build=$(cd "${1:?usage: run_in_vm.sh BUILD_DIR [--presses N]}" && pwd)
+presses=50
+[ "${2:-}" = "--presses" ] && presses=$3
+
+runner=${QUILLET_VM_RUNNER:-}
+if [ -z "$runner" ]; then
+    common=$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
+    for candidate in "$repo/../shared/vm/run-in-vm.sh" "${common:+$common/../../shared/vm/run-in-vm.sh}"; do
+        if [ -n "$candidate" ] && [ -f "$candidate" ]; then
+            runner=$candidate
+            break
+        fi
+    done
+fi
+if [ -z "$runner" ]; then
+    echo "SKIP: kernel-device tests: no VM runner (shared/vm/run-in-vm.sh) beside the repository"
+    exit 0
+fi
+vm() { bash "$runner" --cpus 2 "$@"; }
+
+if ! boot=$(vm --timeout 180 -- true 2>&1); then
+    echo "SKIP: kernel-device tests: the VM cannot start here:"
+    echo "$boot" | tail -5 | sed 's/^/  /'
+    exit 0
+fi
+cd "$repo"
+# One boot for both: the tests, and only when they pass, the benchmark.
+vm --timeout 400 -- sh -c '"$1" --gtest_brief=1 && "$2" "$3" --presses "$4"' vm-tests \
+    "$build/tests/platform/evdev/evdev_devices_test" "$build/bench/platform/evdev_press_latency" \
+    "$build/program/libengine.so" "$presses"
