@@ -5,7 +5,6 @@
 #include "platform/wayland/wl_copy.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
-#include "platform/xdg/autostart_entry.h"
 #include "shared/utf_text.h"
 
 #include <chrono>
@@ -111,12 +110,6 @@ bool EvdevPlatform::set_clipboard_text(const std::u16string& text) {
     }
     return x11_session_ && x11_session_->set_clipboard_text(text);
 }
-
-bool EvdevPlatform::autostart_exists() { return xdg::autostart_entry_exists(); }
-
-bool EvdevPlatform::write_autostart(const std::u16string& command) { return xdg::write_autostart_entry(command); }
-
-bool EvdevPlatform::remove_autostart() { return xdg::remove_autostart_entry(); }
 
 uint64_t EvdevPlatform::now_ms() {
     using namespace std::chrono;

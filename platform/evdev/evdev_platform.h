@@ -30,9 +30,6 @@ public:
     void inject(const InjectedInput& input) override;
     void shell_open(const std::u16string& verb, const std::u16string& path) override;
     bool set_clipboard_text(const std::u16string& text) override;
-    bool autostart_exists() override;
-    bool write_autostart(const std::u16string& command) override;
-    bool remove_autostart() override;
     uint64_t now_ms() override;
     bool wait_until(uint64_t deadline_ms, WakeSignal& wake) override;
     void begin_precise_timing() override;
