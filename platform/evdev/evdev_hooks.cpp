@@ -25,7 +25,7 @@ constexpr uint64_t kWakeId = 0;
 constexpr uint64_t kFolderId = 1;
 constexpr uint64_t kLightsId = 2;
 constexpr uint64_t kFirstDeviceId = 16;
-constexpr uint64_t kNoTimeLimit = UINT64_MAX;
+constexpr int kMaxReadRounds = 8;
 
 uint32_t ms_of(uint64_t time_us) { return static_cast<uint32_t>(time_us / 1000u); }
 
@@ -180,40 +180,44 @@ void EvdevHooks::run() {
         if (due) {
             apply_wanted();
         }
-        // Frames read too late to be put in order wait for the next, immediate, round.
-        const int timeout = read_frames_.empty() ? grab_retry_timeout_ms() : 0;
-        const int count = epoll_wait(epoll_, ready, 16, timeout);
+        const int timeout = grab_retry_timeout_ms();
+        int count = epoll_wait(epoll_, ready, 16, timeout);
         if (count < 0 && errno != EINTR) {
             log_line(LogLevel::error, "the input thread cannot wait for input: %s", std::strerror(errno));
             return;
         }
-        // Only frames of several devices need the time of the wake-up to be put in order.
-        int devices_ready = 0;
-        for (int i = 0; i < count; ++i) {
-            devices_ready += ready[i].data.u64 >= kFirstDeviceId ? 1 : 0;
-        }
-        const uint64_t woken_us = devices_ready > 1 || !read_frames_.empty() ? monotonic_us() : kNoTimeLimit;
+        const bool timed_out = count == 0 && timeout > 0;
+        // Devices are read one after the other, and one read late may hold a frame older than what the others
+        // gave: they are read again until none has more, then all their frames are answered in time order.
         std::vector<uint64_t> gone;
-        for (int i = 0; i < count; ++i) {
-            const uint64_t id = ready[i].data.u64;
-            if (id == kWakeId) {
-                uint64_t value = 0;
-                if (read(wake_fd_, &value, sizeof value) < 0) {
-                    continue;
+        for (int round = 0; count > 0; ++round) {
+            bool frames_read = false;
+            for (int i = 0; i < count; ++i) {
+                const uint64_t id = ready[i].data.u64;
+                if (id == kWakeId) {
+                    uint64_t value = 0;
+                    if (read(wake_fd_, &value, sizeof value) < 0) {
+                        continue;
+                    }
+                } else if (id == kFolderId) {
+                    handle_folder_change();
+                } else if (id == kLightsId) {
+                    handle_lights();
+                } else {
+                    frames_read = true;
+                    if (!read_device(id)) {
+                        gone.push_back(id);
+                    }
                 }
-            } else if (id == kFolderId) {
-                handle_folder_change();
-            } else if (id == kLightsId) {
-                handle_lights();
-            } else if (!read_device(id)) {
-                gone.push_back(id);
             }
+            // A device that never pauses must not hold back the answers to the others for ever.
+            count = frames_read && round < kMaxReadRounds ? epoll_wait(epoll_, ready, 16, 0) : 0;
         }
-        handle_read_frames(woken_us);
+        handle_read_frames();
         for (const uint64_t id : gone) {
             remove_device(id);
         }
-        if (count == 0 && timeout > 0) {
+        if (timed_out) {
             for (auto& [id, device] : devices_) {
                 switch_grab(device);
                 update_polling(id, device);
@@ -398,30 +402,29 @@ bool EvdevHooks::read_device(uint64_t id) {
     return read != InputDevice::Read::gone;
 }
 
-void EvdevHooks::handle_read_frames(uint64_t woken_us) {
-    // Devices are read one after the other, so their frames are answered in the order they happened. A frame
-    // newer than the wake-up may have one of a device read earlier before it, still unread: it waits a round.
+void EvdevHooks::handle_read_frames() {
     std::stable_sort(read_frames_.begin(), read_frames_.end(),
                      [](const ReadFrame& a, const ReadFrame& b) { return a.time_us < b.time_us; });
-    const auto newer = std::find_if(read_frames_.begin(), read_frames_.end(),
-                                    [&](const ReadFrame& frame) { return frame.time_us > woken_us; });
-    for (auto frame = read_frames_.begin(); frame != newer; ++frame) {
-        const auto found = devices_.find(frame->device);
+    for (const ReadFrame& frame : read_frames_) {
+        const auto found = devices_.find(frame.device);
         if (found == devices_.end()) {
             continue;
         }
         Device& device = found->second;
-        if (frame->after_drop) {
+        if (frame.time_us < device.ignored_before_us) {
+            continue;
+        }
+        if (frame.after_drop) {
             resync_after_drop(device);
         } else {
-            handle_frame(device, frame->events, frame->time_us);
+            handle_frame(device, frame.events, frame.time_us);
         }
         if (device.wanted != device.grabbed) {
             switch_grab(device);
-            update_polling(frame->device, device);
+            update_polling(frame.device, device);
         }
     }
-    read_frames_.erase(read_frames_.begin(), newer);
+    read_frames_.clear();
 }
 
 void EvdevHooks::handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us) {
@@ -516,11 +519,8 @@ void EvdevHooks::update_polling(uint64_t id, Device& device) {
         device.down.reset();
         return;
     }
-    // What queued up while no one read it happened before we listened.
-    std::vector<TimedEvent> stale;
-    while (device.input->read_events(stale) == InputDevice::Read::more) {
-        stale.clear();
-    }
+    // What queued up while no one read it happened before we listened; what came after a grab is ours alone.
+    device.ignored_before_us = device.grabbed ? device.grabbed_since_us : monotonic_us();
     device.frame.clear();
     device.dropping = false;
     device.down = device.input->keys_held();

@@ -61,12 +61,14 @@ private:
         // Frames stamped before this (microseconds) were seen by everyone, though read after the grab.
         uint64_t grabbed_since_us = 0;
         bool polled = false;
+        // Frames stamped before this were queued while no one read the device.
+        uint64_t ignored_before_us = 0;
         bool dropping = false;
         KeySet down;
         std::vector<InputEvent> frame;
         std::vector<TimedEvent> read_buffer;
     };
-    // A whole frame read, waiting to be answered with those of the other devices read at the same time.
+    // A whole frame read, waiting to be answered with those of the other devices read in the same pass.
     struct ReadFrame {
         uint64_t time_us = 0;
         uint64_t device = 0;
@@ -88,7 +90,7 @@ private:
     void handle_lights();
     // Reads what the device has queued into read_frames_; false once it is gone.
     bool read_device(uint64_t id);
-    void handle_read_frames(uint64_t woken_us);
+    void handle_read_frames();
     void handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us);
     void resync_after_drop(Device& device);
     void update_device(Device& device);
