@@ -11,8 +11,11 @@
 // them: "heard" is the server taking the press from its device (the raw event), "answered" the engine letting the
 // held press go (the raw event of the release sent right behind it, which the server holds back until then), and
 // "result" the action's outcome reaching the window or the program starting.
-// Usage: x11_press_latency ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G]; gaps are G to 2G ms. Needs
-// DISPLAY (run it under with_xvfb.sh).
+// The driver presses through the core XTest devices, as another program's XTest input arrives; with --driver
+// device, through the XTest devices of a master device of its own, which the engine takes for a physical mouse and
+// keyboard (held from the press to the release).
+// Usage: x11_press_latency ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G] [--driver xtest|device]; gaps are
+// G to 2G ms. Needs DISPLAY (run it under with_xvfb.sh).
 
 #include "bench/platform/engine_library.h"
 #include "bench/platform/figures.h"
@@ -21,6 +24,8 @@
 #include "shared/macro_codes.h"
 #include "shared/utf_text.h"
 #include "tests/platform/x11/engine_block.h"
+
+#include <X11/extensions/XInput2.h>
 
 #include <cmath>
 #include <cstdio>
@@ -100,6 +105,37 @@ void measure(const Case& c, Figures& f, XObserver& observer) {
     }
 }
 
+int device_named(Display* display, const std::string& name) {
+    int count = 0;
+    int id = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (name == devices[i].name) {
+            id = devices[i].deviceid;
+        }
+    }
+    XIFreeDeviceInfo(devices);
+    return id;
+}
+
+// Makes the presser's XTest input come from a master device of its own, whose pointer rests on `window` and whose
+// keyboard types into it; gives that master's id, 0 when the server made none.
+int drive_as_a_device(Display* presser, Window window) {
+    XIAddMasterInfo add{XIAddMaster, const_cast<char*>("latency driver"), True, True};
+    XIChangeHierarchy(presser, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&add), 1);
+    XSync(presser, False);
+    const int pointer = device_named(presser, "latency driver pointer");
+    const int keyboard = device_named(presser, "latency driver keyboard");
+    if (pointer == 0 || keyboard == 0) {
+        return 0;
+    }
+    XISetClientPointer(presser, None, pointer);
+    XIWarpPointer(presser, pointer, None, window, 0, 0, 0, 0, 150, 100);
+    XISetFocus(presser, keyboard, window, CurrentTime);
+    XSync(presser, False);
+    return pointer;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,11 +145,14 @@ int main(int argc, char** argv) {
     }
     int presses = 500;
     int gap_ms = 10;
+    bool as_device = false;
     for (int i = 3; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--presses") == 0) {
             presses = std::max(1, std::atoi(argv[i + 1]));
         } else if (std::strcmp(argv[i], "--gap-ms") == 0) {
             gap_ms = std::max(0, std::atoi(argv[i + 1]));
+        } else if (std::strcmp(argv[i], "--driver") == 0) {
+            as_device = std::strcmp(argv[i + 1], "device") == 0;
         }
     }
     const std::string probe = argv[2];
@@ -143,9 +182,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the engine installed no mouse hook\n");
         return 1;
     }
-    // The engine chooses its profile and grabs the buttons on its own threads.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     observer.point_at(observer.window());
+    const int driver_device = as_device ? drive_as_a_device(presser, observer.window()) : 0;
+    if (as_device && driver_device == 0) {
+        std::fprintf(stderr, "the X server made no master device for the driver\n");
+        return 1;
+    }
+    // The engine chooses its profile and grabs the buttons on its own threads (and on a new device).
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     const auto press_button = [presser](unsigned button) {
         return [presser, button] { return click(presser, button); };
@@ -205,7 +249,8 @@ int main(int argc, char** argv) {
     }
     engine.stop();
 
-    std::printf("x11 press latency, %d presses per case after idle gaps of %d-%d ms:\n", presses, gap_ms, gap_ms * 2);
+    std::printf("x11 press latency, %d presses per case after idle gaps of %d-%d ms, driven through %s:\n", presses,
+                gap_ms, gap_ms * 2, as_device ? "a device of its own" : "the core XTest devices");
     int lost = 0;
     for (std::size_t c = 0; c < cases.size(); ++c) {
         print_case(cases[c], figures[c]);
@@ -221,6 +266,10 @@ int main(int argc, char** argv) {
     std::printf("  the engine adds (median): key %.3f ms, button %.3f ms; program start %.2fx a bare fork + exec, "
                 "%.2fx one with setsid\n",
                 added(1, 0), added(3, 2), times(6, 4), times(6, 5));
+    if (driver_device != 0) {
+        XIRemoveMasterInfo remove{XIRemoveMaster, driver_device, XIFloating, 0, 0};
+        XIChangeHierarchy(presser, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&remove), 1);
+    }
     XCloseDisplay(presser);
     return lost == 0 ? 0 : 1;
 }

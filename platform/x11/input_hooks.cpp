@@ -6,7 +6,6 @@
 #include "shared/macro_codes.h"
 
 #include <chrono>
-#include <cstring>
 
 namespace quillet::platform::x11 {
 namespace {
@@ -41,36 +40,33 @@ InputHooks::InputHooks(const char* display_name, InjectedLog& injected)
     }
     display_ = display;
     root_ = DefaultRootWindow(display_);
-    if (!find_devices()) {
+    const std::optional<InputDevices> devices = query_input_devices(display_);
+    if (!devices) {
         log_line(LogLevel::warning, "the X server names no core pointer; input is not watched");
         connection_.close();
         display_ = nullptr;
         return;
     }
+    pointer_id_ = devices->pointer;
+    keyboard_id_ = devices->keyboard;
     passive_grabs_ = std::make_unique<PassiveGrabs>(display_, root_, pointer_id_, keyboard_id_);
     recording_grab_ = std::make_unique<RecordingGrab>(display_, root_, keyboard_id_);
+    holds_ = std::make_unique<DeviceHolds>(display_, injected_);
+    follow_devices();
     if (!thread_.start(display_, [this] { run(); })) {
         log_line(LogLevel::warning, "the input thread cannot start; input is not watched");
     }
 }
 
-bool InputHooks::find_devices() {
-    int count = 0;
-    std::set<int> xtest_devices;
-    XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
-    for (int i = 0; i < count; ++i) {
-        const XIDeviceInfo& device = devices[i];
-        if (device.use == XIMasterPointer && pointer_id_ == 0) {
-            pointer_id_ = device.deviceid;
-            keyboard_id_ = device.attachment;
-        }
-        if ((device.use == XISlavePointer || device.use == XISlaveKeyboard) && std::strstr(device.name, "XTEST")) {
-            xtest_devices.insert(device.deviceid);
-        }
+// Devices come and go (a mouse plugged in); each is grabbed on its own.
+void InputHooks::follow_devices() {
+    const std::optional<InputDevices> devices = query_input_devices(display_);
+    if (!devices) {
+        return;
     }
-    XIFreeDeviceInfo(devices);
-    attribution_.set_xtest_devices(std::move(xtest_devices));
-    return pointer_id_ != 0 && keyboard_id_ != 0;
+    attribution_.set_xtest_devices(devices->own_xtest);
+    passive_grabs_->set_devices(devices->pointers, devices->keyboards);
+    holds_->set_devices(*devices);
 }
 
 bool InputHooks::available() const {
@@ -162,6 +158,8 @@ uint64_t InputHooks::now_ms() const {
 
 void InputHooks::run() {
     active_window_.start(display_, root_);
+    XiEventMask hierarchy(XIAllDevices, {XI_HierarchyChanged});
+    XISelectEvents(display_, root_, &hierarchy.mask, 1);
     while (!thread_.quitting() && !connection_.lost()) {
         bool due = false;
         {
@@ -274,7 +272,11 @@ void InputHooks::handle_generic(XGenericEventCookie& cookie) {
     case XI_ButtonPress:
     case XI_KeyRelease:
     case XI_ButtonRelease:
+    case XI_Motion:
         handle_held(*static_cast<const XIDeviceEvent*>(cookie.data));
+        break;
+    case XI_HierarchyChanged:
+        follow_devices();
         break;
     default:
         break;
@@ -296,6 +298,9 @@ void InputHooks::handle_raw(const XIRawEvent& event) {
     const auto detail = static_cast<unsigned>(event.detail);
     const auto time = static_cast<uint32_t>(event.time);
     const bool recording = recording_grab_->active();
+    holds_->note(event.sourceid, key, detail, press);
+    // A physical device's grabbed press is answered on that device, XTest input's on the master.
+    const bool physical = holds_->is_physical(event.sourceid);
     if (key) {
         // A grabbed press is heard again as the held event, which carries the answer.
         const bool held_again = press && !recording && passive_grabs_->holds_keycode(detail);
@@ -306,12 +311,16 @@ void InputHooks::handle_raw(const XIRawEvent& event) {
             deliver_key(event.sourceid, detail, press, false, time, worth_a_call);
         } else {
             note_key_state(detail, press);
-            attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::key, detail, time, now_ms());
+            if (!physical) {
+                attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::key, detail, time, now_ms());
+            }
         }
         return;
     }
     if (press && !recording && passive_grabs_->holds_button(detail)) {
-        attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::button, detail, time, now_ms());
+        if (!physical) {
+            attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::button, detail, time, now_ms());
+        }
         return;
     }
     deliver_button(claim_injected(event.sourceid, FakeEvent::Kind::button, detail, press), detail, press, time,
@@ -342,10 +351,17 @@ void InputHooks::deliver_key(int source, unsigned keycode, bool press, bool repe
     if (injected) {
         record.flags |= kKeyInjected;
     }
+    ask_keyboard_sink(record);
+}
+
+Verdict InputHooks::ask_keyboard_sink(const KeyboardRecord& record) {
     std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
-    if (keyboard_sink_) {
-        keyboard_sink_->on_keyboard(record);
-    }
+    return keyboard_sink_ ? keyboard_sink_->on_keyboard(record) : Verdict::pass;
+}
+
+Verdict InputHooks::ask_mouse_sink(const MouseRecord& record) {
+    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+    return mouse_sink_ ? mouse_sink_->on_mouse(record) : Verdict::pass;
 }
 
 void InputHooks::deliver_button(bool injected, unsigned button, bool press, uint32_t time, bool call_sink) {
@@ -359,10 +375,7 @@ void InputHooks::deliver_button(bool injected, unsigned button, bool press, uint
     if (injected) {
         record->flags |= kMouseInjected;
     }
-    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
-    if (mouse_sink_) {
-        mouse_sink_->on_mouse(*record);
-    }
+    ask_mouse_sink(*record);
 }
 
 void InputHooks::handle_recorded_button(const XButtonEvent& event) {
@@ -373,7 +386,18 @@ void InputHooks::handle_recorded_button(const XButtonEvent& event) {
 }
 
 void InputHooks::handle_held(const XIDeviceEvent& event) {
+    if (holds_->holding(event.deviceid)) {
+        handle_held_device(event);
+        return;
+    }
+    if (event.evtype == XI_Motion) {
+        return;
+    }
     const bool press = event.evtype == XI_KeyPress || event.evtype == XI_ButtonPress;
+    if (press && !recording_grab_->active() && holds_->is_physical(event.deviceid)) {
+        answer_physical_press(event);
+        return;
+    }
     if (recording_grab_->active()) {
         // The server sends the grabbing client no raw events of the devices it grabs, so the recording grab's
         // own events are what the sink hears; it is asynchronous and needs no answer.
@@ -410,10 +434,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
         if (injected) {
             record.flags |= kKeyInjected;
         }
-        std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
-        if (keyboard_sink_) {
-            verdict = keyboard_sink_->on_keyboard(record);
-        }
+        verdict = ask_keyboard_sink(record);
     } else {
         const bool injected =
             attribution_.held_press_is_injected(event.sourceid, FakeEvent::Kind::button, detail, time, now_ms());
@@ -421,14 +442,14 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
         if (record && injected) {
             record->flags |= kMouseInjected;
         }
-        std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
-        if (record && mouse_sink_) {
-            verdict = mouse_sink_->on_mouse(*record);
+        if (record) {
+            verdict = ask_mouse_sink(*record);
         }
     }
     if (verdict == Verdict::consume) {
-        // Giving the grab up at once lets input injected for this press reach the applications; the release then
-        // goes to them unpaired, which they ignore, and the sink still hears it raw. Ending the grab also thaws
+        // XTest input goes through the master device, whose grab would also take what we inject: giving it up
+        // at once lets input injected for this press reach the applications. The release then goes to them
+        // unpaired, which they ignore, and the sink still hears it raw. Ending the grab also thaws
         // the device, and what queued up behind the press goes where it would have gone without the grab (thawing
         // it first would hand that to this grab and so lose it).
         XIUngrabDevice(display_, event.deviceid, CurrentTime);
@@ -437,6 +458,62 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
         XIAllowEvents(display_, event.deviceid, XIReplayDevice, CurrentTime);
         XFlush(display_);
     }
+}
+
+void InputHooks::answer_physical_press(const XIDeviceEvent& event) {
+    const bool key = event.evtype == XI_KeyPress;
+    const auto detail = static_cast<unsigned>(event.detail);
+    const auto time = static_cast<uint32_t>(event.time);
+    // While another button of the device is down its window has the pointer, and the press is the window's, as
+    // it would be without our grab: holding the device now would keep that other button's release from it.
+    if (!key && holds_->other_button_down(event.deviceid, detail)) {
+        XIAllowEvents(display_, event.deviceid, XIReplayDevice, CurrentTime);
+        XFlush(display_);
+        return;
+    }
+    Verdict verdict = Verdict::pass;
+    if (key) {
+        verdict = ask_keyboard_sink(key_record_of_keycode(detail, true, held_modifiers(), time));
+    } else if (const auto record = mouse_record_of_button(detail, true, time)) {
+        verdict = ask_mouse_sink(*record);
+    }
+    if (verdict == Verdict::pass) {
+        XIAllowEvents(display_, event.deviceid, XIReplayDevice, CurrentTime);
+    } else if (holds_->can_hold()) {
+        // The device stays ours until the release, which no application sees then; our own injection goes
+        // through our XTest devices, which this grab does not hold, so it needs no wait for the answer.
+        XIAllowEvents(display_, event.deviceid, XIAsyncDevice, CurrentTime);
+        holds_->hold(event);
+    } else {
+        XIUngrabDevice(display_, event.deviceid, CurrentTime);
+    }
+    XFlush(display_);
+}
+
+void InputHooks::handle_held_device(const XIDeviceEvent& event) {
+    // The server sends no raw events of a device it gives to us alone; the sink hears its grab events instead.
+    const auto detail = static_cast<unsigned>(event.detail);
+    const auto time = static_cast<uint32_t>(event.time);
+    bool consumed = false;
+    switch (event.evtype) {
+    case XI_KeyPress:
+    case XI_KeyRelease: {
+        const bool press = event.evtype == XI_KeyPress;
+        const bool repeat = (event.flags & XIKeyRepeat) != 0;
+        const HeldModifiers held = repeat ? held_modifiers() : note_key_state(detail, press);
+        consumed = ask_keyboard_sink(key_record_of_keycode(detail, press, held, time)) == Verdict::consume;
+        break;
+    }
+    case XI_ButtonPress:
+    case XI_ButtonRelease:
+        if (const auto record = mouse_record_of_button(detail, event.evtype == XI_ButtonPress, time)) {
+            consumed = ask_mouse_sink(*record) == Verdict::consume;
+        }
+        break;
+    default:
+        break;
+    }
+    holds_->hand_on(event, consumed);
 }
 
 } // namespace quillet::platform::x11

@@ -2,10 +2,13 @@
 // The desktop's input as hook events. A thread with its own X connection hears every key and button through
 // XInput2 raw events and asks the server to hold back only what may be consumed: synchronous passive grabs on the
 // root window for the bound buttons and keys, or, while recording, an active grab of keyboard and pointer. A held
-// event is answered as soon as the sink has decided, so the desktop never waits on anything slower.
+// event is answered as soon as the sink has decided, so the desktop never waits on anything slower. A consumed
+// press of a physical device keeps that device ours until its release, so no application sees the release either;
+// XTest input (ours, and other programs') is held on the master device and let go of at once.
 
 #include "platform/platform.h"
 #include "platform/x11/active_window_follower.h"
+#include "platform/x11/device_holds.h"
 #include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
@@ -66,7 +69,7 @@ private:
         std::vector<uint32_t> codes;
     };
 
-    bool find_devices();
+    void follow_devices();
     void run();
     enum class Answer { applied, ended, timed_out };
     Answer request_and_wait();
@@ -75,6 +78,10 @@ private:
     void handle_generic(XGenericEventCookie& cookie);
     void handle_raw(const XIRawEvent& event);
     void handle_held(const XIDeviceEvent& event);
+    void answer_physical_press(const XIDeviceEvent& event);
+    void handle_held_device(const XIDeviceEvent& event);
+    Verdict ask_keyboard_sink(const KeyboardRecord& record);
+    Verdict ask_mouse_sink(const MouseRecord& record);
     HeldModifiers note_key_state(unsigned keycode, bool press);
     void deliver_key(int source, unsigned keycode, bool press, bool repeat, uint32_t time, bool call_sink);
     void deliver_button(bool injected, unsigned button, bool press, uint32_t time, bool call_sink);
@@ -112,6 +119,7 @@ private:
     bool raw_selected_ = false;
     std::unique_ptr<PassiveGrabs> passive_grabs_;
     std::unique_ptr<RecordingGrab> recording_grab_;
+    std::unique_ptr<DeviceHolds> holds_;
     InjectedAttribution attribution_{injected_};
     std::bitset<256> keys_down_;
 

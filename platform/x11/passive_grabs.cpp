@@ -6,6 +6,8 @@
 
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
+
 namespace quillet::platform::x11 {
 namespace {
 
@@ -17,11 +19,32 @@ std::vector<XIGrabModifiers> grab_modifiers_of(const std::vector<unsigned>& stat
     return modifiers;
 }
 
+const std::vector<unsigned> kAnyModifier = {static_cast<unsigned>(XIAnyModifier)};
+
 } // namespace
 
 void PassiveGrabs::update(const GrabTargets& targets, const std::vector<uint32_t>& codes) {
     update_kind(Kind::button, targets.buttons, codes);
     update_kind(Kind::keycode, targets.keycodes, codes);
+}
+
+void PassiveGrabs::set_devices(const std::vector<int>& pointers, const std::vector<int>& keyboards) {
+    const auto grab_new = [&](Kind kind, const std::vector<int>& had, const std::vector<int>& now) {
+        for (const int device : now) {
+            if (std::find(had.begin(), had.end(), device) != had.end()) {
+                continue;
+            }
+            for (const auto& [detail, held] : kind == Kind::button ? buttons_ : keycodes_) {
+                if (held.any_modifier || !held.granted.empty()) {
+                    grab_on(device, kind, detail, held.any_modifier ? kAnyModifier : held.granted);
+                }
+            }
+        }
+    };
+    grab_new(Kind::button, pointers_, pointers);
+    grab_new(Kind::keycode, keyboards_, keyboards);
+    pointers_ = pointers;
+    keyboards_ = keyboards;
 }
 
 void PassiveGrabs::update_kind(Kind kind, const std::set<unsigned>& wanted, const std::vector<uint32_t>& codes) {
@@ -38,7 +61,7 @@ void PassiveGrabs::update_kind(Kind kind, const std::set<unsigned>& wanted, cons
         const std::vector<unsigned> states = modifier_states_for(codes_grabbed_by(codes, kind == Kind::button, detail));
         const auto held = grabs.find(detail);
         if (held != grabs.end()) {
-            if (held->second.any_modifier || held->second.states == states) {
+            if (held->second.any_modifier || held->second.asked == states) {
                 continue;
             }
             ungrab(kind, detail, held->second);
@@ -47,36 +70,72 @@ void PassiveGrabs::update_kind(Kind kind, const std::set<unsigned>& wanted, cons
     }
 }
 
+std::vector<unsigned> PassiveGrabs::grab_on(int device, Kind kind, unsigned detail,
+                                            const std::vector<unsigned>& states) {
+    const bool button = kind == Kind::button;
+    const bool master = device == (button ? pointer_id_ : keyboard_id_);
+    std::vector<int> events =
+        button ? std::vector<int>{XI_ButtonPress, XI_ButtonRelease} : std::vector<int>{XI_KeyPress, XI_KeyRelease};
+    if (button && !master) {
+        // A physical pointer held between a press and its release moves the pointer through us.
+        events.push_back(XI_Motion);
+    }
+    XiEventMask mask(device, events);
+    std::vector<XIGrabModifiers> modifiers = grab_modifiers_of(states);
+    const int count = static_cast<int>(modifiers.size());
+    const int failed = button ? XIGrabButton(display_, device, static_cast<int>(detail), root_, None, XIGrabModeSync,
+                                             XIGrabModeAsync, False, &mask.mask, count, modifiers.data())
+                              : XIGrabKeycode(display_, device, static_cast<int>(detail), root_, XIGrabModeSync,
+                                              XIGrabModeAsync, False, &mask.mask, count, modifiers.data());
+    // The server lists the refused states first.
+    std::vector<unsigned> refused;
+    for (int i = 0; i < failed && i < count; ++i) {
+        refused.push_back(static_cast<unsigned>(modifiers[static_cast<std::size_t>(i)].modifiers));
+    }
+    return refused;
+}
+
 PassiveGrabs::Grab PassiveGrabs::grab(Kind kind, unsigned detail, const std::vector<unsigned>& states) {
     const bool button = kind == Kind::button;
-    const int device = button ? pointer_id_ : keyboard_id_;
-    XiEventMask events(device, button ? std::vector<int>{XI_ButtonPress, XI_ButtonRelease}
-                                      : std::vector<int>{XI_KeyPress, XI_KeyRelease});
-    const auto request = [&](std::vector<XIGrabModifiers> modifiers) {
-        const int count = static_cast<int>(modifiers.size());
-        return button ? XIGrabButton(display_, device, static_cast<int>(detail), root_, None, XIGrabModeSync,
-                                     XIGrabModeAsync, False, &events.mask, count, modifiers.data())
-                      : XIGrabKeycode(display_, device, static_cast<int>(detail), root_, XIGrabModeSync,
-                                      XIGrabModeAsync, False, &events.mask, count, modifiers.data());
-    };
-    if (request({{static_cast<int>(XIAnyModifier), 0}}) == 0) {
-        return Grab{};
+    const int master = button ? pointer_id_ : keyboard_id_;
+    Grab made;
+    made.asked = states;
+    if (grab_on(master, kind, detail, kAnyModifier).empty()) {
+        for (const int device : button ? pointers_ : keyboards_) {
+            grab_on(device, kind, detail, kAnyModifier);
+        }
+        return made;
     }
-    if (request(grab_modifiers_of(states)) != 0) {
+    made.any_modifier = false;
+    const std::vector<unsigned> refused = grab_on(master, kind, detail, states);
+    for (const unsigned state : states) {
+        if (std::find(refused.begin(), refused.end(), state) == refused.end()) {
+            made.granted.push_back(state);
+        }
+    }
+    if (!refused.empty()) {
         report_failure((button ? "button " : "key ") + std::to_string(detail));
     }
-    return Grab{false, states};
+    if (!made.granted.empty()) {
+        for (const int device : button ? pointers_ : keyboards_) {
+            grab_on(device, kind, detail, made.granted);
+        }
+    }
+    return made;
 }
 
 void PassiveGrabs::ungrab(Kind kind, unsigned detail, const Grab& grab) {
-    std::vector<XIGrabModifiers> modifiers = grab.any_modifier
-                                                 ? std::vector<XIGrabModifiers>{{static_cast<int>(XIAnyModifier), 0}}
-                                                 : grab_modifiers_of(grab.states);
+    std::vector<XIGrabModifiers> modifiers = grab_modifiers_of(grab.any_modifier ? kAnyModifier : grab.granted);
     const int count = static_cast<int>(modifiers.size());
-    if (kind == Kind::button) {
-        XIUngrabButton(display_, pointer_id_, static_cast<int>(detail), root_, count, modifiers.data());
-    } else {
-        XIUngrabKeycode(display_, keyboard_id_, static_cast<int>(detail), root_, count, modifiers.data());
+    const bool button = kind == Kind::button;
+    std::vector<int> devices = button ? pointers_ : keyboards_;
+    devices.push_back(button ? pointer_id_ : keyboard_id_);
+    for (const int device : devices) {
+        if (button) {
+            XIUngrabButton(display_, device, static_cast<int>(detail), root_, count, modifiers.data());
+        } else {
+            XIUngrabKeycode(display_, device, static_cast<int>(detail), root_, count, modifiers.data());
+        }
     }
 }
 

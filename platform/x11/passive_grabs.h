@@ -1,6 +1,7 @@
 #pragma once
 // The passive grabs on the root window that ask the server to hold back the bound buttons and keys, each press
-// frozen until it is answered.
+// frozen until it is answered. Each is made on the core master device, where our own XTest input and other
+// programs' arrives, and on every physical device, whose grab holds back that device alone.
 
 #include "platform/x11/input_translation.h"
 
@@ -22,19 +23,26 @@ public:
     // Grabs what `targets` names for the `codes` bound on it and lets go of the rest. A grab that had to ask per
     // modifier state is made again when the states its codes need change.
     void update(const GrabTargets& targets, const std::vector<uint32_t>& codes);
+    // The physical devices to grab on besides the masters; grabs are made on devices that come and forgotten
+    // for devices that went.
+    void set_devices(const std::vector<int>& pointers, const std::vector<int>& keyboards);
     bool holds_button(unsigned button) const { return buttons_.count(button) != 0; }
     bool holds_keycode(unsigned keycode) const { return keycodes_.count(keycode) != 0; }
 
 private:
-    // What one grab asked for: every modifier state, or only these.
+    // What one grab asked for, every modifier state or only some, and what the server granted on the master. A
+    // combination another program holds on the master is left to it on the physical devices too.
     struct Grab {
         bool any_modifier = true;
-        std::vector<unsigned> states;
+        std::vector<unsigned> asked;
+        std::vector<unsigned> granted;
     };
     enum class Kind { button, keycode };
 
     void update_kind(Kind kind, const std::set<unsigned>& wanted, const std::vector<uint32_t>& codes);
     Grab grab(Kind kind, unsigned detail, const std::vector<unsigned>& states);
+    // Returns the states the server refused.
+    std::vector<unsigned> grab_on(int device, Kind kind, unsigned detail, const std::vector<unsigned>& states);
     void ungrab(Kind kind, unsigned detail, const Grab& grab);
     void report_failure(const std::string& what);
 
@@ -42,6 +50,8 @@ private:
     const Window root_;
     const int pointer_id_;
     const int keyboard_id_;
+    std::vector<int> pointers_;
+    std::vector<int> keyboards_;
     std::map<unsigned, Grab> buttons_;
     std::map<unsigned, Grab> keycodes_;
     std::set<std::string> reported_failures_;

@@ -36,6 +36,7 @@ namespace {
 using test::command_output;
 using test::eventually;
 using test::LoggerClient;
+using test::PhysicalInput;
 using test::run_command;
 
 // Hears everything and withholds the real presses whose code is bound, as the engine does.
@@ -519,6 +520,118 @@ TEST_F(X11Backend, ASinkMayRemoveItsHooksFromInsideACall) {
     xdotool("key F12 b");
     EXPECT_TRUE(client_->wait_for_line("key press 56 "));
     EXPECT_FALSE(platform_.remove_keyboard_hook());
+}
+
+// Input from a device of its own, as from a real mouse and keyboard; the core pointer (where input we hand on
+// lands) and the device's own pointer both rest on the client.
+class X11BackendWithAPhysicalDevice : public X11Backend {
+protected:
+    void SetUp() override {
+        X11Backend::SetUp();
+        ASSERT_TRUE(device_.ready());
+        device_.point_at(client_->window(), 100, 100);
+    }
+    // Like settle(), but the client's lines stay for the test to read.
+    void settle_keeping_lines() {
+        xdotool("click 3");
+        ASSERT_TRUE(eventually([&] { return lines_starting("button release 3") > 0; }));
+    }
+    std::size_t lines_starting(const std::string& start) const {
+        const auto lines = client_->lines();
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
+    }
+
+    PhysicalInput device_;
+};
+
+TEST_F(X11BackendWithAPhysicalDevice, NoApplicationSeesAConsumedPressNorItsReleaseAndOurInputStillArrives) {
+    BindingSink sink({kXButton1});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({kXButton1});
+    client_->clear();
+    device_.button(8, true);
+    ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
+    // The macro's click while the button is still down.
+    InjectedInput click;
+    click.kind = InjectedInput::Kind::mouse;
+    click.flags = kMouseEventLeftDown;
+    platform_.inject(click);
+    click.flags = kMouseEventLeftUp;
+    platform_.inject(click);
+    EXPECT_TRUE(client_->wait_for_line("button release 1"));
+    device_.button(8, false);
+    settle_keeping_lines();
+    EXPECT_TRUE(eventually([&] {
+        const auto mice = sink.mice();
+        return std::any_of(mice.begin(), mice.end(),
+                           [](const MouseRecord& r) { return r.message == kWmXButtonUp && !is_injected(r); });
+    })) << "the sink hears the release";
+    EXPECT_EQ(lines_starting("button press 8"), 0u);
+    EXPECT_EQ(lines_starting("button release 8"), 0u);
+}
+
+TEST_F(X11BackendWithAPhysicalDevice, WhileItsConsumedButtonIsDownTheDeviceMovesThePointerAndClicks) {
+    BindingSink sink({kXButton1});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({kXButton1});
+    client_->clear();
+    const auto [x, y] = device_.pointer_position();
+    device_.button(8, true);
+    ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
+    device_.move_by(30, 20);
+    EXPECT_TRUE(eventually([&] { return device_.pointer_position() == std::make_pair(x + 30, y + 20); }))
+        << "the pointer follows the held device";
+    device_.click(1);
+    EXPECT_TRUE(client_->wait_for_line("button release 1")) << "a click while the bound button is down";
+    device_.button(8, false);
+    device_.click(1);
+    ASSERT_TRUE(eventually([&] { return lines_starting("button release 1") == 2; })) << "and one after it";
+    EXPECT_EQ(lines_starting("button press 1"), 2u);
+    EXPECT_EQ(lines_starting("button press 8") + lines_starting("button release 8"), 0u);
+    const auto mice = sink.mice();
+    EXPECT_EQ(std::count_if(mice.begin(), mice.end(),
+                            [](const MouseRecord& r) { return r.message == kWmLButtonUp && !is_injected(r); }),
+              2)
+        << "the sink hears both clicks as real, and the one handed on not again";
+}
+
+TEST_F(X11BackendWithAPhysicalDevice, KeysTypedWhileABoundKeyIsDownReachTheWindowAndNoneStaysDown) {
+    constexpr unsigned kA = 38, kB = 56, kC = 54;
+    BindingSink sink({0x1E});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({0x1E});
+    client_->clear();
+    device_.key(kB, true);
+    ASSERT_TRUE(client_->wait_for_line("key press 56 "));
+    device_.key(kA, true);
+    ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
+    device_.key(kB, false);
+    device_.key(kC, true);
+    device_.key(kC, false);
+    device_.key(kA, false);
+    EXPECT_TRUE(client_->wait_for_line("key release 54 "));
+    EXPECT_TRUE(client_->wait_for_line("key release 56 ")) << "B went down before the hold and up in it";
+    settle_keeping_lines();
+    EXPECT_EQ(lines_starting("key press 38 ") + lines_starting("key release 38 "), 0u);
+    EXPECT_EQ(lines_starting("key press 54 "), 1u);
+    EXPECT_TRUE(sink.heard_key(kWmKeyUp, 0x41)) << "the sink hears the bound key's release";
+}
+
+TEST_F(X11BackendWithAPhysicalDevice, ABoundButtonPressedWhileAnotherOfTheDeviceIsDownPassesAndIsNotActedOn) {
+    BindingSink sink({kXButton1});
+    const auto hooked = hook(sink);
+    platform_.set_bound_codes({kXButton1});
+    client_->clear();
+    device_.button(1, true);
+    ASSERT_TRUE(client_->wait_for_line("button press 1"));
+    device_.click(8);
+    device_.button(1, false);
+    ASSERT_TRUE(client_->wait_for_line("button release 1"));
+    EXPECT_TRUE(client_->wait_for_line("button release 8"));
+    EXPECT_TRUE(sink.consumed().empty());
+    device_.click(8);
+    EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 1; })) << "alone it is withheld again";
 }
 
 // Stays in its first call until it is let go, as a sink stuck on something would, and counts the calls that come

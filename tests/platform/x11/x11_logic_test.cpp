@@ -1,5 +1,6 @@
 // The X11 backend's mappings, checked without a server.
 
+#include "platform/x11/device_hold.h"
 #include "platform/x11/grab_variants.h"
 #include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
@@ -289,6 +290,46 @@ TEST(X11GrabVariants, EachNeededStateAlsoWithTheLocks) {
     EXPECT_EQ(modifier_states_for({0x1E, ctrl_a, shift_alt_a, ctrl_a}), sorted);
     EXPECT_EQ(codes_grabbed_by({0x1E, kMiddleButton, ctrl_a, 0x30}, false, 38), (std::vector<uint32_t>{0x1E, ctrl_a}));
     EXPECT_EQ(codes_grabbed_by({0x1E, kMiddleButton}, true, 2), (std::vector<uint32_t>{kMiddleButton}));
+}
+
+using Fakes = std::vector<FakeEvent>;
+constexpr auto kButton = FakeEvent::Kind::button;
+constexpr auto kKey = FakeEvent::Kind::key;
+
+TEST(X11DeviceHold, APointerHandsOnWhatItDoesBesideTheHeldButtonUntilItsButtonsAreUp) {
+    DeviceHold hold = DeviceHold::pointer(8, 100, 100);
+    EXPECT_EQ(hold.on_button(1, true, false), (Fakes{{kButton, 1, true}})) << "a left click while held";
+    EXPECT_EQ(hold.on_button(9, true, true), Fakes{}) << "another bound button, consumed";
+    EXPECT_FALSE(hold.on_motion(100, 100));
+    const auto moved = hold.on_motion(103.5, 98);
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->dx, 3.5);
+    EXPECT_DOUBLE_EQ(moved->dy, -2);
+    EXPECT_EQ(hold.on_button(8, false, false), Fakes{}) << "the held button's release is ours";
+    EXPECT_FALSE(hold.over()) << "the server holds the device while any of its buttons is down";
+    EXPECT_EQ(hold.on_button(9, false, false), Fakes{});
+    EXPECT_EQ(hold.on_button(1, false, false), (Fakes{{kButton, 1, false}}));
+    EXPECT_TRUE(hold.over());
+    EXPECT_EQ(hold.on_button(1, true, false), Fakes{}) << "nothing is handed on after the hold";
+    EXPECT_FALSE(hold.on_motion(120, 120));
+}
+
+TEST(X11DeviceHold, AKeyboardHandsOnOtherKeysAndLetsGoOfKeysDownBeforeTheHold) {
+    constexpr unsigned kCtrl = 37, kA = 38, kB = 56, kF5 = 71;
+    std::bitset<256> before;
+    before.set(kCtrl);
+    before.set(kA);
+    DeviceHold hold = DeviceHold::keyboard(kA, before);
+    EXPECT_EQ(hold.on_key(kA, true, true), Fakes{}) << "the held key's repeat";
+    EXPECT_EQ(hold.on_key(kB, true, false), (Fakes{{kKey, kB, true}}));
+    EXPECT_EQ(hold.on_key(kF5, true, true), Fakes{});
+    EXPECT_EQ(hold.on_key(kCtrl, false, false), (Fakes{{kKey, kCtrl, true}, {kKey, kCtrl, false}}))
+        << "Ctrl went down before the hold: pressed and let go by our device";
+    EXPECT_EQ(hold.on_key(kF5, false, false), Fakes{});
+    EXPECT_EQ(hold.on_key(kB, false, false), (Fakes{{kKey, kB, false}}));
+    EXPECT_FALSE(hold.over());
+    EXPECT_EQ(hold.on_key(kA, false, false), Fakes{});
+    EXPECT_TRUE(hold.over());
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "tests/platform/x11/x_session.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -141,6 +145,92 @@ void LoggerClient::activate() const {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+}
+
+namespace {
+
+constexpr char kMasterName[] = "quillet test";
+
+int device_named(Display* display, const std::string& name) {
+    int count = 0;
+    int id = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (name == devices[i].name) {
+            id = devices[i].deviceid;
+        }
+    }
+    XIFreeDeviceInfo(devices);
+    return id;
+}
+
+} // namespace
+
+PhysicalInput::PhysicalInput() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) {
+        return;
+    }
+    XIAddMasterInfo add{XIAddMaster, const_cast<char*>(kMasterName), True, True};
+    XIChangeHierarchy(display_, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&add), 1);
+    XSync(display_, False);
+    pointer_ = device_named(display_, std::string(kMasterName) + " pointer");
+    keyboard_ = device_named(display_, std::string(kMasterName) + " keyboard");
+    // XTest requests of this connection go through the new master's own XTest devices.
+    XISetClientPointer(display_, None, pointer_);
+    XSync(display_, False);
+}
+
+PhysicalInput::~PhysicalInput() {
+    if (!display_) {
+        return;
+    }
+    if (pointer_ != 0) {
+        XIRemoveMasterInfo remove{XIRemoveMaster, pointer_, XIFloating, 0, 0};
+        XIChangeHierarchy(display_, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&remove), 1);
+    }
+    XCloseDisplay(display_);
+}
+
+void PhysicalInput::point_at(unsigned long window, int x, int y) {
+    XIWarpPointer(display_, pointer_, None, window, 0, 0, 0, 0, x, y);
+    XISetFocus(display_, keyboard_, window, CurrentTime);
+    XSync(display_, False);
+}
+
+void PhysicalInput::button(unsigned button, bool press) {
+    XTestFakeButtonEvent(display_, button, press, CurrentTime);
+    XSync(display_, False);
+}
+
+void PhysicalInput::click(unsigned button) {
+    this->button(button, true);
+    this->button(button, false);
+}
+
+void PhysicalInput::key(unsigned keycode, bool press) {
+    XTestFakeKeyEvent(display_, keycode, press, CurrentTime);
+    XSync(display_, False);
+}
+
+void PhysicalInput::move_by(int dx, int dy) {
+    XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
+    XSync(display_, False);
+}
+
+std::pair<double, double> PhysicalInput::pointer_position() const {
+    Window root = None;
+    Window child = None;
+    double x = 0;
+    double y = 0;
+    double window_x = 0;
+    double window_y = 0;
+    XIButtonState buttons{};
+    XIModifierState modifiers{};
+    XIGroupState group{};
+    XIQueryPointer(display_, pointer_, DefaultRootWindow(display_), &root, &child, &x, &y, &window_x, &window_y,
+                   &buttons, &modifiers, &group);
+    free(buttons.mask);
+    return {x, y};
 }
 
 } // namespace quillet::test

@@ -9,7 +9,11 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <utility>
 #include <vector>
+
+// Xlib's connection, named without Xlib's macros.
+struct _XDisplay;
 
 namespace quillet::test {
 
@@ -53,6 +57,32 @@ private:
     mutable std::condition_variable changed_;
     std::vector<std::string> lines_;
     std::thread reader_;
+};
+
+// Input from devices of their own, as from a physical mouse and keyboard: a second master device whose XTest
+// devices the backend takes for physical ones (our own injection goes through the core master's). Its pointer and
+// keyboard focus are separate from the core ones and are put where a test needs them. Removed again at the end.
+class PhysicalInput {
+public:
+    PhysicalInput();
+    ~PhysicalInput();
+    PhysicalInput(const PhysicalInput&) = delete;
+    PhysicalInput& operator=(const PhysicalInput&) = delete;
+
+    bool ready() const { return display_ != nullptr && pointer_ != 0; }
+    // Puts its pointer at (x, y) of a window and its keyboard focus on that window.
+    void point_at(unsigned long window, int x, int y);
+    void button(unsigned button, bool press);
+    void click(unsigned button);
+    void key(unsigned keycode, bool press);
+    void move_by(int dx, int dy);
+    // Where its pointer is on the screen.
+    std::pair<double, double> pointer_position() const;
+
+private:
+    _XDisplay* display_ = nullptr;
+    int pointer_ = 0;
+    int keyboard_ = 0;
 };
 
 } // namespace quillet::test

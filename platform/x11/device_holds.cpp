@@ -1,0 +1,108 @@
+#include "platform/x11/device_holds.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+
+namespace quillet::platform::x11 {
+namespace {
+
+uint64_t steady_ms() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+} // namespace
+
+DeviceHolds::DeviceHolds(Display* display, InjectedLog& injected) : display_(display), injected_(injected) {
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    has_xtest_ = XTestQueryExtension(display_, &event_base, &error_base, &major, &minor);
+}
+
+void DeviceHolds::set_devices(const InputDevices& devices) {
+    master_of_ = devices.master_of;
+    for (auto it = holds_.begin(); it != holds_.end();) {
+        it = master_of_.count(it->first) ? std::next(it) : holds_.erase(it);
+    }
+}
+
+void DeviceHolds::note(int device, bool key, unsigned detail, bool press) {
+    if (!is_physical(device)) {
+        return;
+    }
+    if (key && detail < 256) {
+        keys_down_[device].set(detail, press);
+    } else if (!key && detail < 32) {
+        buttons_down_[device].set(detail, press);
+    }
+}
+
+bool DeviceHolds::other_button_down(int device, unsigned button) const {
+    const auto found = buttons_down_.find(device);
+    if (found == buttons_down_.end()) {
+        return false;
+    }
+    std::bitset<32> others = found->second;
+    if (button < others.size()) {
+        others.reset(button);
+    }
+    return others.any();
+}
+
+void DeviceHolds::hold(const XIDeviceEvent& press) {
+    const auto detail = static_cast<unsigned>(press.detail);
+    const bool key = press.evtype == XI_KeyPress;
+    note(press.deviceid, key, detail, true);
+    holds_.insert_or_assign(press.deviceid, key ? DeviceHold::keyboard(detail, keys_down_[press.deviceid])
+                                                : DeviceHold::pointer(detail, press.root_x, press.root_y));
+}
+
+void DeviceHolds::hand_on(const XIDeviceEvent& event, bool consumed) {
+    const auto found = holds_.find(event.deviceid);
+    if (found == holds_.end()) {
+        return;
+    }
+    DeviceHold& hold = found->second;
+    const auto detail = static_cast<unsigned>(event.detail);
+    switch (event.evtype) {
+    case XI_Motion:
+        if (const auto move = hold.on_motion(event.root_x, event.root_y)) {
+            XIWarpPointer(display_, master_of_[event.deviceid], None, None, 0, 0, 0, 0, move->dx, move->dy);
+        }
+        break;
+    case XI_ButtonPress:
+    case XI_ButtonRelease:
+        note(event.deviceid, false, detail, event.evtype == XI_ButtonPress);
+        send(hold.on_button(detail, event.evtype == XI_ButtonPress, consumed));
+        break;
+    case XI_KeyPress:
+    case XI_KeyRelease:
+        note(event.deviceid, true, detail, event.evtype == XI_KeyPress);
+        send(hold.on_key(detail, event.evtype == XI_KeyPress, consumed));
+        break;
+    default:
+        break;
+    }
+    if (hold.over()) {
+        holds_.erase(found);
+    }
+    XFlush(display_);
+}
+
+void DeviceHolds::send(const std::vector<FakeEvent>& events) {
+    for (const FakeEvent& event : events) {
+        // Heard back raw from our XTest device, it is ours and no second press for the sink.
+        injected_.note(event, steady_ms());
+        if (event.kind == FakeEvent::Kind::key) {
+            XTestFakeKeyEvent(display_, event.detail, event.press, CurrentTime);
+        } else {
+            XTestFakeButtonEvent(display_, event.detail, event.press, CurrentTime);
+        }
+    }
+}
+
+} // namespace quillet::platform::x11
