@@ -187,11 +187,13 @@ void EvdevHooks::run() {
             return;
         }
         const bool timed_out = count == 0 && timeout > 0;
-        // Devices are read one after the other, and one read late may hold a frame older than what the others
-        // gave: they are read again until none has more, then all their frames are answered in time order.
+        // Devices are read one after the other. When more than one frame came, input went on while they were
+        // read, and a device read early may have had another frame since that is older than what a later one gave:
+        // they are read again until that stops, then all their frames are answered in time order. A lone frame is
+        // answered at once.
         std::vector<uint64_t> gone;
         for (int round = 0; count > 0; ++round) {
-            bool frames_read = false;
+            const std::size_t frames_before = read_frames_.size();
             for (int i = 0; i < count; ++i) {
                 const uint64_t id = ready[i].data.u64;
                 if (id == kWakeId) {
@@ -203,15 +205,13 @@ void EvdevHooks::run() {
                     handle_folder_change();
                 } else if (id == kLightsId) {
                     handle_lights();
-                } else {
-                    frames_read = true;
-                    if (!read_device(id)) {
-                        gone.push_back(id);
-                    }
+                } else if (!read_device(id)) {
+                    gone.push_back(id);
                 }
             }
             // A device that never pauses must not hold back the answers to the others for ever.
-            count = frames_read && round < kMaxReadRounds ? epoll_wait(epoll_, ready, 16, 0) : 0;
+            const bool kept_coming = read_frames_.size() > frames_before + 1;
+            count = kept_coming && round < kMaxReadRounds ? epoll_wait(epoll_, ready, 16, 0) : 0;
         }
         handle_read_frames();
         for (const uint64_t id : gone) {
