@@ -433,10 +433,10 @@ void EvdevHooks::handle_frame(Device& device, const std::vector<InputEvent>& fra
     }
     const DeviceTraits traits =
         device.input->capabilities().traits(device.grabbed && time_us >= device.grabbed_since_us);
-    const std::vector<InputEvent> out = filter_.filter(frame, traits, wheel_hold(), device.down, *this, ms_of(time_us));
-    if (!out.empty()) {
+    filter_.filter(frame, traits, wheel_hold(), device.down, *this, ms_of(time_us), forwarded_);
+    if (!forwarded_.empty()) {
         if (VirtualDevice* output = output_ready_.load()) {
-            output->write(out);
+            output->write(forwarded_);
         }
     }
 }

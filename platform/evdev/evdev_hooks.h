@@ -132,6 +132,7 @@ private:
     std::map<uint64_t, Device> devices_;
     std::vector<ReadFrame> read_frames_;
     FrameFilter filter_;
+    std::vector<InputEvent> forwarded_;
 
     std::mutex reported_mutex_;
     std::set<std::string> reported_;

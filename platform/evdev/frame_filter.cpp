@@ -43,12 +43,13 @@ x11::HeldModifiers FrameFilter::note_key(uint16_t code, int32_t value) {
     return held;
 }
 
-std::vector<InputEvent> FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits,
-                                            const WheelHold& hold, KeySet& device_keys, FrameAnswers& answers,
-                                            uint32_t time) {
-    // What goes on of each event: its value, or nothing.
-    std::vector<bool> kept(frame.size(), true);
-    std::vector<int32_t> values(frame.size());
+void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits, const WheelHold& hold,
+                         KeySet& device_keys, FrameAnswers& answers, uint32_t time, std::vector<InputEvent>& out) {
+    out.clear();
+    kept_.assign(frame.size(), true);
+    values_.resize(frame.size());
+    std::vector<bool>& kept = kept_;
+    std::vector<int32_t>& values = values_;
     bool movement_asked = false;
     bool movement_kept = true;
     std::size_t scan_index = frame.size();
@@ -99,9 +100,8 @@ std::vector<InputEvent> FrameFilter::filter(const std::vector<InputEvent>& frame
         kept[i] = movement_kept;
     }
 
-    std::vector<InputEvent> out;
     if (!traits.grabbed) {
-        return out;
+        return;
     }
     for (std::size_t i = 0; i < frame.size(); ++i) {
         const InputEvent& event = frame[i];
@@ -138,7 +138,6 @@ std::vector<InputEvent> FrameFilter::filter(const std::vector<InputEvent>& frame
     if (!out.empty()) {
         out.push_back({EV_SYN, SYN_REPORT, 0});
     }
-    return out;
 }
 
 } // namespace quillet::platform::evdev

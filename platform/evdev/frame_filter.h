@@ -46,10 +46,10 @@ public:
 class FrameFilter {
 public:
     // Offers the frame's keys, buttons, wheel notches and movement to `answers` in the order they happened, keeps
-    // `device_keys` (the keys and buttons the device holds) up to date, and returns the events that go on, closed
-    // by SYN_REPORT; empty when nothing does.
-    std::vector<InputEvent> filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits,
-                                   const WheelHold& hold, KeySet& device_keys, FrameAnswers& answers, uint32_t time);
+    // `device_keys` (the keys and buttons the device holds) up to date, and puts into `out` the events that go on,
+    // closed by SYN_REPORT; nothing when none does.
+    void filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits, const WheelHold& hold,
+                KeySet& device_keys, FrameAnswers& answers, uint32_t time, std::vector<InputEvent>& out);
 
     // The modifier keys held on any keyboard, for the kind of key message.
     x11::HeldModifiers held_modifiers() const;
@@ -59,6 +59,9 @@ private:
 
     // Keys held on all devices together.
     KeySet keys_down_;
+    // What goes on of each event of the frame: whether, and with which value. Kept from frame to frame.
+    std::vector<bool> kept_;
+    std::vector<int32_t> values_;
 };
 
 } // namespace quillet::platform::evdev

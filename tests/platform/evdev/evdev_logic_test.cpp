@@ -17,6 +17,14 @@
 namespace quillet::platform::evdev {
 namespace {
 
+// What goes on of one frame.
+std::vector<InputEvent> filtered(FrameFilter& filter, const std::vector<InputEvent>& frame, const DeviceTraits& traits,
+                                 const WheelHold& hold, KeySet& down, FrameAnswers& answers) {
+    std::vector<InputEvent> out;
+    filter.filter(frame, traits, hold, down, answers, 0, out);
+    return out;
+}
+
 // The codes a sequence of kernel key events forms, as the engine and the recorder form them.
 std::vector<uint32_t> codes_of_keys(const std::vector<std::pair<uint16_t, int32_t>>& keys) {
     FrameFilter filter;
@@ -36,7 +44,7 @@ std::vector<uint32_t> codes_of_keys(const std::vector<std::pair<uint16_t, int32_
         Verdict on_mouse(const MouseRecord&) override { return Verdict::pass; }
     } collect(modifiers, codes);
     for (const auto& [code, value] : keys) {
-        filter.filter({{EV_KEY, code, value}}, DeviceTraits{true}, WheelHold{}, down, collect, 0);
+        filtered(filter, {{EV_KEY, code, value}}, DeviceTraits{true}, WheelHold{}, down, collect);
     }
     return codes;
 }
@@ -313,7 +321,7 @@ TEST(EvdevFrameFilter, PassesWhatIsNotConsumedUnchangedAndInOrder) {
         KeySet down;
         ScriptedAnswers answers;
         answers.consumed_codes = c.consumed;
-        EXPECT_EQ(filter.filter(c.frame, c.traits, c.hold, down, answers, 0), c.out);
+        EXPECT_EQ(filtered(filter, c.frame, c.traits, c.hold, down, answers), c.out);
     }
 }
 
@@ -326,8 +334,8 @@ TEST(EvdevFrameFilter, WhatPassesOfATurnGoesOnAsTheSmallerTurn) {
     } answers;
     FrameFilter filter;
     KeySet down;
-    EXPECT_EQ(filter.filter({{EV_REL, REL_WHEEL_HI_RES, 360}, {EV_REL, REL_WHEEL, 3}}, kHighResolutionMouse,
-                            kHoldForward, down, answers, 0),
+    EXPECT_EQ(filtered(filter, {{EV_REL, REL_WHEEL_HI_RES, 360}, {EV_REL, REL_WHEEL, 3}}, kHighResolutionMouse,
+                       kHoldForward, down, answers),
               (std::vector<InputEvent>{{EV_REL, REL_WHEEL_HI_RES, 240}, {EV_REL, REL_WHEEL, 2}, kSyn}));
     EXPECT_EQ(answers.notches, 3);
 }
@@ -338,7 +346,7 @@ TEST(EvdevFrameFilter, MovementIsAskedOnceAFrameAndCanBeHeldStill) {
     ScriptedAnswers answers;
     answers.consume_movement = true;
     EXPECT_TRUE(
-        filter.filter({{EV_REL, REL_X, 4}, {EV_REL, REL_Y, 2}}, kHighResolutionMouse, {}, down, answers, 0).empty());
+        filtered(filter, {{EV_REL, REL_X, 4}, {EV_REL, REL_Y, 2}}, kHighResolutionMouse, {}, down, answers).empty());
     EXPECT_EQ(answers.asked, (std::vector<uint32_t>{kWmMouseMove}));
 }
 
@@ -349,7 +357,7 @@ TEST(EvdevFrameFilter, KeyboardsNotGrabbedOfferOnlyTheirModifiers) {
     const DeviceTraits listened{};
     for (const InputEvent& event : std::vector<InputEvent>{
              {EV_KEY, KEY_LEFTSHIFT, 1}, {EV_KEY, KEY_LEFTSHIFT, 2}, {EV_KEY, KEY_A, 1}, {EV_KEY, KEY_LEFTSHIFT, 0}}) {
-        EXPECT_TRUE(filter.filter({event}, listened, {}, down, answers, 0).empty());
+        EXPECT_TRUE(filtered(filter, {event}, listened, {}, down, answers).empty());
     }
     EXPECT_EQ(answers.asked, (std::vector<uint32_t>{0xA0, 0xA0})) << "Shift down and up, no repeat, no A";
     EXPECT_TRUE(down[KEY_A]);
@@ -361,9 +369,9 @@ TEST(EvdevFrameFilter, AltHeldOnAnyKeyboardMakesSystemKeys) {
     KeySet keyboard;
     KeySet other_keyboard;
     ScriptedAnswers answers;
-    filter.filter({{EV_KEY, KEY_RIGHTALT, 1}}, DeviceTraits{}, {}, keyboard, answers, 0);
-    filter.filter({{EV_KEY, KEY_G, 1}}, DeviceTraits{true}, {}, other_keyboard, answers, 0);
-    filter.filter({{EV_KEY, KEY_G, 0}}, DeviceTraits{true}, {}, other_keyboard, answers, 0);
+    filtered(filter, {{EV_KEY, KEY_RIGHTALT, 1}}, DeviceTraits{}, {}, keyboard, answers);
+    filtered(filter, {{EV_KEY, KEY_G, 1}}, DeviceTraits{true}, {}, other_keyboard, answers);
+    filtered(filter, {{EV_KEY, KEY_G, 0}}, DeviceTraits{true}, {}, other_keyboard, answers);
     EXPECT_EQ(answers.asked.back(), 0x22 | kRightAltBit | kSysKeyUpBit);
 }
 
