@@ -5,6 +5,7 @@
 // 90th and the 99th percentile of each, and their ratio.
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
 
+#include "bench/platform/engine_library.h"
 #include "shared/action_codes.h"
 #include "shared/macro_codes.h"
 #include "tests/platform/evdev/test_devices.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -110,13 +110,10 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[2], "--presses") == 0) {
         presses = std::atoi(argv[3]);
     }
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        std::fprintf(stderr, "%s\n", dlerror());
+    const quillet::bench::EngineLibrary engine_library(argv[1]);
+    if (!engine_library.loaded()) {
         return 1;
     }
-    const auto start = reinterpret_cast<int32_t (*)(profile_node*)>(dlsym(library, "start_engine"));
-    const auto stop = reinterpret_cast<void (*)()>(dlsym(library, "stop_engine"));
 
     // The bare path's mouse has no middle button, so the engine leaves it alone.
     TestDevice bare_in("bench bare mouse", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
@@ -127,7 +124,7 @@ int main(int argc, char** argv) {
     quillet::test::EngineBlock block;
     constexpr uint32_t kScanK = 0x25;
     block.bind_macro(block.add_profile(u"", true), quillet::kMiddleButton, {kScanK, kScanK | quillet::kKeyUpBit});
-    if (start == nullptr || stop == nullptr || start(block.first()) == 0) {
+    if (engine_library.start(block.first()) == 0) {
         std::fprintf(stderr, "the engine did not start\n");
         return 1;
     }
@@ -151,7 +148,7 @@ int main(int argc, char** argv) {
         bare.push_back(b);
         engine.push_back(e);
     }
-    stop();
+    engine_library.stop();
     print_row("bare forward (read, write)", bare);
     print_row("engine (press to macro key)", engine);
     std::printf("ratio engine / bare: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(bare, 0.5),

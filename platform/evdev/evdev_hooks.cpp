@@ -101,13 +101,7 @@ bool EvdevHooks::install(Kind kind, InputSink& sink, HookScope scope) {
     }
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
-        if (kind == Kind::keyboard) {
-            wanted_.keyboard = &sink;
-            wanted_.keyboard_scope = scope;
-        } else {
-            wanted_.mouse = &sink;
-            wanted_.mouse_scope = scope;
-        }
+        wanted_.install(kind, sink, scope);
     }
     request_and_wait();
     return true;
@@ -120,9 +114,7 @@ bool EvdevHooks::remove(Kind kind) {
     bool was_installed = false;
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
-        InputSink*& sink = kind == Kind::keyboard ? wanted_.keyboard : wanted_.mouse;
-        was_installed = sink != nullptr;
-        sink = nullptr;
+        was_installed = wanted_.remove(kind);
     }
     request_and_wait();
     return was_installed;

@@ -11,6 +11,7 @@
 #include "platform/evdev/frame_filter.h"
 #include "platform/evdev/input_device.h"
 #include "platform/evdev/virtual_device.h"
+#include "platform/hook_requests.h"
 #include "platform/platform.h"
 
 #include <atomic>
@@ -28,7 +29,7 @@ namespace quillet::platform::evdev {
 
 class EvdevHooks : private FrameAnswers {
 public:
-    enum class Kind { keyboard, mouse };
+    using Kind = HookKind;
 
     EvdevHooks();
     ~EvdevHooks() override;
@@ -46,13 +47,7 @@ public:
     void inject(const std::vector<InputEvent>& events);
 
 private:
-    struct Wanted {
-        InputSink* keyboard = nullptr;
-        HookScope keyboard_scope = HookScope::bound_codes;
-        InputSink* mouse = nullptr;
-        HookScope mouse_scope = HookScope::bound_codes;
-        std::vector<uint32_t> codes;
-    };
+    using Wanted = HookRequests;
     struct Device {
         std::string name;
         std::unique_ptr<InputDevice> input;

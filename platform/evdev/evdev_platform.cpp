@@ -2,12 +2,12 @@
 
 #include "platform/evdev/evdev_translation.h"
 #include "platform/evdev/input_device.h"
+#include "platform/steady_clock.h"
 #include "platform/wayland/wl_copy.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
 #include "shared/utf_text.h"
 
-#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,15 +111,10 @@ bool EvdevPlatform::set_clipboard_text(const std::u16string& text) {
     return x11_session_ && x11_session_->set_clipboard_text(text);
 }
 
-uint64_t EvdevPlatform::now_ms() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint64_t EvdevPlatform::now_ms() { return steady_now_ms(); }
 
 bool EvdevPlatform::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
-    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
-    std::unique_lock<std::mutex> lock(wake.mutex());
-    return wake.cv().wait_until(lock, deadline, [&] { return wake.signalled_locked(); });
+    return wait_on_steady_clock(deadline_ms, wake);
 }
 
 // The kernel's timers are already as fine as a macro needs.

@@ -83,13 +83,7 @@ bool InputHooks::install(Kind kind, InputSink& sink, HookScope scope) {
     }
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
-        if (kind == Kind::keyboard) {
-            wanted_.keyboard = &sink;
-            wanted_.keyboard_scope = scope;
-        } else {
-            wanted_.mouse = &sink;
-            wanted_.mouse_scope = scope;
-        }
+        wanted_.install(kind, sink, scope);
     }
     if (request_and_wait() == Answer::applied) {
         return true;
@@ -105,9 +99,7 @@ bool InputHooks::remove(Kind kind) {
     bool was_installed = false;
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
-        InputSink*& sink = kind == Kind::keyboard ? wanted_.keyboard : wanted_.mouse;
-        was_installed = sink != nullptr;
-        sink = nullptr;
+        was_installed = wanted_.remove(kind);
     }
     if (request_and_wait() != Answer::timed_out) {
         return was_installed;

@@ -6,6 +6,7 @@
 // press of a physical device keeps that device ours until its release, so no application sees the release either;
 // XTest input (ours, and other programs') is held on the master device and let go of at once.
 
+#include "platform/hook_requests.h"
 #include "platform/platform.h"
 #include "platform/x11/active_window_follower.h"
 #include "platform/x11/device_holds.h"
@@ -31,7 +32,7 @@ namespace quillet::platform::x11 {
 
 class InputHooks {
 public:
-    enum class Kind { keyboard, mouse };
+    using Kind = HookKind;
 
     // Connects to `display_name` (the default display when null); without a display or XInput 2.2 nothing can be
     // installed and all input passes. When the display is lost later, the thread ends, nothing more is installed
@@ -61,13 +62,7 @@ public:
     }
 
 private:
-    struct Wanted {
-        InputSink* keyboard = nullptr;
-        HookScope keyboard_scope = HookScope::bound_codes;
-        InputSink* mouse = nullptr;
-        HookScope mouse_scope = HookScope::bound_codes;
-        std::vector<uint32_t> codes;
-    };
+    using Wanted = HookRequests;
 
     void follow_devices();
     void run();

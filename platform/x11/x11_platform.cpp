@@ -1,5 +1,6 @@
 #include "platform/x11/x11_platform.h"
 
+#include "platform/steady_clock.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/foreground_query.h"
 #include "platform/x11/input_hooks.h"
@@ -10,19 +11,11 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
-
 namespace quillet::platform::x11 {
 namespace {
 
 constexpr std::intptr_t kKeyboardHookHandle = 1;
 constexpr std::intptr_t kMouseHookHandle = 2;
-
-uint64_t steady_ms() {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
 
 // The side-less Shift, Ctrl and Alt are held when either of their keys is.
 std::vector<uint32_t> keys_of_vk(uint32_t vk) {
@@ -148,7 +141,7 @@ void X11Platform::inject(const InjectedInput& input) {
     }
     std::lock_guard<std::mutex> lock(output_mutex_);
     for (const FakeEvent& event : events) {
-        injected_.note(event, steady_ms());
+        injected_.note(event, steady_now_ms());
         if (event.kind == FakeEvent::Kind::key) {
             XTestFakeKeyEvent(output_->get(), event.detail, event.press, CurrentTime);
         } else {
@@ -170,13 +163,9 @@ bool X11Platform::set_clipboard_text(const std::u16string& text) {
     return clipboard_->offer(text);
 }
 
-uint64_t X11Platform::now_ms() { return steady_ms(); }
+uint64_t X11Platform::now_ms() { return steady_now_ms(); }
 
-bool X11Platform::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
-    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
-    std::unique_lock<std::mutex> lock(wake.mutex());
-    return wake.cv().wait_until(lock, deadline, [&] { return wake.signalled_locked(); });
-}
+bool X11Platform::wait_until(uint64_t deadline_ms, WakeSignal& wake) { return wait_on_steady_clock(deadline_ms, wake); }
 
 // The kernel's timers are already as fine as a macro needs.
 void X11Platform::begin_precise_timing() {}

@@ -2,6 +2,7 @@
 // left button and waits a minute. Writes one byte to standard output once started, then waits to be killed.
 
 #include "shared/macro_codes.h"
+#include "tests/library_exports.h"
 #include "tests/platform/x11/engine_block.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    const auto start = reinterpret_cast<int32_t (*)(profile_node*)>(dlsym(library, "start_engine"));
+    const auto start = quillet::test::resolve<quillet::test::StartEngine>(library, "start_engine");
     quillet::test::EngineBlock block;
     binding_node* binding = block.bind_macro(block.add_profile(u"", true), quillet::kMiddleButton,
                                              {quillet::kLeftButton, 0, quillet::kLeftButton | quillet::kKeyUpBit});

@@ -4,6 +4,7 @@
 // choose this one by themselves.
 
 #include "shared/macro_codes.h"
+#include "tests/library_exports.h"
 #include "tests/platform/evdev/test_devices.h"
 #include "tests/platform/x11/engine_block.h"
 
@@ -27,21 +28,10 @@
 namespace quillet::test {
 namespace {
 
-using StartEngine = int32_t (*)(profile_node*);
-using StopEngine = void (*)();
-using RecordCallback = void (*)(int32_t code, std::intptr_t user_value);
-using SetHook = std::intptr_t (*)(int32_t with_delays, RecordCallback callback, std::intptr_t user_value);
-using RemoveHook = int32_t (*)();
-
 constexpr const char* kVirtualDevice = "quillet virtual input";
 constexpr uint32_t kKeyK = 0x25;
 constexpr uint32_t kKeyA = 0x1E;
 constexpr uint32_t kKeyF5 = 0x3F;
-
-template <typename Function>
-Function resolve(void* library, const char* name) {
-    return reinterpret_cast<Function>(dlsym(library, name));
-}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,7 @@
 #include "platform/evdev/frame_filter.h"
 #include "shared/event_forming.h"
 #include "shared/macro_codes.h"
+#include "tests/platform/injected_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -109,21 +110,8 @@ TEST(EvdevKeys, ButtonsAndNotchesFormTheMouseCodes) {
     }
 }
 
-InjectedInput key_input(uint16_t vk, uint16_t scan, uint32_t flags) {
-    InjectedInput input;
-    input.vk = vk;
-    input.scan = scan;
-    input.flags = flags;
-    return input;
-}
-
-InjectedInput mouse_input(uint32_t flags, int32_t data = 0) {
-    InjectedInput input;
-    input.kind = InjectedInput::Kind::mouse;
-    input.flags = flags;
-    input.mouse_data = data;
-    return input;
-}
+using platform::test::key_input;
+using platform::test::mouse_input;
 
 constexpr InputEvent kSyn{EV_SYN, SYN_REPORT, 0};
 

@@ -2,6 +2,7 @@
 // profiles following the foreground executable, paste, and recording, as an application sees them.
 
 #include "shared/macro_codes.h"
+#include "tests/library_exports.h"
 #include "tests/platform/x11/engine_block.h"
 #include "tests/platform/x11/x_session.h"
 
@@ -28,21 +29,8 @@
 namespace quillet::test {
 namespace {
 
-using StartEngine = int32_t (*)(profile_node*);
-using StopEngine = void (*)();
-using RecordCallback = void (*)(int32_t code, std::intptr_t user_value);
-using SetHook = std::intptr_t (*)(int32_t with_delays, RecordCallback callback, std::intptr_t user_value);
-using RemoveHook = int32_t (*)();
-using GetRun = int32_t (*)();
-using SetRun = int32_t (*)(const char*);
-
 constexpr uint32_t kKeyK = 0x25; // keycode 45
 constexpr uint32_t kKeyC = 0x2E; // keycode 54
-
-template <typename Function>
-Function resolve(void* library, const char* name) {
-    return reinterpret_cast<Function>(dlsym(library, name));
-}
 
 void xdotool(const std::string& arguments) { ASSERT_EQ(run_command("xdotool " + arguments), 0) << arguments; }
 

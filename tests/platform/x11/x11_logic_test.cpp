@@ -9,6 +9,7 @@
 #include "shared/event_forming.h"
 #include "shared/macro_codes.h"
 #include "shared/utf_text.h"
+#include "tests/platform/injected_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -164,21 +165,8 @@ TEST(X11Translation, BoundCodesNameWhatToGrab) {
     EXPECT_EQ(grab_targets_of({}), GrabTargets{});
 }
 
-InjectedInput key_input(uint16_t vk, uint16_t scan, uint32_t flags) {
-    InjectedInput input;
-    input.vk = vk;
-    input.scan = scan;
-    input.flags = flags;
-    return input;
-}
-
-InjectedInput mouse_input(uint32_t flags, int32_t data = 0) {
-    InjectedInput input;
-    input.kind = InjectedInput::Kind::mouse;
-    input.flags = flags;
-    input.mouse_data = data;
-    return input;
-}
+using platform::test::key_input;
+using platform::test::mouse_input;
 
 TEST(X11Translation, InjectedRecordsBecomeXTestCalls) {
     using K = FakeEvent::Kind;

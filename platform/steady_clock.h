@@ -1,0 +1,24 @@
+#pragma once
+// The monotonic millisecond clock of the backends' now_ms, and their wait on it that a wake signal ends early.
+
+#include "platform/platform.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+namespace quillet::platform {
+
+inline uint64_t steady_now_ms() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Waits until `deadline_ms` of steady_now_ms(); true when `wake` ended the wait first.
+inline bool wait_on_steady_clock(uint64_t deadline_ms, WakeSignal& wake) {
+    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
+    std::unique_lock<std::mutex> lock(wake.mutex());
+    return wake.cv().wait_until(lock, deadline, [&] { return wake.signalled_locked(); });
+}
+
+} // namespace quillet::platform
