@@ -192,8 +192,7 @@ void Tavo::show_startup_failure() {
         read_settings_with_defaults();
         load_translation(language);
     }
-    Action message(this, tr("quillet cannot start"), startup_failure_text(), 0);
-    message.exec();
+    tell(tr("quillet cannot start"), startup_failure_text());
 }
 
 void Tavo::load_translation(const QString& code) {
@@ -213,10 +212,17 @@ void Tavo::load_translation(const QString& code) {
     }
 }
 
-void Tavo::show_store_failure() {
-    Action message(this, tr("Not saved"), tr("The change could not be written to the database."), 0);
+void Tavo::tell(const QString& title, const QString& text) {
+    Action message(this, title, text, 0);
     message.exec();
 }
+
+bool Tavo::ask(const QString& title, const QString& text) {
+    Action question(this, title, text, 1);
+    return question.exec() == 1;
+}
+
+void Tavo::show_store_failure() { tell(tr("Not saved"), tr("The change could not be written to the database.")); }
 
 void Tavo::set_blur(qreal radius) { blur->setBlurRadius(radius); }
 

@@ -139,6 +139,9 @@ private:
     void restore_from_tray();
     void show_from_tray();
     void free_block();
+    // The program's message box, shown without blur: a message with its one "OK", or a question answered "Yes".
+    void tell(const QString& title, const QString& text);
+    bool ask(const QString& title, const QString& text);
     // A write the user asked for did not reach the database: the program's message says so, and the caller shows
     // what is stored.
     void show_store_failure();

@@ -4,7 +4,6 @@
 #include "app/store/macro_data_store.h"
 #include "app/store/macro_store.h"
 #include "app/store/table_names.h"
-#include "app/ui/action.h"
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
 #include "app/ui/script.h"
@@ -114,8 +113,7 @@ void Tavo::on_button_add_macro() {
         return;
     }
     if (macros.name_taken(dialog.name)) {
-        Action message(this, tr("Ignore add operation"), tr("Macro name exists!"), 0);
-        message.exec();
+        tell(tr("Ignore add operation"), tr("Macro name exists!"));
         return;
     }
     const int id = quillet::store::add_macro(db, dialog.name);
@@ -131,9 +129,7 @@ void Tavo::on_button_del_macro() {
         return;
     }
     const quillet::store::MacroRow macro = macros.at(row);
-    Action question(this, tr("Confirm action!"),
-                    tr("Delete macro ") + QStringLiteral("'") + macro.name + QStringLiteral("' ?"), 1);
-    if (question.exec() != 1) {
+    if (!ask(tr("Confirm action!"), tr("Delete macro ") + QStringLiteral("'") + macro.name + QStringLiteral("' ?"))) {
         return;
     }
     if (!quillet::store::delete_macro(db, macro.id, macro.data)) {
@@ -156,8 +152,7 @@ void Tavo::on_button_rec_macro() {
     recording_failed = false;
 
     if (ui->list_macros_data->count() > 0) {
-        Action question(this, tr("Confirm action!"), tr("Replace existing data ?"), 1);
-        if (question.exec() != 1) {
+        if (!ask(tr("Confirm action!"), tr("Replace existing data ?"))) {
             return;
         }
         set_macro_script(row, QString());
@@ -193,8 +188,7 @@ void Tavo::on_button_script_macro() {
     macro_table = macro.data;
 
     if (ui->list_macros_data->count() > 0 && macro.script.isEmpty()) {
-        Action question(this, tr("Confirm action!"), tr("Replace existing data ?"), 1);
-        if (question.exec() != 1) {
+        if (!ask(tr("Confirm action!"), tr("Replace existing data ?"))) {
             return;
         }
         set_macro_script(row, QString());

@@ -1,6 +1,5 @@
 // Profiles: the profile selector's rows, choosing a profile, and adding, editing and deleting one.
 #include "app/store/profile_store.h"
-#include "app/ui/action.h"
 #include "app/ui/combo_widgets.h"
 #include "app/ui/profile.h"
 #include "app/ui/profile_roles.h"
@@ -75,8 +74,7 @@ void Tavo::on_button_add_profile() {
     }
     if (profiles.name_taken(dialog.name)) {
         put_selector_back();
-        Action message(this, tr("Ignore add operation"), tr("Profile name exists!"), 0);
-        message.exec();
+        tell(tr("Ignore add operation"), tr("Profile name exists!"));
         return;
     }
     const int id = quillet::store::add_profile(db, dialog.name, dialog.exe);
@@ -101,8 +99,7 @@ void Tavo::on_edit_profile(int idx) {
             }
             fill_profiles(profiles.shown_id());
         } else {
-            Action message(this, tr("Ignore edit operation"), tr("Profile name exists!"), 0);
-            message.exec();
+            tell(tr("Ignore edit operation"), tr("Profile name exists!"));
         }
     }
     put_selector_back();
@@ -114,9 +111,8 @@ void Tavo::on_button_del_profile() {
         return;
     }
     const quillet::store::ProfileRow profile = profiles.at(row);
-    Action confirm(this, tr("Confirm action!"),
-                   tr("Delete profile ") + QStringLiteral("'") + profile.name + QStringLiteral("' ?"), 1);
-    if (confirm.exec() != 1) {
+    if (!ask(tr("Confirm action!"),
+             tr("Delete profile ") + QStringLiteral("'") + profile.name + QStringLiteral("' ?"))) {
         put_selector_back();
         return;
     }

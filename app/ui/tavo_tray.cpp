@@ -1,5 +1,4 @@
 #include "app/builder/engine_config_builder.h"
-#include "app/ui/action.h"
 #include "app/ui/tavo.h"
 
 #include <QAction>
@@ -84,9 +83,7 @@ void Tavo::on_min() {
     if (!built) {
         // Better the buttons keep their own job than do something other than what the user set.
         show_from_tray();
-        Action message(this, tr("Engine not started"),
-                       tr("The configuration could not be read; the buttons keep their normal job."), 0);
-        message.exec();
+        tell(tr("Engine not started"), tr("The configuration could not be read; the buttons keep their normal job."));
         return;
     }
     start_engine(current_block);

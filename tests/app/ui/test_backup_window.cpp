@@ -185,10 +185,7 @@ TEST_F(BackupWindow, BackupNeverOverwritesAndAddsTheExtension) {
     EXPECT_TRUE(QFileInfo::exists(outside_file("plain.tavo")));
     EXPECT_FALSE(QFileInfo::exists(outside_file("plain")));
 
-    QFile taken(outside_file("taken.tavo"));
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.write("someone else's file");
-    taken.close();
+    make_file(outside_file("taken.tavo"), "someone else's file");
     const SeenMessage message = backup_to(outside_file("taken.tavo"));
     EXPECT_EQ(message.title, "Backup complete");
     EXPECT_EQ(message.text, "Backup result:error");
@@ -284,13 +281,8 @@ TEST_F(BackupWindow, ASecondRestoreReplacesTheSafetyCopy) {
 }
 
 TEST_F(BackupWindow, FilesThatAreNoDatabaseAreRefusedAndNothingIsLost) {
-    QFile empty(outside_file("empty.tavo"));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    QFile garbage(outside_file("garbage.tavo"));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray("not a database, only words. ").repeated(500));
-    garbage.close();
+    make_file(outside_file("empty.tavo"));
+    make_file(outside_file("garbage.tavo"), QByteArray("not a database, only words. ").repeated(500));
     // Root reads any file whatever its mode, so a folder stands for a file that cannot be read.
     ASSERT_TRUE(QDir().mkpath(outside_file("folder.tavo")));
 

@@ -147,9 +147,8 @@ TEST_F(BindingsWindow, RunApplicationStoresTheFullChosenPath) {
     two_profiles();
     QTemporaryDir programs;
     ASSERT_TRUE(programs.isValid());
-    QFile program(programs.filePath(QStringLiteral("It's tool.exe")));
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.close();
+    const QString program = programs.filePath(QStringLiteral("It's tool.exe"));
+    make_file(program);
 
     click_marker(2);
     QString caption;
@@ -171,7 +170,7 @@ TEST_F(BindingsWindow, RunApplicationStoresTheFullChosenPath) {
 #endif
     EXPECT_EQ(blur, 5.0);
     EXPECT_EQ(blur_radius(), 0.0);
-    EXPECT_EQ(keymap(), QStringList{QStringLiteral("2|524|6|NULL|%1|NULL").arg(program.fileName())});
+    EXPECT_EQ(keymap(), QStringList{QStringLiteral("2|524|6|NULL|%1|NULL").arg(program)});
     EXPECT_FALSE(panel_open());
     EXPECT_EQ(sheet(2), bound_marker_style() + marker_shape_suffix(524));
 }
@@ -181,9 +180,7 @@ TEST_F(BindingsWindow, TheProgramChooserOpensInTheBoundProgramsFolderElseInUsrBi
     QTemporaryDir programs;
     ASSERT_TRUE(programs.isValid());
     const QString bound = programs.filePath(QStringLiteral("tool"));
-    QFile program(bound);
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.close();
+    make_file(bound);
     two_profiles({QStringLiteral("INSERT INTO keymap_1 VALUES(1, 519, 6, NULL, '%1', NULL)").arg(bound),
                   QStringLiteral("INSERT INTO keymap_1 VALUES(2, 524, 7, NULL, '%1', NULL)").arg(programs.path())});
     struct Case {

@@ -13,12 +13,6 @@
 
 namespace {
 
-void send_mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
-                const QPoint& global) {
-    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 struct DragCase {
     const char* dialog;
     std::function<std::unique_ptr<QDialog>()> make;

@@ -47,12 +47,6 @@ protected:
     }
 };
 
-void send_mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
-                const QPoint& global) {
-    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 TEST_F(MainWindow, StartsOnTheHomePageWithItsLabelUnderlined) {
     EXPECT_EQ(form.tab_page_holder->currentIndex(), 0);
     EXPECT_EQ(form.label_page1->styleSheet(), QStringLiteral("font: 14px;\nborder-bottom: 2px solid white;"));

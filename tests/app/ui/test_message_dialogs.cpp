@@ -184,12 +184,6 @@ TEST(DialogFrame, PaintsADarkPanelWithATealOutline) {
     EXPECT_NEAR(panel.blue(), 64, 2);
 }
 
-void send_mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
-                const QPoint& global) {
-    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 struct DragCase {
     const char* handle;
     Qt::MouseButton button;

@@ -188,9 +188,7 @@ TEST(ProfileDialogTest, ExecutableChooserKeepsOnlyTheFileName) {
     const QStringList files = {QStringLiteral("run.exe"), QStringLiteral("C:\\Apps\\x.exe")};
     const QStringList expected = {QStringLiteral("run.exe"), QStringLiteral("x.exe")};
     for (int i = 0; i < files.size(); ++i) {
-        QFile file(dir.filePath(files[i]));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
+        make_file(dir.filePath(files[i]));
 
         Profile dialog(nullptr);
         dialog.show();
@@ -222,9 +220,7 @@ TEST(ProfileDialogTest, ExecutableChooserKeepsOnlyTheFileName) {
 TEST(ProfileDialogTest, TheChooserOpensInTheFolderTheFieldNamesElseInUsrBin) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile tool(dir.filePath(QStringLiteral("tool")));
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.close();
+    make_file(dir.filePath(QStringLiteral("tool")));
     struct Case {
         QString field;
         QString folder;

@@ -122,11 +122,7 @@ protected:
     QString path(const QString& relative) const { return folder.filePath(relative); }
     QString database_file() const { return path(QStringLiteral("config/db.sqlite")); }
 
-    void write_file(const QString& relative, const QByteArray& content) {
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative.toStdString();
-        file.write(content);
-    }
+    void write_file(const QString& relative, const QByteArray& content) { make_file(path(relative), content); }
 
     QByteArray read_file(const QString& relative) const {
         QFile file(path(relative));
