@@ -150,7 +150,9 @@ void EvdevHooks::request_and_wait() {
     }
     wake();
     std::unique_lock<std::mutex> lock(wanted_mutex_);
-    applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; });
+    if (!applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; })) {
+        log_line(LogLevel::warning, "the input thread did not take the new hooks or bound codes in time");
+    }
 }
 
 void EvdevHooks::wake() {

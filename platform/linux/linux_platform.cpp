@@ -9,7 +9,7 @@
 namespace quillet::platform {
 namespace {
 
-bool set(const char* variable) {
+bool is_set(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
@@ -22,8 +22,8 @@ std::unique_ptr<Platform> make_platform() {
     if (const char* forced = std::getenv("QUILLET_INPUT_BACKEND")) {
         facts.forced = forced;
     }
-    facts.x_display = set("DISPLAY");
-    facts.wayland = set("WAYLAND_DISPLAY");
+    facts.x_display = is_set("DISPLAY");
+    facts.wayland = is_set("WAYLAND_DISPLAY");
     facts.evdev_usable = facts.forced != "x11" && evdev::evdev_usable();
     const BackendChoice choice = choose_input_backend(facts);
     log_line(choice.level, "%s", choice.reason.c_str());
