@@ -24,8 +24,7 @@
 #include "shared/macro_codes.h"
 #include "shared/utf_text.h"
 #include "tests/platform/x11/engine_block.h"
-
-#include <X11/extensions/XInput2.h>
+#include "tests/platform/x11/x_session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -105,37 +104,6 @@ void measure(const Case& c, Figures& f, XObserver& observer) {
     }
 }
 
-int device_named(Display* display, const std::string& name) {
-    int count = 0;
-    int id = 0;
-    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
-    for (int i = 0; i < count; ++i) {
-        if (name == devices[i].name) {
-            id = devices[i].deviceid;
-        }
-    }
-    XIFreeDeviceInfo(devices);
-    return id;
-}
-
-// Makes the presser's XTest input come from a master device of its own, whose pointer rests on `window` and whose
-// keyboard types into it; gives that master's id, 0 when the server made none.
-int drive_as_a_device(Display* presser, Window window) {
-    XIAddMasterInfo add{XIAddMaster, const_cast<char*>("latency driver"), True, True};
-    XIChangeHierarchy(presser, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&add), 1);
-    XSync(presser, False);
-    const int pointer = device_named(presser, "latency driver pointer");
-    const int keyboard = device_named(presser, "latency driver keyboard");
-    if (pointer == 0 || keyboard == 0) {
-        return 0;
-    }
-    XISetClientPointer(presser, None, pointer);
-    XIWarpPointer(presser, pointer, None, window, 0, 0, 0, 0, 150, 100);
-    XISetFocus(presser, keyboard, window, CurrentTime);
-    XSync(presser, False);
-    return pointer;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,10 +151,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     observer.point_at(observer.window());
-    const int driver_device = as_device ? drive_as_a_device(presser, observer.window()) : 0;
-    if (as_device && driver_device == 0) {
-        std::fprintf(stderr, "the X server made no master device for the driver\n");
-        return 1;
+    std::optional<quillet::test::PhysicalInput> device;
+    if (as_device) {
+        device.emplace();
+        if (!device->ready()) {
+            std::fprintf(stderr, "the X server made no master device for the driver\n");
+            return 1;
+        }
+        device->point_at(observer.window(), 150, 100);
+        XCloseDisplay(presser);
+        presser = device->display();
     }
     // The engine chooses its profile and grabs the buttons on its own threads (and on a new device).
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -266,10 +240,8 @@ int main(int argc, char** argv) {
     std::printf("  the engine adds (median): key %.3f ms, button %.3f ms; program start %.2fx a bare fork + exec, "
                 "%.2fx one with setsid\n",
                 added(1, 0), added(3, 2), times(6, 4), times(6, 5));
-    if (driver_device != 0) {
-        XIRemoveMasterInfo remove{XIRemoveMaster, driver_device, XIFloating, 0, 0};
-        XIChangeHierarchy(presser, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&remove), 1);
+    if (!device) {
+        XCloseDisplay(presser);
     }
-    XCloseDisplay(presser);
     return lost == 0 ? 0 : 1;
 }

@@ -101,6 +101,20 @@ void xdotool(const std::string& arguments) { ASSERT_EQ(run_command("xdotool " + 
 
 std::string pointer_location() { return command_output("xdotool getmouselocation --shell | head -n2"); }
 
+// The first master device of a kind (XIMasterPointer or XIMasterKeyboard).
+int first_master(Display* display, int use) {
+    int count = 0;
+    int id = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllMasterDevices, &count);
+    for (int i = 0; i < count && id == 0; ++i) {
+        if (devices[i].use == use) {
+            id = devices[i].deviceid;
+        }
+    }
+    XIFreeDeviceInfo(devices);
+    return id;
+}
+
 class X11Backend : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -291,17 +305,8 @@ TEST_F(X11Backend, AButtonAnotherProgramHoldsIsReportedOnceAndPasses) {
     XISetMask(bits, XI_ButtonPress);
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XIGrabModifiers any{static_cast<int>(XIAnyModifier), 0};
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(other, XIAllMasterDevices, &count);
-    int pointer = 0;
-    for (int i = 0; i < count; ++i) {
-        if (devices[i].use == XIMasterPointer && pointer == 0) {
-            pointer = devices[i].deviceid;
-        }
-    }
-    XIFreeDeviceInfo(devices);
-    ASSERT_EQ(XIGrabButton(other, pointer, 2, DefaultRootWindow(other), 0, XIGrabModeAsync, XIGrabModeAsync, False,
-                           &mask, 1, &any),
+    ASSERT_EQ(XIGrabButton(other, first_master(other, XIMasterPointer), 2, DefaultRootWindow(other), 0, XIGrabModeAsync,
+                           XIGrabModeAsync, False, &mask, 1, &any),
               0);
     XSync(other, False);
     BindingSink sink({kMiddleButton, kXButton1});
@@ -326,18 +331,9 @@ TEST_F(X11Backend, ACombinationNewlyBoundOnAKeyAnotherProgramGrabsInPartIsWithhe
     XISetMask(bits, XI_KeyPress);
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XIGrabModifiers alt{Mod1Mask, 0};
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(other, XIAllMasterDevices, &count);
-    int keyboard = 0;
-    for (int i = 0; i < count; ++i) {
-        if (devices[i].use == XIMasterKeyboard && keyboard == 0) {
-            keyboard = devices[i].deviceid;
-        }
-    }
-    XIFreeDeviceInfo(devices);
     constexpr int kKeycodeA = 38;
-    ASSERT_EQ(XIGrabKeycode(other, keyboard, kKeycodeA, DefaultRootWindow(other), XIGrabModeAsync, XIGrabModeAsync,
-                            False, &mask, 1, &alt),
+    ASSERT_EQ(XIGrabKeycode(other, first_master(other, XIMasterKeyboard), kKeycodeA, DefaultRootWindow(other),
+                            XIGrabModeAsync, XIGrabModeAsync, False, &mask, 1, &alt),
               0);
     XSync(other, False);
     const uint32_t ctrl_a = 0x1E | kLeftCtrlBit;

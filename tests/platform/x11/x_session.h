@@ -70,6 +70,8 @@ public:
     PhysicalInput& operator=(const PhysicalInput&) = delete;
 
     bool ready() const { return display_ != nullptr && pointer_ != 0; }
+    // Its connection: XTest input sent over it comes from this device.
+    _XDisplay* display() const { return display_; }
     // Puts its pointer at (x, y) of a window and its keyboard focus on that window.
     void point_at(unsigned long window, int x, int y);
     void button(unsigned button, bool press);
