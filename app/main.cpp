@@ -11,6 +11,9 @@
 int main(int argc, char* argv[]) {
     RasterOnlyStart raster_only;
     QApplication app(argc, argv);
+    // The Windows styles frame the focused push button with a dotted line, which the flat look has no room for;
+    // Linux draws none under the program's style sheets.
+    app.setStyleSheet(QStringLiteral("QPushButton { outline: none; }"));
     // The guard belongs to the config folder: two copies on one configuration must not run, any others may.
     const quillet::store::ProgramFolders folders = quillet::store::choose_folders(
         quillet::store::read_folder_facts(running_program_folder()), quillet::store::kThisDesktop);

@@ -10,3 +10,13 @@ function(quillet_program_target target)
         set_target_properties(${target} PROPERTIES PREFIX "")
     endif()
 endfunction()
+
+# The compiler's runtime linked into a mingw-built binary, so it runs where no mingw DLL is at hand: the two libraries
+# (whatever program loads them) and the test programs run under Wine from the build folder. The Qt program itself
+# shares the runtime DLLs with Qt, which needs them anyway: two C++ runtimes in one process do not mix.
+set(QUILLET_MINGW_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+function(quillet_static_mingw_runtime target)
+    if(MINGW)
+        target_link_options(${target} PRIVATE ${QUILLET_MINGW_STATIC_RUNTIME})
+    endif()
+endfunction()

@@ -1,6 +1,9 @@
 // Draws every picture the program compiles in, in one dark-teal look, and writes the resource list for them:
 // make_images OUTPUT_DIR  ->  OUTPUT_DIR/*.png and OUTPUT_DIR/pictures.qrc (prefix /bg/img).
 // make_images --icons OUTPUT_DIR  ->  the program's logo as desktop icons, OUTPUT_DIR/hicolor/NxN/apps/quillet.png.
+// make_images --windows-icon FILE.ico  ->  the program's logo as the icon of quillet.exe.
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -382,6 +385,64 @@ int make_icons(const QString& dir) {
     return 0;
 }
 
+// The logo at the sizes Windows shows a program's icon at, each drawn on its own: Qt's ICO writer stores a single
+// image, which Windows would scale. The small ones are 32-bit bitmaps, which every reader takes; 256 pixels is
+// stored as PNG, as Windows does itself.
+int make_windows_icon(const QString& path) {
+    const std::vector<int> sizes{16, 24, 32, 48, 256};
+    std::vector<QByteArray> entries;
+    for (const int size : sizes) {
+        const Picture icon{QStringLiteral("quillet"), {size, size}, [](QPainter& p, const QSize& s) {
+                               draw_logo(p, QRectF(0, 0, s.width(), s.height()));
+                           }};
+        const QImage image = drawn(icon).convertToFormat(QImage::Format_ARGB32);
+        QByteArray data;
+        if (size == 256) {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        } else {
+            QDataStream out(&data, QIODevice::WriteOnly);
+            out.setByteOrder(QDataStream::LittleEndian);
+            // BITMAPINFOHEADER: the height counts the colour rows and the transparency mask's rows.
+            out << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(32) << quint32(0)
+                << quint32(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+            for (int y = size - 1; y >= 0; --y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < size; ++x) {
+                    out << quint8(qBlue(row[x])) << quint8(qGreen(row[x])) << quint8(qRed(row[x]))
+                        << quint8(qAlpha(row[x]));
+                }
+            }
+            // The mask stays clear: the alpha channel says what is transparent. Its rows are padded to 4 bytes.
+            data.append(QByteArray(((size + 31) / 32) * 4 * size, '\0'));
+        }
+        entries.push_back(data);
+    }
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(sizes.size());
+    quint32 offset = 6 + 16 * quint32(sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        // A width or height of 0 stands for 256.
+        const quint8 side = quint8(sizes[i] % 256);
+        out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(entries[i].size())
+            << offset;
+        offset += quint32(entries[i].size());
+    }
+    for (const QByteArray& entry : entries) {
+        out.writeRawData(entry.constData(), entry.size());
+    }
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(file) != file.size()) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -389,8 +450,12 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && QByteArray(argv[1]) == "--icons") {
         return make_icons(QString::fromLocal8Bit(argv[2]));
     }
+    if (argc == 3 && QByteArray(argv[1]) == "--windows-icon") {
+        return make_windows_icon(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc != 2) {
-        QTextStream(stderr) << "usage: make_images OUTPUT_DIR | make_images --icons OUTPUT_DIR\n";
+        QTextStream(stderr)
+            << "usage: make_images OUTPUT_DIR | make_images --icons OUTPUT_DIR | make_images --windows-icon FILE.ico\n";
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

@@ -1,6 +1,7 @@
 // The application the tests type and click into: one window that covers the test desktop and writes every key
 // and mouse button message it receives to a log file, one line each, so a driver script can tell what reached it.
-// It ends when a file named like its log plus ".quit" appears.
+// On Ctrl+V it also writes what it would paste: "paste " and the clipboard's text. It ends when a file named like
+// its log plus ".quit" appears.
 //
 // Usage: quillet_app.exe LOG
 
@@ -33,10 +34,34 @@ void log_key(const char* what, LPARAM lparam, WPARAM vk) {
     std::fflush(g_log);
 }
 
+// The clipboard's text as UTF-8; the program that just filled it may still hold it open for a moment.
+std::string clipboard_text(HWND window) {
+    for (int attempt = 0; attempt < 50 && !OpenClipboard(window); ++attempt) {
+        Sleep(10);
+    }
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+            if (size > 1) {
+                text.resize(size - 1);
+                WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+            }
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
         log_key("keydown", lparam, wparam);
+        if (wparam == 'V' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+            std::fprintf(g_log, "paste %s\n", clipboard_text(window).c_str());
+            std::fflush(g_log);
+        }
         return 0;
     case WM_KEYUP:
         log_key("keyup", lparam, wparam);

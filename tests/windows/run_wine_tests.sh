@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the cross-built engine.dll and hooklet.dll under Wine: the backend's own tests, then real X input from
-# xdotool into an application window of another Wine process, checked against what that window logged.
+# xdotool into an application window of another Wine process, checked against what that window logged; then the
+# program itself where it was built (program_runs.sh).
 # Usage: tests/windows/run_wine_tests.sh BUILD_DIR (a mingw build with the tests built)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -296,6 +297,11 @@ end_recorder r2.log
 expect_codes "with Left Alt held from the start, Alt+F is a system key" r2.log 00100021 02100021 00000000
 
 close_app a.log
+
+if [ -f "$build/program/quillet.exe" ]; then
+    echo "-- the program, quillet.exe"
+    bash "$here/program_runs.sh" "$build" || failed=1
+fi
 if [ $failed -ne 0 ]; then
     echo "Wine tests FAILED"
     exit 1

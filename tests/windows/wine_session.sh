@@ -26,9 +26,12 @@ wine_session_start() {
         fi
         timeout 60 wineserver -w || true
     fi
-    # Every Wine window lives on one virtual desktop, so the whole X screen is Wine's and sees all input.
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d quillet /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v quillet /d 1024x768 /f >/dev/null 2>&1
+    # Every Wine window lives on one virtual desktop, so the whole X screen is Wine's and sees all input. Text is
+    # smoothed as Windows does by default (Wine does not). This Wine reads no fonts of its own (fonts-wine) unless
+    # they sit in the prefix; Marlett among them draws the caption buttons. Its Tahoma clone, which Windows' dialog
+    # font stands for, draws bold Cyrillic broken, so the dialog font is DejaVu Sans here, as on the Linux desktop.
+    wine regedit /S "Z:$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine_desktop.reg" >/dev/null 2>&1
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     # A persistent server, warmed up once, or test runs hang on the server holding their output pipe.
     wineserver -p
     if ! timeout 120 wine cmd /c exit >"$WINE_SESSION_TMP/warmup.log" 2>&1; then

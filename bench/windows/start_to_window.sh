@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Start to shown window: from launching the program to its main window on the screen, for quillet.exe under Wine
+# and, given a Linux build, for quillet on an X server of its own; the same number of runs each, the start-up hint
+# already seen. The first Wine run also loads Wine's own DLLs and is shown apart.
+# Usage: bench/windows/start_to_window.sh MINGW_BUILD [LINUX_BUILD] [RUNS]   (default 10 runs)
+set -euo pipefail
+mingw=$(cd "$1" && pwd)
+linux=${2:+$(cd "$2" && pwd)}
+runs=${3:-10}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+if [ ! -f "$mingw/program/quillet.exe" ]; then
+    echo "start_to_window: no quillet.exe in $mingw/program"
+    exit 0
+fi
+
+work=$(mktemp -d)
+xvfb=
+finish() {
+    [ -n "${WINEPREFIX:-}" ] && wine taskkill /f /im quillet.exe >/dev/null 2>&1
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wine_session_stop
+    rm -rf "$work"
+}
+source "$root/tests/windows/wine_session.sh"
+trap finish EXIT
+wine_session_start "$mingw" || exit 0
+
+now_us() { date +%s%6N; }
+# summary NAME MILLISECONDS...: median, fastest and slowest.
+summary() {
+    local name=$1
+    shift
+    printf '%s\n' "$@" | sort -n | awk -v name="$name" '
+        { v[NR] = $1 }
+        END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+              printf "  %-22s median %6.0f ms   fastest %6.0f ms   slowest %6.0f ms   (%d runs)\n", name, m, v[1], v[NR], NR }'
+}
+
+program="$WINEPREFIX/drive_c/start_to_window"
+rm -rf "$program"
+cp -r "$mingw/program" "$program"
+printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"
+wine_times=()
+for run in $(seq $((runs + 1))); do
+    started=$(now_us)
+    (cd "$program" && exec wine quillet.exe >/dev/null 2>&1) &
+    shown=$(wine "$mingw/wine_program/quillet_desktop.exe" wait "Velkor Software" 60) || {
+        echo "start_to_window: the window did not show under Wine"
+        exit 1
+    }
+    ms=$(((shown - started) / 1000))
+    if [ "$run" = 1 ]; then first=$ms; else wine_times+=("$ms"); fi
+    wine taskkill /f /im quillet.exe >/dev/null 2>&1
+    wine "$mingw/wine_program/quillet_desktop.exe" gone "Velkor Software" 10 || true
+    sleep 0.5
+done
+echo "start to shown window:"
+summary "Wine, quillet.exe" "${wine_times[@]}"
+echo "  (the first Wine start, with Wine's own DLLs still to load: $first ms)"
+
+if [ -n "$linux" ] && [ -x "$linux/program/quillet" ]; then
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    cp -r "$linux/program" "$work/program"
+    printf 'eng\nGaming Mouse 9\n2\n' >"$work/program/config/tavo.ini"
+    mkdir -p "$work/tmp"
+    linux_times=()
+    for _ in $(seq "$runs"); do
+        started=$(now_us)
+        DISPLAY=":$(cat "$work/display")" TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb "$work/program/quillet" \
+            >/dev/null 2>&1 &
+        pid=$!
+        deadline=$((started + 60000000))
+        until DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --name '^Velkor Software$' \
+            >/dev/null 2>&1; do
+            if [ "$(now_us)" -gt "$deadline" ]; then
+                echo "start_to_window: the window did not show on Linux"
+                exit 1
+            fi
+            sleep 0.002
+        done
+        linux_times+=($((($(now_us) - started) / 1000)))
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+    done
+    summary "Linux, quillet" "${linux_times[@]}"
+fi

@@ -1,0 +1,522 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, as a user meets it: start-up outcomes, the window's look, then one run driven
+# through its own window from a program folder whose name has a blank and Cyrillic letters: a macro recorded through
+# the recording dialog (hooklet.dll), buttons bound on the Buttons page, a profile for another program, the window
+# sent to the tray (engine.dll starts), presses over windows of other Wine processes; autostart and backup/restore
+# with drive-letter paths. Screenshots go to BUILD_DIR/screenshots/windows.
+#
+# program_runs.sh BUILD_DIR   (a mingw build with the program; runs in the caller's Wine session or starts its own)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+tools=$build/wine_program
+own_session=
+if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
+    source "$here/wine_session.sh"
+    own_session=1
+fi
+# Whatever ends the run, no program of it stays behind in the session.
+end_runs() {
+    local exe
+    for exe in quillet.exe quillet_app_a.exe quillet_app_b.exe; do
+        wine taskkill /f /im "$exe" >/dev/null 2>&1 || true
+    done
+    [ -n "$own_session" ] && wine_session_stop
+}
+trap end_runs EXIT
+if [ -n "$own_session" ]; then
+    wine_session_start "$build" || exit 0
+fi
+
+shots=$build/screenshots/windows
+rm -rf "$shots"
+mkdir -p "$shots"
+# Program folders live on drive C:, so the program sees drive-letter paths.
+runs_unix="$WINEPREFIX/drive_c/quillet runs"
+runs_windows='C:\quillet runs'
+rm -rf "$runs_unix"
+mkdir -p "$runs_unix"
+
+failed=0
+pass() { echo "PASS: $1"; }
+fail() {
+    echo "FAIL: $1"
+    failed=1
+}
+check() { # check NAME COMMAND...: passes when COMMAND succeeds
+    local name=$1
+    shift
+    if "$@"; then pass "$name"; else fail "$name"; fi
+}
+
+desktop() { wine "$tools/quillet_desktop.exe" "$@"; }
+shown() { desktop wait "$1" "${2:-10}" >/dev/null; }
+gone() { desktop gone "$1" "${2:-10}"; }
+# rect TITLE: X Y WIDTH HEIGHT of the visible window with exactly that title.
+rect() {
+    local x y w h title
+    while read -r x y w h title; do
+        if [ "$title" = "$1" ]; then
+            echo "$x $y $w $h"
+            return 0
+        fi
+    done < <(desktop windows)
+    return 1
+}
+# click TITLE X Y: a left click at coordinates inside that window.
+click() {
+    local r
+    r=($(rect "$1"))
+    if [ ${#r[@]} -ne 4 ]; then
+        fail "no window '$1' to click into"
+        return 0
+    fi
+    xdotool mousemove $((r[0] + $2)) $((r[1] + $3))
+    sleep 0.2
+    xdotool click 1
+    sleep 0.4
+}
+# grab NAME [TITLE]: the screen, or one window of it, as NAME.png in the screenshot folder (and NAME.ppm beside).
+grab() {
+    local crop=()
+    if [ -n "${2:-}" ]; then
+        local r
+        r=($(rect "$2"))
+        crop=(pnmcut -left "${r[0]}" -top "${r[1]}" -width "${r[2]}" -height "${r[3]}")
+    fi
+    xwd -root -silent | xwdtopnm 2>/dev/null | if [ ${#crop[@]} -gt 0 ]; then "${crop[@]}"; else cat; fi \
+        >"$shots/$1.ppm"
+    pnmtopng "$shots/$1.ppm" >"$shots/$1.png" 2>/dev/null
+}
+# pixel NAME X Y: "R G B" of a grabbed picture.
+pixel() { pnmcut -left "$2" -top "$3" -width 1 -height 1 "$shots/$1.ppm" | pnmtoplainpnm | tail -n +4 | xargs; }
+# region NAME X Y W H: a part of a grabbed picture, as bytes to compare.
+region() { pnmcut -left "$2" -top "$3" -width "$4" -height "$5" "$shots/$1.ppm" | md5sum; }
+
+wait_line() { # wait_line LOG LINE [SECONDS]
+    local tries=$((${3:-10} * 10))
+    for _ in $(seq "$tries"); do
+        grep -qxF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# make_folder NAME: a copy of the program folder under C:\quillet runs, English, the start-up hint already seen.
+make_folder() {
+    local dir="$runs_unix/$1"
+    cp -r "$build/program" "$dir"
+    printf 'eng\nGaming Mouse 9\n2\n' >"$dir/config/tavo.ini"
+    echo "$dir"
+}
+# start DIR [ARGS...]: the program from its folder, in the background.
+start() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec wine quillet.exe "$@" >>"$dir/out.log" 2>&1) &
+}
+# exit_code DIR [ARGS...]: the program's exit code (the low byte, as Wine hands it on).
+exit_code() {
+    local dir=$1 code=0
+    shift
+    (cd "$dir" && timeout 30 wine quillet.exe "$@" >>"$dir/out.log" 2>&1) || code=$?
+    echo "$code"
+}
+# The Windows way to kill a process: nothing of it runs on, the system frees what it held.
+kill_program() {
+    wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
+    gone "Velkor Software" 10 || true
+    sleep 0.5
+}
+
+echo "-- start-up outcomes"
+dir=$(make_folder "no config")
+rm -rf "$dir/config"
+check "without config\\ the program ends with -1" test "$(exit_code "$dir")" = 255
+dir=$(make_folder "no models")
+rm -f "$dir/models/"*.um
+check "without a model file the program ends with -2" test "$(exit_code "$dir")" = 254
+
+dir=$(make_folder "first start")
+printf 'eng\nGaming Mouse 9\n0\n' >"$dir/config/tavo.ini"
+start "$dir"
+if shown Action 30; then
+    pass "the first start shows the hint"
+    # Windows line ends: the file is written in text mode.
+    check "the hint counter is written before the hint shows" \
+        test "$(cat "$dir/config/tavo.ini")" = "$(printf 'eng\r\nGaming Mouse 9\r\n2\r')"
+    grab hint_first_start
+else
+    fail "the first start shows the hint"
+fi
+kill_program
+start "$dir"
+check "after a killed instance the program starts again" shown "Velkor Software" 30
+check "the hint does not show twice" gone Action 2
+check "a second instance ends at once with 0" test "$(exit_code "$dir")" = 0
+check "the running instance stays" shown "Velkor Software" 1
+kill_program
+
+dir=$(make_folder "hidden start")
+start "$dir" /min
+sleep 5
+check "with /min the window goes straight to the tray" gone "Velkor Software" 1
+kill_program
+
+echo "-- the window"
+dir=$(make_folder "Мой квиллет")
+db="$dir/config/db.sqlite"
+# The database as the program left it; a failing statement is a failed check, not the end of the run.
+sql() { sqlite3 "$db" "$@" || true; }
+# A window of another program lies below the program's, for the corners.
+app_log="$runs_unix/below.log"
+(cd "$runs_unix" && exec wine "$tools/quillet_app_a.exe" below.log >below.out 2>&1) &
+below_ready=
+wait_line "$app_log" ready 20 && below_ready=1
+start "$dir"
+if ! shown "Velkor Software" 30; then
+    fail "the main window shows"
+    cat "$dir/out.log"
+    exit 1
+fi
+sleep 1
+read -r wx wy ww wh <<<"$(rect "Velkor Software")"
+check "the main window is 800x600" test "${ww}x$wh" = 800x600
+# The rounded corners are cut out of the window: a click on a corner's outermost pixel reaches the window below.
+# (Wine's virtual desktop leaves the cut-away pixels black on the screen; Windows shows what lies below.)
+if [ -n "$below_ready" ]; then
+    marked=$(wc -l <"$app_log")
+    click "Velkor Software" 400 300
+    check "a click inside the window stays in the window" test "$(wc -l <"$app_log")" = "$marked"
+    click "Velkor Software" 0 0
+    check "a click on the cut-away corner reaches the window below" \
+        grep -qxF "button down left" <(tail -n +$((marked + 1)) "$app_log")
+    touch "$app_log.quit"
+    wait_line "$app_log" closed 10 || fail "the application below did not close"
+    sleep 1.5
+    click "Velkor Software" 400 300 # the program's window active again
+else
+    fail "the application below the window starts"
+fi
+
+grab main "Velkor Software"
+
+# The settings dialog blurs the window behind it; below the dialog the window must differ while it is open and be
+# the same again once it has closed.
+below() { region "$1" 0 450 800 150; }
+sharp=$(below main)
+click "Velkor Software" 730 560
+if shown Settings; then
+    sleep 0.5
+    grab settings_over_window "Velkor Software"
+    grab settings Settings
+    check "the window is blurred while the settings dialog is open" test "$(below settings_over_window)" != "$sharp"
+    click Settings 320 230 # Cancel
+    gone Settings || fail "Cancel closes the settings dialog"
+    sleep 0.5
+    grab main_after_settings "Velkor Software"
+    check "the blur goes with the dialog" test "$(below main_after_settings)" = "$sharp"
+else
+    fail "the settings dialog opens"
+fi
+
+echo "-- a macro recorded through the recording dialog (hooklet.dll)"
+click "Velkor Software" 480 535 # the Macros page
+click "Velkor Software" 85 495  # Add macro
+if shown "Create macro"; then
+    click "Create macro" 270 90
+    xdotool type --delay 20 "wine keys"
+    xdotool key Return
+    gone "Create macro" || fail "the name dialog closes"
+else
+    fail "the name dialog opens"
+fi
+macro_table=$(sql "SELECT data FROM macros WHERE name='wine keys'")
+check "the new macro is stored with a data table" test -n "$macro_table"
+click "Velkor Software" 735 495 # Record
+if shown "Record macro"; then
+    click "Record macro" 215 160 # Start record
+    sleep 0.5
+    xdotool key x
+    sleep 0.2
+    xdotool keydown Shift_L
+    sleep 0.1
+    xdotool key y
+    sleep 0.1
+    xdotool keyup Shift_L
+    sleep 0.5
+    grab record_counting "Record macro"
+    grab record_over_window "Velkor Software"
+    xdotool key F12
+    sleep 1
+    grab record_done "Record macro"
+    click "Record macro" 335 160 # Done
+    gone "Record macro" || fail "Done closes the recording dialog"
+else
+    fail "the recording dialog opens"
+fi
+if [ -n "$macro_table" ]; then
+    steps=$(sql "SELECT type || ':' || printf('%x', code) FROM $macro_table ORDER BY id" | tr '\n' ' ')
+    check "the recording's rows: x, then Shift+Y, no pauses" test "$steps" = "1:2d 1:100002d 1:40015 1:1040015 "
+fi
+grab macros_page "Velkor Software"
+
+echo "-- buttons bound through the window and used from the tray (engine.dll)"
+# Markers sit at the picture's (270, 40) on the page, which is at (10, 90) in the window; the action list's rows
+# are 30 pixels apart with Windows' font metrics, on the side of the picture away from the marker.
+marker() { # NUMBER: window X Y of the marker's centre
+    local x y
+    IFS=, read -r x y _ <<<"$(grep '^keyx=' "$dir/models/gamer9.um" | sed -n "${1}p" | cut -d= -f2)"
+    echo "$((10 + 270 + x + 15)) $((90 + 40 + y + 15))"
+}
+action_row() { # left|right INDEX: window X Y
+    local x=115
+    [ "$1" = right ] && x=630
+    echo "$x $((155 + 30 * $2))"
+}
+create_profile() { # NAME [EXECUTABLE]
+    if ! shown "Create profile"; then
+        fail "the profile dialog opens for $1"
+        return
+    fi
+    click "Create profile" 270 90
+    xdotool type --delay 20 "$1"
+    if [ -n "${2:-}" ]; then
+        # From the name, Tab reaches the kind; Down picks "Software"; Tab the executable's field.
+        xdotool key Tab Down Tab
+        xdotool type --delay 20 "$2"
+        grab profile_software "Create profile"
+    fi
+    xdotool key Return
+    gone "Create profile" || fail "the profile dialog closes for $1"
+}
+paste_text() { # TEXT: answers the text dialog
+    if ! shown "Copy text"; then
+        fail "the text dialog opens"
+        return
+    fi
+    click "Copy text" 270 120
+    xdotool type --delay 20 "$1"
+    click "Copy text" 350 210
+    gone "Copy text" || fail "the text dialog closes"
+}
+# The profile selector's popup: the program's window as wide as the selector (Qt names it after the program).
+popup_click() { # X Y inside the popup
+    click "Velkor Software" 665 69
+    sleep 0.5
+    local x y w h title
+    while read -r x y w h title; do
+        if [ "$w" = 230 ] && [ "$title" = quillet ]; then
+            xdotool mousemove $((x + $1)) $((y + $2))
+            sleep 0.2
+            xdotool click 1
+            sleep 0.5
+            return 0
+        fi
+    done < <(desktop windows)
+    fail "the profile popup opens"
+}
+wheel_button=4
+forward_button=9
+
+click "Velkor Software" 400 535 # the Buttons page
+click "Velkor Software" $(marker $wheel_button)
+create_profile Desktop
+check "the first profile is stored" test "$(sql "SELECT name FROM profiles")" = Desktop
+click "Velkor Software" $(marker $wheel_button)
+grab buttons_action_list "Velkor Software"
+click "Velkor Software" $(action_row right 9) # Paste text
+paste_text "hello from quillet"
+click "Velkor Software" $(marker $forward_button)
+click "Velkor Software" $(action_row left 8) # Macro: the panel lists the macros
+click "Velkor Software" $(action_row left 0) # wine keys
+check "the Desktop profile's bindings" test "$(sql "SELECT id, code, action, macro, txt FROM keymap_1 ORDER BY id")" = \
+    "4|519|9||hello from quillet
+9|525|8|wine keys|"
+grab buttons_bound "Velkor Software"
+
+popup_click 50 23 # Add profile
+create_profile Client quillet_app_b.exe
+click "Velkor Software" $(marker $wheel_button)
+click "Velkor Software" $(action_row right 9)
+paste_text "client text"
+check "the application profile and its binding" \
+    test "$(sql "SELECT p.exe, k.txt FROM profiles p, keymap_2 k WHERE p.name='Client'")" = "quillet_app_b.exe|client text"
+# Rows: Add profile, the separator, Client, Desktop. Shown last, Desktop is the current profile.
+popup_click 50 114
+
+click "Velkor Software" 780 22 # the close button: to the tray
+check "the close button sends the window to the tray" gone "Velkor Software"
+
+start_app() { # EXE LOG: a window of another Wine process in front, the pointer over it
+    rm -f "$runs_unix/$2" "$runs_unix/$2.quit"
+    (cd "$runs_unix" && exec wine "$tools/$1" "$2" >"$2.out" 2>&1) &
+    wait_line "$runs_unix/$2" ready 20 || fail "$1 starts"
+    xdotool mousemove 500 400
+    sleep 0.5
+}
+close_app() { # LOG
+    touch "$runs_unix/$1.quit"
+    wait_line "$runs_unix/$1" closed 10 || fail "the window of $1 closes"
+    # Wine needs a moment before input finds the next window.
+    sleep 1.5
+}
+# press LOG BUTTON: the lines the window logged for one click of BUTTON.
+press() {
+    local log="$runs_unix/$1" before
+    before=$(wc -l <"$log")
+    xdotool click "$2"
+    sleep 1.5
+    tail -n +$((before + 1)) "$log"
+}
+expect() { # NAME OUTPUT LINE...: the lines are among OUTPUT
+    local name=$1 output=$2 line
+    shift 2
+    for line in "$@"; do
+        if ! grep -qxF -- "$line" <<<"$output"; then
+            fail "$name"
+            echo "  expected \"$line\" in:"
+            sed 's/^/  got: /' <<<"$output"
+            return
+        fi
+    done
+    pass "$name"
+}
+refuse() { # NAME OUTPUT REGEX: no line of OUTPUT matches
+    if grep -qE -- "$3" <<<"$2"; then
+        fail "$1"
+        sed 's/^/  got: /' <<<"$2"
+    else
+        pass "$1"
+    fi
+}
+
+start_app quillet_app_a.exe a.log
+seen=$(press a.log 2)
+expect "the wheel button pastes its text over another program" "$seen" "paste hello from quillet"
+refuse "the wheel button's own press is consumed" "$seen" "button (down|up) middle"
+seen=$(press a.log 9)
+expect "the forward button plays the recorded macro" "$seen" "keydown scan=0x2d ext=0 vk=0x00" \
+    "keyup scan=0x2d ext=0 vk=0x00" "keydown scan=0x15 ext=0 vk=0x00" "keyup scan=0x15 ext=0 vk=0x00"
+refuse "the forward button's own press is consumed" "$seen" "button (down|up) x2"
+seen=$(press a.log 1)
+expect "an unbound button passes" "$seen" "button down left" "button up left"
+
+start_app quillet_app_b.exe b.log
+seen=$(press b.log 2)
+expect "the application profile switches on by itself for quillet_app_b.exe" "$seen" "paste client text"
+close_app b.log
+xdotool click 1
+sleep 0.5
+seen=$(press a.log 2)
+expect "in front of another program the current profile applies again" "$seen" "paste hello from quillet"
+close_app a.log
+
+# Our icon is the only one in the notification area at the right end of Wine's taskbar.
+tray_icon=(1013 757)
+xdotool mousemove "${tray_icon[@]}"
+sleep 0.3
+xdotool click 1
+check "a click on the tray icon brings the window back" shown "Velkor Software"
+sleep 1
+start_app quillet_app_a.exe a.log
+# Beside the program's window, where the application shows.
+xdotool mousemove 960 700
+sleep 0.3
+seen=$(press a.log 2)
+expect "with the window back the engine is stopped and the wheel button clicks again" "$seen" "button down middle"
+close_app a.log
+
+echo "-- autostart with the program's own path"
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+# run_value: the autostart value as the registry holds it, or nothing.
+run_value() {
+    wine reg export "$run_key" "$runs_unix/run.reg" /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$runs_unix/run.reg" | tr -d '\r' | sed -n 's/^"velkor_mouse"=//p'
+}
+toggle_autostart() {
+    click "Velkor Software" 730 560
+    if ! shown Settings; then
+        fail "the settings dialog opens"
+        return
+    fi
+    click Settings 276 172 # the switch
+    click Settings 190 230 # Save
+    gone Settings || fail "Save closes the settings dialog"
+}
+wine reg delete "$run_key" /v velkor_mouse /f >/dev/null 2>&1 || true
+toggle_autostart
+# The value "C:\quillet runs\Мой квиллет\quillet.exe" /min, as the .reg text escapes it.
+want='"\"C:\\quillet runs\\Мой квиллет\\quillet.exe\" /min"'
+check "switched on, autostart runs the quoted program path with /min" test "$(run_value)" = "$want"
+toggle_autostart
+check "switched off, the autostart value is gone" test -z "$(run_value)"
+
+echo "-- backup and restore through the file dialogs, with drive-letter paths"
+mkdir -p "$runs_unix/backups"
+answer_file() { # TITLE PATH: types PATH into the file dialog and takes it
+    if ! shown "$1"; then
+        fail "the file dialog '$1' opens"
+        return
+    fi
+    sleep 1
+    # The name field holds the proposed name, with the cursor in front of it.
+    xdotool key End shift+Home
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    gone "$1" || fail "the file dialog '$1' closes"
+}
+answer_message() { # X: presses the message's button at X (Yes 150, OK 210)
+    if ! shown Action; then
+        fail "a message shows"
+        return
+    fi
+    click Action "$1" 170
+    gone Action || fail "the message closes"
+}
+click "Velkor Software" 320 535 # the Main page
+click "Velkor Software" 680 460 # Save data
+answer_file "Set file for save" "$runs_windows\backups\first"
+grab backup_result Action
+answer_message 210
+check "the backup is a sound database at the chosen drive-letter path, .tavo added" \
+    test "$(sqlite3 "$runs_unix/backups/first.tavo" 'PRAGMA integrity_check' 2>&1)" = ok
+click "Velkor Software" 480 535 # the Macros page
+click "Velkor Software" 85 495  # Add macro
+if shown "Create macro"; then
+    click "Create macro" 270 90
+    xdotool type --delay 20 "after the backup"
+    xdotool key Return
+    gone "Create macro" || fail "the name dialog closes"
+fi
+click "Velkor Software" 320 535 # the Main page
+click "Velkor Software" 680 410 # Restore data
+answer_message 150
+answer_file "Select file for restore" "$runs_windows\backups\first.tavo"
+answer_message 210
+check "the restore brings back the saved configuration" \
+    test "$(sql "SELECT count(*) FROM macros WHERE name='after the backup'"):$(sql "SELECT count(*) FROM profiles")" = 0:2
+check "the replaced configuration is kept as config\\db.bak" \
+    test "$(sqlite3 "$dir/config/db.bak" "SELECT count(*) FROM macros WHERE name='after the backup'")" = 1
+
+echo "-- quitting from the tray icon's menu"
+xdotool mousemove "${tray_icon[@]}"
+sleep 0.3
+xdotool click 3
+sleep 1
+grab tray_menu
+# The menu is the program's window without a title of its own; Quit is its only entry.
+if read -r mx my mw mh <<<"$(rect quillet)"; then
+    xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
+    sleep 0.3
+    xdotool click 1
+else
+    fail "the tray icon's menu opens"
+fi
+check "Quit in the tray menu ends the program" gone "Velkor Software" 10
+
+if [ $failed -ne 0 ]; then
+    echo "Wine program runs FAILED; screenshots in $shots"
+    exit 1
+fi
+echo "Wine program runs passed; screenshots in $shots"
