@@ -16,8 +16,12 @@ fi
 work=$(mktemp -d)
 xvfb=
 finish() {
-    [ -n "${WINEPREFIX:-}" ] && wine taskkill /f /im quillet.exe >/dev/null 2>&1
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
+    fi
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+    fi
     wine_session_stop
     rm -rf "$work"
 }

@@ -21,7 +21,9 @@ end_runs() {
     for exe in quillet.exe quillet_app_a.exe quillet_app_b.exe; do
         wine taskkill /f /im "$exe" >/dev/null 2>&1 || true
     done
-    [ -n "$own_session" ] && wine_session_stop
+    if [ -n "$own_session" ]; then
+        wine_session_stop
+    fi
 }
 trap end_runs EXIT
 if [ -n "$own_session" ]; then
@@ -168,6 +170,16 @@ dir=$(make_folder "Мой квиллет")
 db="$dir/config/db.sqlite"
 # The database as the program left it; a failing statement is a failed check, not the end of the run.
 sql() { sqlite3 "$db" "$@" || true; }
+# holds QUERY EXPECTED: the database answers QUERY with EXPECTED within 10 seconds (each edit is written at once,
+# yet not before the program has had its turn).
+holds() {
+    for _ in $(seq 50); do
+        [ "$(sql "$1" 2>/dev/null)" = "$2" ] && return 0
+        sleep 0.2
+    done
+    echo "  the database answers: $(sql "$1" 2>&1)"
+    return 1
+}
 # A window of another program lies below the program's, for the corners.
 app_log="$runs_unix/below.log"
 (cd "$runs_unix" && exec wine "$tools/quillet_app_a.exe" below.log >below.out 2>&1) &
@@ -231,8 +243,8 @@ if shown "Create macro"; then
 else
     fail "the name dialog opens"
 fi
+check "the new macro is stored with a data table" holds "SELECT count(*) FROM macros WHERE name='wine keys' AND data != ''" 1
 macro_table=$(sql "SELECT data FROM macros WHERE name='wine keys'")
-check "the new macro is stored with a data table" test -n "$macro_table"
 click "Velkor Software" 735 495 # Record
 if shown "Record macro"; then
     click "Record macro" 215 160 # Start record
@@ -256,8 +268,9 @@ else
     fail "the recording dialog opens"
 fi
 if [ -n "$macro_table" ]; then
-    steps=$(sql "SELECT type || ':' || printf('%x', code) FROM $macro_table ORDER BY id" | tr '\n' ' ')
-    check "the recording's rows: x, then Shift+Y, no pauses" test "$steps" = "1:2d 1:100002d 1:40015 1:1040015 "
+    check "the recording's rows: x, then Shift+Y, no pauses" \
+        holds "SELECT group_concat(step, ' ') FROM (SELECT type || ':' || printf('%x', code) AS step FROM $macro_table ORDER BY id)" \
+        "1:2d 1:100002d 1:40015 1:1040015"
 fi
 grab macros_page "Velkor Software"
 
@@ -322,7 +335,7 @@ forward_button=9
 click "Velkor Software" 400 535 # the Buttons page
 click "Velkor Software" $(marker $wheel_button)
 create_profile Desktop
-check "the first profile is stored" test "$(sql "SELECT name FROM profiles")" = Desktop
+check "the first profile is stored" holds "SELECT name FROM profiles" Desktop
 click "Velkor Software" $(marker $wheel_button)
 grab buttons_action_list "Velkor Software"
 click "Velkor Software" $(action_row right 9) # Paste text
@@ -330,7 +343,7 @@ paste_text "hello from quillet"
 click "Velkor Software" $(marker $forward_button)
 click "Velkor Software" $(action_row left 8) # Macro: the panel lists the macros
 click "Velkor Software" $(action_row left 0) # wine keys
-check "the Desktop profile's bindings" test "$(sql "SELECT id, code, action, macro, txt FROM keymap_1 ORDER BY id")" = \
+check "the Desktop profile's bindings" holds "SELECT id, code, action, macro, txt FROM keymap_1 ORDER BY id" \
     "4|519|9||hello from quillet
 9|525|8|wine keys|"
 grab buttons_bound "Velkor Software"
@@ -341,7 +354,7 @@ click "Velkor Software" $(marker $wheel_button)
 click "Velkor Software" $(action_row right 9)
 paste_text "client text"
 check "the application profile and its binding" \
-    test "$(sql "SELECT p.exe, k.txt FROM profiles p, keymap_2 k WHERE p.name='Client'")" = "quillet_app_b.exe|client text"
+    holds "SELECT p.exe, k.txt FROM profiles p, keymap_2 k WHERE p.name='Client'" "quillet_app_b.exe|client text"
 # Rows: Add profile, the separator, Client, Desktop. Shown last, Desktop is the current profile.
 popup_click 50 114
 
@@ -489,13 +502,14 @@ if shown "Create macro"; then
     xdotool key Return
     gone "Create macro" || fail "the name dialog closes"
 fi
+check "a macro added after the backup is stored" holds "SELECT count(*) FROM macros WHERE name='after the backup'" 1
 click "Velkor Software" 320 535 # the Main page
 click "Velkor Software" 680 410 # Restore data
 answer_message 150
 answer_file "Select file for restore" "$runs_windows\backups\first.tavo"
 answer_message 210
 check "the restore brings back the saved configuration" \
-    test "$(sql "SELECT count(*) FROM macros WHERE name='after the backup'"):$(sql "SELECT count(*) FROM profiles")" = 0:2
+    holds "SELECT (SELECT count(*) FROM macros WHERE name='after the backup') || ':' || count(*) FROM profiles" 0:2
 check "the replaced configuration is kept as config\\db.bak" \
     test "$(sqlite3 "$dir/config/db.bak" "SELECT count(*) FROM macros WHERE name='after the backup'")" = 1
 
