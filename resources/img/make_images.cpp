@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -435,7 +436,7 @@ int make_windows_icon(const QString& path) {
         out.writeRawData(entry.constData(), entry.size());
     }
     QFile target(path);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(file) != file.size()) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(file) != file.size()) {
         QTextStream(stderr) << "cannot write " << path << "\n";
         return 1;
     }

@@ -180,6 +180,11 @@ holds() {
     echo "  the database answers: $(sql "$1" 2>&1)"
     return 1
 }
+# A script macro: Wine has no Windows Python, so it can neither be tested nor run; were it run, the file would appear.
+script_ran="$runs_unix/script ran.txt"
+sqlite3 "$db" "INSERT INTO macros(name, data, script)
+    VALUES('wine script', '', 'open(r\"$runs_windows\\script ran.txt\", \"w\").write(\"ran\")')"
+unset QUILLET_PYTHON
 # A window of another program lies below the program's, for the corners.
 app_log="$runs_unix/below.log"
 (cd "$runs_unix" && exec wine "$tools/quillet_app_a.exe" below.log >below.out 2>&1) &
@@ -274,6 +279,27 @@ if [ -n "$macro_table" ]; then
 fi
 grab macros_page "Velkor Software"
 
+echo "-- a script where no Python 3.11 is installed"
+click "Velkor Software" 90 185 # the macros list's second row, wine script
+click "Velkor Software" 635 495 # Script
+if shown "Python script"; then
+    grab script_before_test "Python script"
+    click "Python script" 80 370 # Test
+    sleep 3
+    grab script_no_python "Python script"
+    # The result line says what is missing (the label is at 20, 310 in the dialog).
+    check "the test says something where it said nothing" \
+        test "$(region script_no_python 20 310 520 30)" != "$(region script_before_test 20 310 520 30)"
+    click "Python script" 445 370 # Ok: not enabled without a passing test
+    check "a script that could not be tested cannot be stored" shown "Python script" 1
+    click "Python script" 565 370 # Cancel
+    gone "Python script" || fail "Cancel closes the script dialog"
+else
+    fail "the script dialog opens"
+fi
+check "the engine says why scripts cannot run" grep -q "scripts cannot run: no Python 3.11" "$dir/out.log"
+check "the script macro is left as it was" holds "SELECT script LIKE 'open(%' FROM macros WHERE name='wine script'" 1
+
 echo "-- buttons bound through the window and used from the tray (engine.dll)"
 # Markers sit at the picture's (270, 40) on the page, which is at (10, 90) in the window; the action list's rows
 # are 30 pixels apart with Windows' font metrics, on the side of the picture away from the marker.
@@ -330,6 +356,7 @@ popup_click() { # X Y inside the popup
     fail "the profile popup opens"
 }
 wheel_button=4
+back_button=8
 forward_button=9
 
 click "Velkor Software" 400 535 # the Buttons page
@@ -343,8 +370,12 @@ paste_text "hello from quillet"
 click "Velkor Software" $(marker $forward_button)
 click "Velkor Software" $(action_row left 8) # Macro: the panel lists the macros
 click "Velkor Software" $(action_row left 0) # wine keys
+click "Velkor Software" $(marker $back_button)
+click "Velkor Software" $(action_row left 8)
+click "Velkor Software" $(action_row left 1) # wine script
 check "the Desktop profile's bindings" holds "SELECT id, code, action, macro, txt FROM keymap_1 ORDER BY id" \
     "4|519|9||hello from quillet
+8|524|8|wine script|
 9|525|8|wine keys|"
 grab buttons_bound "Velkor Software"
 
@@ -414,6 +445,11 @@ expect "the forward button plays the recorded macro" "$seen" "keydown scan=0x2d 
 refuse "the forward button's own press is consumed" "$seen" "button (down|up) x2"
 seen=$(press a.log 1)
 expect "an unbound button passes" "$seen" "button down left" "button up left"
+seen=$(press a.log 8)
+refuse "the back button bound to a script is consumed and plays nothing" "$seen" "."
+check "the script does not run without Python" test ! -e "$script_ran"
+seen=$(press a.log 2)
+expect "after the script's press the wheel button still pastes" "$seen" "paste hello from quillet"
 
 start_app quillet_app_b.exe b.log
 seen=$(press b.log 2)
