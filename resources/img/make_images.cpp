@@ -436,13 +436,13 @@ int make_windows_icon(const QString& path) {
         out.writeRawData(entry.constData(), entry.size());
     }
     QFile target(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(file) != file.size()) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        target.write(file) != file.size()) {
         QTextStream(stderr) << "cannot write " << path << "\n";
         return 1;
     }
     return 0;
 }
-
 
 } // namespace
 

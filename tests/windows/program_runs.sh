@@ -131,13 +131,37 @@ kill_program() {
     sleep 0.5
 }
 
+# failed_start DIR SHOT TITLE: the program shows why it cannot start in a message titled TITLE (grabbed as SHOT);
+# once that is closed, it ends: prints its exit code.
+failed_start() {
+    local dir=$1 pid code=0
+    (cd "$dir" && exec timeout 60 wine quillet.exe >>"$dir/out.log" 2>&1) &
+    pid=$!
+    if shown "$3" 30; then
+        grab "$2" "$3"
+        local x y w h
+        read -r x y w h <<<"$(rect "$3")"
+        # The single OK sits 50 pixels above the message's lower edge, however long the text.
+        xdotool mousemove $((x + 210)) $((y + h - 50))
+        sleep 0.2
+        xdotool click 1
+    else
+        echo "no message"
+    fi
+    wait "$pid" || code=$?
+    echo "$code"
+}
+
 echo "-- start-up outcomes"
 dir=$(make_folder "no config")
 rm -rf "$dir/config"
-check "without config\\ the program ends with -1" test "$(exit_code "$dir")" = 255
+# Without config\ there are no settings either: the message is in the default language, Russian.
+check "without config\\ the program says why and ends with -1" \
+    test "$(failed_start "$dir" start_no_config "Действие")" = 255
 dir=$(make_folder "no models")
 rm -f "$dir/models/"*.um
-check "without a model file the program ends with -2" test "$(exit_code "$dir")" = 254
+check "without a model file the program says why and ends with -2" \
+    test "$(failed_start "$dir" start_no_models Action)" = 254
 
 dir=$(make_folder "first start")
 printf 'eng\nGaming Mouse 9\n0\n' >"$dir/config/tavo.ini"
