@@ -14,20 +14,15 @@ if [ ! -f "$mingw/program/quillet.exe" ]; then
 fi
 
 work=$(mktemp -d)
-xvfb=
 finish() {
     if [ -n "${WINEPREFIX:-}" ]; then
         wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
-    fi
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
     fi
     wine_session_stop
     rm -rf "$work"
 }
 source "$root/tests/windows/wine_session.sh"
 trap finish EXIT
-wine_session_start "$mingw" || exit 0
 
 now_us() { date +%s%6N; }
 # summary NAME MILLISECONDS...: median, fastest and slowest.
@@ -40,6 +35,32 @@ summary() {
               printf "  %-22s median %6.0f ms   fastest %6.0f ms   slowest %6.0f ms   (%d runs)\n", name, m, v[1], v[NR], NR }'
 }
 
+# Linux first, on an X server of its own that goes before Wine's session starts.
+linux_times=()
+if [ -n "$linux" ] && [ -x "$linux/program/quillet" ]; then
+    x_session_start 1024x768
+    cp -r "$linux/program" "$work/program"
+    printf 'eng\nGaming Mouse 9\n2\n' >"$work/program/config/tavo.ini"
+    for _ in $(seq "$runs"); do
+        started=$(now_us)
+        QT_QPA_PLATFORM=xcb "$work/program/quillet" >/dev/null 2>&1 &
+        pid=$!
+        deadline=$((started + 60000000))
+        until xdotool search --onlyvisible --name '^Velkor Software$' >/dev/null 2>&1; do
+            if [ "$(now_us)" -gt "$deadline" ]; then
+                echo "start_to_window: the window did not show on Linux"
+                exit 1
+            fi
+            sleep 0.002
+        done
+        linux_times+=($((($(now_us) - started) / 1000)))
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+    done
+    x_session_stop
+fi
+
+wine_session_start "$mingw" || exit 0
 program="$WINEPREFIX/drive_c/start_to_window"
 rm -rf "$program"
 cp -r "$mingw/program" "$program"
@@ -54,42 +75,14 @@ for run in $(seq $((runs + 1))); do
     }
     ms=$(((shown - started) / 1000))
     if [ "$run" = 1 ]; then first=$ms; else wine_times+=("$ms"); fi
-    wine taskkill /f /im quillet.exe >/dev/null 2>&1
+    wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
     wine "$mingw/wine_program/quillet_desktop.exe" gone "Velkor Software" 10 || true
     sleep 0.5
 done
+
 echo "start to shown window:"
 summary "Wine, quillet.exe" "${wine_times[@]}"
 echo "  (the first Wine start, with Wine's own DLLs still to load: $first ms)"
-
-if [ -n "$linux" ] && [ -x "$linux/program/quillet" ]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 50); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    cp -r "$linux/program" "$work/program"
-    printf 'eng\nGaming Mouse 9\n2\n' >"$work/program/config/tavo.ini"
-    mkdir -p "$work/tmp"
-    linux_times=()
-    for _ in $(seq "$runs"); do
-        started=$(now_us)
-        DISPLAY=":$(cat "$work/display")" TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb "$work/program/quillet" \
-            >/dev/null 2>&1 &
-        pid=$!
-        deadline=$((started + 60000000))
-        until DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --name '^Velkor Software$' \
-            >/dev/null 2>&1; do
-            if [ "$(now_us)" -gt "$deadline" ]; then
-                echo "start_to_window: the window did not show on Linux"
-                exit 1
-            fi
-            sleep 0.002
-        done
-        linux_times+=($((($(now_us) - started) / 1000)))
-        kill "$pid"
-        wait "$pid" 2>/dev/null || true
-    done
+if [ ${#linux_times[@]} -gt 0 ]; then
     summary "Linux, quillet" "${linux_times[@]}"
 fi
