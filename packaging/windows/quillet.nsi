@@ -142,6 +142,8 @@ Section /o "un.$(RemoveConfig)"
   Delete "$INSTDIR\config\db.bak"
   Delete "$INSTDIR\config\tavo.ini"
   Delete "$INSTDIR\config\*.part"
+  ; The instance lock that a program which was killed or crashed leaves behind.
+  Delete "$INSTDIR\config\quillet.lock"
   RMDir "$INSTDIR\config"
 SectionEnd
 

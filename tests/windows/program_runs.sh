@@ -38,6 +38,9 @@ runs_unix="$WINEPREFIX/drive_c/quillet runs"
 runs_windows='C:\quillet runs'
 rm -rf "$runs_unix"
 mkdir -p "$runs_unix"
+# No autostart value of an earlier run: the settings dialog reads it at start.
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+wine reg delete "$run_key" /v velkor_mouse /f >/dev/null 2>&1 || true
 
 failed=0
 pass() { echo "PASS: $1"; }
@@ -501,7 +504,6 @@ expect "with the window back the engine is stopped and the wheel button clicks a
 close_app a.log
 
 echo "-- autostart with the program's own path"
-run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # run_value: the autostart value as the registry holds it, or nothing.
 run_value() {
     wine reg export "$run_key" "$runs_unix/run.reg" /y >/dev/null 2>&1 || return 0
@@ -517,7 +519,6 @@ toggle_autostart() {
     click Settings 190 230 # Save
     gone Settings || fail "Save closes the settings dialog"
 }
-wine reg delete "$run_key" /v velkor_mouse /f >/dev/null 2>&1 || true
 toggle_autostart
 # The value "C:\quillet runs\Мой квиллет\quillet.exe" /min, as the .reg text escapes it.
 want='"\"C:\\quillet runs\\Мой квиллет\\quillet.exe\" /min"'

@@ -45,6 +45,8 @@ wine_session_start() {
 wine_session_stop() {
     if [ -n "${WINEPREFIX:-}" ]; then
         wineserver -k 2>/dev/null || true
+        # The next session on this prefix must not meet the old server still going down.
+        timeout 30 wineserver -w 2>/dev/null || true
     fi
     x_session_stop
     [ -n "${WINE_SESSION_TMP:-}" ] && rm -rf "$WINE_SESSION_TMP"

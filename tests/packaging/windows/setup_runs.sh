@@ -166,7 +166,8 @@ cmp -s "$custom/lang/tavo_eng.qm" "$program/lang/tavo_eng.qm" || fail "the upgra
 wine reg add "$run_key" /v velkor_mouse /d "\"$custom_windows\\quillet.exe\" /min" /f >/dev/null
 uninstall "$custom"
 left=$(installed_files "$custom" 2>/dev/null | tr '\n' ' ')
-[ "$left" = "config/db.sqlite config/tavo.ini " ] || fail "the uninstall left: $left"
+# The program was killed above, so its instance lock stays in config/ with the rest.
+[ "$left" = "config/db.sqlite config/quillet.lock config/tavo.ini " ] || fail "the uninstall left: $left"
 [ "$(cd "$custom/config" && sha256sum db.sqlite tavo.ini)" = "$kept" ] || fail "the uninstall changed config/"
 [ -z "$(find "$custom" -mindepth 1 -maxdepth 1 ! -name config)" ] || fail "the uninstall left folders"
 ! wine reg query "$run_key" /v velkor_mouse >/dev/null 2>&1 || fail "the autostart value is still there"
