@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,9 @@ constexpr uint32_t kMouseEventXDown = 0x80;
 constexpr uint32_t kMouseEventXUp = 0x100;
 constexpr uint32_t kMouseEventWheel = 0x800;
 
+// A deadline that never comes: the wait ends only when woken.
+constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
+
 // A flag a waiting thread can be woken by. Signalling never blocks for longer than a mutex hand-over.
 class WakeSignal {
 public:
@@ -91,7 +95,9 @@ public:
     // Each remove returns whether a hook was removed.
     virtual bool remove_keyboard_hook() = 0;
     virtual bool remove_mouse_hook() = 0;
-    // The codes the active profile binds; may be called from any thread while the hooks are installed.
+    // The codes the active profile binds; may be called from any thread. It hands them over and returns at once,
+    // so the caller never waits on the desktop: the hooks take them shortly after, in the order given, and a hook
+    // installed afterwards works with them from the moment its install returns.
     virtual void set_bound_codes(const std::vector<uint32_t>& codes) = 0;
 
     // Keyboard state and layout.
@@ -101,6 +107,14 @@ public:
     // The foreground window, and the full path of the executable that owns it (empty when it cannot be named).
     virtual WindowId foreground_window() = 0;
     virtual std::u16string executable_path_of(WindowId window) = 0;
+    // From now on `wake` is signalled, on whichever thread hears of it, each time the foreground window changes,
+    // after foreground_window() has come to name the new one; a null signal ends that. Once the call returns, the
+    // signal given before is never touched again. False when this desktop does not say when the foreground
+    // changes: the caller then has to look for itself from time to time.
+    virtual bool watch_foreground(WakeSignal* wake) {
+        (void)wake;
+        return false;
+    }
 
     // Output.
     virtual void inject(const InjectedInput& input) = 0;
@@ -108,7 +122,8 @@ public:
     virtual bool set_clipboard_text(const std::u16string& text) = 0;
 
     // Time: a monotonic millisecond clock, and a wait that ends at the deadline or as soon as `wake` is signalled
-    // (it returns true when woken). Precise timing raises the system timer resolution while a macro plays.
+    // (it returns true when woken); kNoDeadline is asked for only by a caller that watch_foreground told yes.
+    // Precise timing raises the system timer resolution while a macro plays.
     virtual uint64_t now_ms() = 0;
     virtual bool wait_until(uint64_t deadline_ms, WakeSignal& wake) = 0;
     virtual void begin_precise_timing() = 0;

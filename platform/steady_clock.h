@@ -14,10 +14,14 @@ inline uint64_t steady_now_ms() {
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// Waits until `deadline_ms` of steady_now_ms(); true when `wake` ended the wait first.
+// Waits until `deadline_ms` of steady_now_ms() (for kNoDeadline, until woken); true when `wake` ended the wait.
 inline bool wait_on_steady_clock(uint64_t deadline_ms, WakeSignal& wake) {
-    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
     std::unique_lock<std::mutex> lock(wake.mutex());
+    if (deadline_ms == kNoDeadline) {
+        wake.cv().wait(lock, [&] { return wake.signalled_locked(); });
+        return true;
+    }
+    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
     return wake.cv().wait_until(lock, deadline, [&] { return wake.signalled_locked(); });
 }
 

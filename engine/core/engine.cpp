@@ -50,7 +50,11 @@ struct Engine::Session {
 
     std::mutex queue_lock;
     std::deque<WorkItem> work_queue;
+    // Set for a queued press, for stop, and by the desktop when the foreground window changes.
     platform::WakeSignal work_ready;
+    // Whether the desktop announces foreground changes; otherwise the idle worker looks for itself. Set before
+    // the worker starts.
+    bool foreground_announced = false;
 
     StopSignal stop;
     std::atomic<bool> script_running{false};
@@ -93,7 +97,8 @@ struct Engine::Session {
                 if (select_active_profile(platform) && !stop.requested()) {
                     platform.set_bound_codes(bound_codes_of(active.load()));
                 }
-                platform.wait_until(platform.now_ms() + kIdlePollMs, work_ready);
+                platform.wait_until(foreground_announced ? platform::kNoDeadline : platform.now_ms() + kIdlePollMs,
+                                    work_ready);
                 continue;
             }
             run_binding(*item->binding, item->time, context);
@@ -136,6 +141,8 @@ int32_t Engine::start(const profile_node* config) {
 
     session_ = session;
     live_ = session.get();
+    // Handed over before the hooks go in, so that each install returns with them in force.
+    platform_.set_bound_codes(bound_codes_of(session->active.load()));
     keyboard_hooked_ = platform_.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
     if (!keyboard_hooked_) {
         log_line(LogLevel::warning, "the keyboard hook cannot be installed; keys pass unchanged");
@@ -145,7 +152,17 @@ int32_t Engine::start(const profile_node* config) {
     if (!mouse_hooked_) {
         log_line(LogLevel::warning, "the mouse hook cannot be installed; mouse input passes unchanged");
     }
-    platform_.set_bound_codes(bound_codes_of(session->active.load()));
+    // Before the worker starts: its first look at the foreground window comes after the watch began, so no change
+    // is missed in between.
+    session->foreground_announced = platform_.watch_foreground(&session->work_ready);
+    if (session->foreground_announced) {
+        log_line(LogLevel::info, "the active profile follows the foreground window as the desktop announces it");
+    } else {
+        log_line(LogLevel::info,
+                 "the desktop does not announce foreground changes; the idle worker looks at the "
+                 "foreground window every %u ms",
+                 static_cast<unsigned>(kIdlePollMs));
+    }
 
     // Without a worker the hooks still consume bound presses; their items wait in the queue until stop.
     try {
@@ -175,6 +192,9 @@ void Engine::stop() {
     live_ = nullptr;
 
     Session& session = *session_;
+    if (session.foreground_announced) {
+        platform_.watch_foreground(nullptr);
+    }
     session.stop.request();
     session.work_ready.signal();
     if (worker_.joinable()) {

@@ -22,7 +22,8 @@ namespace quillet::engine {
 
 class Engine final : public platform::InputSink {
 public:
-    // How long the idle worker waits before it looks at the foreground window again.
+    // How long the idle worker waits before it looks at the foreground window again, on a desktop that does not
+    // say when the foreground changes (otherwise it sleeps until a press, a change or stop).
     static constexpr uint64_t kIdlePollMs = 50;
     // How long stop waits for an action to end before it leaves the worker behind.
     static constexpr std::chrono::milliseconds kStopLimit{1000};

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_platform.h"
 
+#include "platform/steady_clock.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -141,27 +143,22 @@ uint64_t FakePlatform::now_ms() {
 }
 
 bool FakePlatform::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
-    if (clock_ == Clock::real_time) {
-        const uint64_t called_at = now_ms();
-        const auto deadline = epoch_ + std::chrono::milliseconds(deadline_ms > 1000 ? deadline_ms - 1000 : 0);
-        bool woken = false;
-        {
-            std::unique_lock<std::mutex> lock(wake.mutex());
-            woken = wake.cv().wait_until(lock, deadline, [&wake] { return wake.signalled_locked(); });
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        waits_.push_back({called_at, deadline_ms, woken});
-        note_change(lock);
-        return woken;
-    }
+    const uint64_t called_at = now_ms();
     bool woken = false;
-    {
+    if (deadline_ms == kNoDeadline) {
+        // Without a deadline no time passes, virtual or real, until the signal comes.
+        woken = wait_on_steady_clock(kNoDeadline, wake);
+    } else if (clock_ == Clock::real_time) {
+        const auto deadline = epoch_ + std::chrono::milliseconds(deadline_ms > 1000 ? deadline_ms - 1000 : 0);
+        std::unique_lock<std::mutex> lock(wake.mutex());
+        woken = wake.cv().wait_until(lock, deadline, [&wake] { return wake.signalled_locked(); });
+    } else {
         std::lock_guard<std::mutex> wake_lock(wake.mutex());
         woken = wake.signalled_locked();
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    waits_.push_back({virtual_now_ms_, deadline_ms, woken});
-    if (!woken) {
+    waits_.push_back({called_at, deadline_ms, woken});
+    if (clock_ == Clock::virtual_time && !woken) {
         virtual_now_ms_ = std::max(virtual_now_ms_, deadline_ms + oversleep_ms_);
     }
     note_change(lock);
@@ -214,8 +211,25 @@ void FakePlatform::set_scan_code(uint32_t vk, uint32_t scan) {
 
 void FakePlatform::set_foreground(WindowId window, std::u16string executable_path) {
     std::lock_guard<std::mutex> lock(mutex_);
+    const bool changed = foreground_ != window;
     foreground_ = window;
     executable_paths_[window] = std::move(executable_path);
+    // Under the lock, so a watch that is ended is never signalled afterwards.
+    if (changed && foreground_watch_ != nullptr) {
+        foreground_watch_->signal();
+    }
+}
+
+bool FakePlatform::watch_foreground(WakeSignal* wake) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    foreground_watch_ = foreground_watch_available_ ? wake : nullptr;
+    note_change(lock);
+    return foreground_watch_available_;
+}
+
+void FakePlatform::set_foreground_watch_available(bool available) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    foreground_watch_available_ = available;
 }
 
 void FakePlatform::set_executable_query_hold(std::chrono::milliseconds hold) {
@@ -298,6 +312,11 @@ std::vector<FakePlatform::HookCall> FakePlatform::hook_calls() const {
 std::vector<uint32_t> FakePlatform::key_state_queries() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return key_state_queries_;
+}
+
+bool FakePlatform::foreground_watched() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return foreground_watch_ != nullptr;
 }
 
 int FakePlatform::foreground_queries() const {

@@ -48,13 +48,16 @@ public:
     uint32_t scan_code_of(uint32_t vk) override;
     WindowId foreground_window() override;
     std::u16string executable_path_of(WindowId window) override;
+    // Signals the watch when set_foreground names another window; false, watching nothing, after
+    // set_foreground_watch_available(false).
+    bool watch_foreground(WakeSignal* wake) override;
     void inject(const InjectedInput& input) override;
     void shell_open(const std::u16string& verb, const std::u16string& path) override;
     bool set_clipboard_text(const std::u16string& text) override;
     uint64_t now_ms() override;
     // Virtual time: returns at once; a signal already set ends the wait as woken, otherwise the clock moves to the
-    // deadline plus the configured oversleep. Real time: waits on the signal's condition variable. Neither form
-    // clears the signal; the caller consumes it.
+    // deadline plus the configured oversleep. Real time: waits on the signal's condition variable. Without a
+    // deadline both wait for the signal in real time. None clears the signal; the caller consumes it.
     bool wait_until(uint64_t deadline_ms, WakeSignal& wake) override;
     void begin_precise_timing() override;
     void end_precise_timing() override;
@@ -67,6 +70,8 @@ public:
     void set_key_held(uint32_t vk, bool held);
     void set_scan_code(uint32_t vk, uint32_t scan);
     void set_foreground(WindowId window, std::u16string executable_path);
+    // As a desktop that never says when its foreground changes (default: it says so).
+    void set_foreground_watch_available(bool available);
     // Every executable query takes this long (in real time) before it answers, as a desktop that hangs.
     void set_executable_query_hold(std::chrono::milliseconds hold);
     void set_hook_install_fails(bool keyboard, bool mouse);
@@ -88,6 +93,7 @@ public:
     std::vector<std::vector<uint32_t>> bound_code_sets() const;
     std::vector<HookCall> hook_calls() const;
     std::vector<uint32_t> key_state_queries() const;
+    bool foreground_watched() const;
     int foreground_queries() const;
     int executable_queries() const;
     int precise_timing_depth() const;
@@ -124,6 +130,8 @@ private:
     std::map<uint32_t, uint32_t> scan_codes_;
     WindowId foreground_ = kNoWindow;
     std::map<WindowId, std::u16string> executable_paths_;
+    bool foreground_watch_available_ = true;
+    WakeSignal* foreground_watch_ = nullptr;
     std::chrono::milliseconds executable_query_hold_{0};
     int executable_queries_ = 0;
     bool clipboard_fails_ = false;

@@ -1,10 +1,11 @@
 #include "platform/win32/win32_platform.h"
 
+#include "platform/steady_clock.h"
+#include "platform/win32/win32_foreground_watch.h"
 #include "platform/win32/win32_hooks.h"
 
 #include <windows.h>
 
-#include <chrono>
 #include <timeapi.h>
 
 namespace quillet::platform {
@@ -74,16 +75,13 @@ std::u16string Win32Platform::executable_path_of(WindowId window) {
     return path;
 }
 
-uint64_t Win32Platform::now_ms() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+// Called, like the hook installs, on the thread whose message loop runs the hooks.
+bool Win32Platform::watch_foreground(WakeSignal* wake) { return watch_foreground_changes(wake); }
+
+uint64_t Win32Platform::now_ms() { return steady_now_ms(); }
 
 bool Win32Platform::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
-    using namespace std::chrono;
-    const steady_clock::time_point deadline{milliseconds(deadline_ms)};
-    std::unique_lock<std::mutex> lock(wake.mutex());
-    return wake.cv().wait_until(lock, deadline, [&wake] { return wake.signalled_locked(); });
+    return wait_on_steady_clock(deadline_ms, wake);
 }
 
 void Win32Platform::begin_precise_timing() {

@@ -25,6 +25,7 @@ public:
 
     WindowId foreground_window() override;
     std::u16string executable_path_of(WindowId window) override;
+    bool watch_foreground(WakeSignal* wake) override;
 
     void inject(const InjectedInput& input) override;
     void shell_open(const std::u16string& verb, const std::u16string& path) override;

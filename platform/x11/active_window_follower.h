@@ -1,10 +1,13 @@
 #pragma once
 // The active window as the window manager announces it, followed on the root window's property changes, so that
-// asking for it costs no round trip to the server.
+// asking for it costs no round trip to the server, and whoever watches it is told when it changes.
+
+#include "platform/platform.h"
 
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace quillet::platform::x11 {
@@ -18,11 +21,18 @@ public:
     void handle(Display* display, const XEvent& event);
     // From any thread; nullopt until it has been read once.
     std::optional<Window> active() const;
+    // From any thread: `wake` is signalled after each change of the active window (and once it has first been
+    // read); null ends that, and the signal given before is not touched once the call returns.
+    void watch(WakeSignal* wake);
 
 private:
+    void store(Window window);
+
     Atom net_active_window_ = None;
     std::atomic<bool> known_{false};
     std::atomic<Window> active_{None};
+    std::mutex watch_mutex_;
+    WakeSignal* watch_ = nullptr;
 };
 
 } // namespace quillet::platform::x11

@@ -118,22 +118,41 @@ void InputHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         wanted_.codes = codes;
     }
-    if (request_and_wait() == Answer::timed_out) {
-        log_line(LogLevel::warning, "the input thread did not take the new bound buttons and keys in time");
-    }
+    // The thread applies the newest codes; whoever needs them in force waits through settle or an install.
+    request();
 }
 
-InputHooks::Answer InputHooks::request_and_wait() {
+bool InputHooks::settle() {
+    if (!available()) {
+        return false;
+    }
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(wanted_mutex_);
+        ticket = requested_;
+    }
+    return wait_for(ticket) == Answer::applied;
+}
+
+void InputHooks::watch_active_window(WakeSignal* wake) { active_window_.watch(wake); }
+
+uint64_t InputHooks::request() {
     uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         ticket = ++requested_;
     }
+    thread_.wake();
+    return ticket;
+}
+
+InputHooks::Answer InputHooks::request_and_wait() { return wait_for(request()); }
+
+InputHooks::Answer InputHooks::wait_for(uint64_t ticket) {
     if (thread_.on_thread()) {
         apply_wanted();
         return connection_.lost() ? Answer::ended : Answer::applied;
     }
-    thread_.wake();
     std::unique_lock<std::mutex> lock(wanted_mutex_);
     applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket || ended_; });
     if (applied_ >= ticket) {

@@ -49,10 +49,16 @@ public:
     // the thread had not taken it in time (the server may then still hold the bound input back for a moment).
     bool install(Kind kind, InputSink& sink, HookScope scope);
     bool remove(Kind kind);
+    // Hands the codes to the thread and returns at once; the thread grabs what they need soon after, and every
+    // install or removal that follows waits for them too.
     void set_bound_codes(const std::vector<uint32_t>& codes);
+    // Returns once the thread works with everything asked of it so far; false when it did not within the bound.
+    bool settle();
 
     // The active window as the window manager last announced it; nullopt until the thread has read it once.
     std::optional<Window> active_window() const { return active_window_.active(); }
+    // `wake` is signalled after each change of the active window; null ends that (see ActiveWindowFollower).
+    void watch_active_window(WakeSignal* wake);
 
     // Held while a consumed press of that kind of device is being answered, so that input of the same kind
     // injected in reply to it is sent only after the server has let go of the press (until then the grab would
@@ -67,6 +73,9 @@ private:
     void follow_devices();
     void run();
     enum class Answer { applied, ended, timed_out };
+    // Asks the thread to apply what is wanted now; the ticket tells when it has.
+    uint64_t request();
+    Answer wait_for(uint64_t ticket);
     Answer request_and_wait();
     void apply_wanted();
     void select_raw_events(bool on);

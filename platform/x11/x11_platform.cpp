@@ -78,6 +78,8 @@ void X11Platform::set_bound_codes(const std::vector<uint32_t>& codes) {
     }
 }
 
+bool X11Platform::settle_hooks() { return hooks_ && hooks_->settle(); }
+
 bool X11Platform::key_held(uint32_t vk) {
     if (!*output_) {
         return false;
@@ -122,6 +124,16 @@ std::u16string X11Platform::executable_path_of(WindowId window) {
         pid = process_of_window(output_->get(), static_cast<Window>(window));
     }
     return utf16_from_utf8(executable_of_process(pid));
+}
+
+// Only the input thread hears the window manager announce the active window; without it the worker asks for
+// itself, on the output connection.
+bool X11Platform::watch_foreground(WakeSignal* wake) {
+    if (!hooks_ || (wake != nullptr && !hooks_->available())) {
+        return false;
+    }
+    hooks_->watch_active_window(wake);
+    return true;
 }
 
 void X11Platform::inject(const InjectedInput& input) {

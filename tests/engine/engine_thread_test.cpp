@@ -103,10 +103,11 @@ TEST_F(EngineThreads, QueuedPressesRunOneAfterTheOtherInPressOrder) {
 TEST_F(EngineThreads, APressWakesTheIdleWorker) {
     b.bind_macro(b.profile(), kMiddleButton, {key(0x10)});
     engine.start(b.block());
-    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return !f.waits().empty(); }, kPatience));
+    // The worker has looked at the foreground window once: it is about to sleep, or sleeps.
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.foreground_queries() >= 2; }, kPatience));
     fake.feed_mouse(mouse(kWmMButtonDown));
     ASSERT_TRUE(fake.wait_for_injected(1, kPatience));
-    // The idle wait that the press ended reports being woken, rather than running out its 50 ms.
+    // The idle wait that the press ended reports being woken, rather than running out.
     ASSERT_TRUE(fake.wait_for(
         [](const FakePlatform& f) {
             for (const auto& w : f.waits()) {
@@ -143,6 +144,102 @@ TEST_F(EngineThreads, ActiveProfileFollowsTheForegroundExecutable) {
     std::this_thread::sleep_for(3 * std::chrono::milliseconds(Engine::kIdlePollMs));
     EXPECT_EQ(active(), b.index_of(standard));
 }
+
+TEST_F(EngineThreads, AnIdleWorkerSleepsUntilTheForegroundChanges) {
+    b.profile(u"", true);
+    profile_node* game = b.profile(u"game.exe");
+    fake.set_foreground(1, u"/usr/bin/editor");
+    engine.start(b.block());
+    EXPECT_TRUE(fake.foreground_watched());
+    // One look at start, one by the worker before it first sleeps.
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.foreground_queries() == 2; }, kPatience));
+    std::this_thread::sleep_for(4 * std::chrono::milliseconds(Engine::kIdlePollMs));
+    EXPECT_EQ(fake.foreground_queries(), 2) << "the idle worker woke while nothing changed";
+    EXPECT_TRUE(fake.waits().empty());
+
+    fake.set_foreground(2, u"/opt/game.exe");
+    ASSERT_TRUE(active_becomes(game));
+    const auto waits = fake.waits();
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(waits.front().deadline_ms, platform::kNoDeadline);
+    EXPECT_TRUE(waits.front().woken);
+
+    engine.stop();
+    EXPECT_FALSE(fake.foreground_watched()) << "stop ends the watch";
+    // A watch left in place would now signal the stopped run's freed state.
+    fake.set_foreground(3, u"/usr/bin/editor");
+}
+
+TEST_F(EngineThreads, OnADesktopThatDoesNotAnnounceTheForegroundTheIdleWorkerLooksEveryPollPeriod) {
+    fake.set_foreground_watch_available(false);
+    b.profile(u"", true);
+    engine.start(b.block());
+    EXPECT_FALSE(fake.foreground_watched());
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.waits().size() >= 3; }, kPatience));
+    for (const auto& wait : fake.waits()) {
+        // The deadline is taken a moment before the wait begins.
+        EXPECT_LE(wait.deadline_ms, wait.called_at_ms + Engine::kIdlePollMs);
+        EXPECT_GE(wait.deadline_ms + 5, wait.called_at_ms + Engine::kIdlePollMs);
+    }
+    EXPECT_GE(fake.foreground_queries(), 4);
+}
+
+// The same foreground changes give the same active profiles, and the same answers to a press, whether the desktop
+// announces them or the idle worker looks for itself.
+class ForegroundFollowing : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ForegroundFollowing, TheActiveProfileFollowsEveryChange) {
+    FakePlatform fake{FakePlatform::Clock::real_time};
+    fake.set_foreground_watch_available(GetParam());
+    test::FakeScriptRunner scripts;
+    Engine engine{fake, scripts};
+    test::BlockBuilder b;
+    profile_node* standard = b.profile(u"", true);
+    b.bind(standard, kMiddleButton, 0);
+    profile_node* game = b.profile(u"game.exe");
+    b.bind(game, kXButton1, 0);
+    fake.set_foreground(1, u"/usr/bin/editor");
+    engine.start(b.block());
+
+    const struct {
+        platform::WindowId window;
+        const char16_t* executable;
+        const profile_node* active;
+    } script[] = {
+        {2, u"/opt/game.exe", game},
+        {3, u"/usr/bin/editor", standard},
+        {4, u"/opt/GAME.EXE", game},
+        {5, u"/opt/game.exe", game},
+        {6, u"", standard},
+        {7, u"/opt/game.exe", game},
+        {platform::kNoWindow, u"", standard},
+    };
+    for (const auto& step : script) {
+        SCOPED_TRACE(step.window);
+        fake.set_foreground(step.window, step.executable);
+        const std::size_t expected = b.index_of(step.active);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (engine.active_profile_index() != expected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(engine.active_profile_index(), expected);
+        const Verdict x_button = step.active == game ? Verdict::consume : Verdict::pass;
+        EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonDown, 1)), x_button);
+        EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonUp, 1)), x_button);
+        ASSERT_TRUE(fake.wait_for(
+            [&](const FakePlatform& f) {
+                const auto sets = f.bound_code_sets();
+                return sets.back() == std::vector<uint32_t>{step.active == game ? kXButton1 : kMiddleButton};
+            },
+            kPatience));
+    }
+    engine.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(AnnouncedOrLookedFor, ForegroundFollowing, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Announced" : "LookedFor";
+                         });
 
 TEST_F(EngineThreads, AProfileSwitchBetweenPressAndReleaseStrandsNothing) {
     profile_node* standard = b.profile(u"", true);

@@ -136,6 +136,11 @@ protected:
         EXPECT_NE(platform_.install_mouse_hook(sink, scope), 0);
         return Hooked{platform_};
     }
+    // Hands the codes over and waits until they are grabbed, so what the test sends next meets the new grabs.
+    void bind(const std::vector<uint32_t>& codes) {
+        platform_.set_bound_codes(codes);
+        ASSERT_TRUE(platform_.settle_hooks());
+    }
     // An unbound right click that the client must see: everything sent before it has been handled by then.
     void settle() {
         client_->clear();
@@ -164,7 +169,7 @@ TEST_F(X11Backend, BoundButtonsAreWithheldAndTheOthersPass) {
     }
     BindingSink sink(bound);
     const auto hooked = hook(sink);
-    platform_.set_bound_codes(as_vector(bound));
+    bind(as_vector(bound));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         client_->clear();
@@ -187,7 +192,7 @@ TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
     const std::set<uint32_t> bound = {kMiddleButton, kWheelForward, kXButton1};
     BindingSink sink(bound);
     const auto hooked = hook(sink);
-    platform_.set_bound_codes(as_vector(bound));
+    bind(as_vector(bound));
     client_->clear();
     for (const char* button : {"2", "1", "4", "5", "8", "9"}) {
         xdotool(std::string("click ") + button);
@@ -210,7 +215,7 @@ TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
 TEST_F(X11Backend, InputRightBehindAConsumedPressStillReachesTheClient) {
     BindingSink sink({kMiddleButton});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kMiddleButton});
+    bind({kMiddleButton});
     client_->clear();
     // One xdotool call sends the clicks back to back.
     xdotool("click 2 click 1 click 2 click 1 click 2 click 1");
@@ -227,7 +232,7 @@ TEST_F(X11Backend, InputRightBehindAConsumedPressStillReachesTheClient) {
 TEST_F(X11Backend, AnOwnPressThatSetsNoGrabOffIsNotMistakenForALaterRealOne) {
     BindingSink sink({kMiddleButton});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kMiddleButton});
+    bind({kMiddleButton});
     xdotool("mousedown 2");
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
     // While the button is down, a press of it sets no grab off; it is still ours.
@@ -246,7 +251,7 @@ TEST_F(X11Backend, AnOwnPressThatSetsNoGrabOffIsNotMistakenForALaterRealOne) {
 TEST_F(X11Backend, ABoundButtonPressedWhileAnotherIsHeldPassesAndIsNotActedOn) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kXButton1});
+    bind({kXButton1});
     client_->clear();
     // The held button's window has the pointer, so the server hands it the press: it cannot be withheld, and
     // so it must not be acted on either.
@@ -261,7 +266,7 @@ TEST_F(X11Backend, ABoundButtonPressedWhileAnotherIsHeldPassesAndIsNotActedOn) {
 TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kXButton1});
+    bind({kXButton1});
     client_->clear();
     xdotool("click 8");
     ASSERT_TRUE(eventually([&] { return !sink.consumed().empty(); }));
@@ -285,13 +290,13 @@ TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
 TEST_F(X11Backend, RegrabbingFollowsTheBoundCodes) {
     BindingSink sink({kMiddleButton, kRightButton});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kMiddleButton});
+    bind({kMiddleButton});
     client_->clear();
     xdotool("click 2");
     xdotool("click 1");
     ASSERT_TRUE(client_->wait_for_line("button release 1"));
     EXPECT_FALSE(client_->has_line("button press 2"));
-    platform_.set_bound_codes({});
+    bind({});
     client_->clear();
     xdotool("click 2");
     EXPECT_TRUE(client_->wait_for_line("button press 2"));
@@ -312,9 +317,9 @@ TEST_F(X11Backend, AButtonAnotherProgramHoldsIsReportedOnceAndPasses) {
     BindingSink sink({kMiddleButton, kXButton1});
     const auto hooked = hook(sink);
     ::testing::internal::CaptureStderr();
-    platform_.set_bound_codes({kMiddleButton, kXButton1});
-    platform_.set_bound_codes({kXButton1});
-    platform_.set_bound_codes({kMiddleButton, kXButton1});
+    bind({kMiddleButton, kXButton1});
+    bind({kXButton1});
+    bind({kMiddleButton, kXButton1});
     const std::string reported = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(reported, "quillet: another program holds button 2; it passes unchanged\n");
     xdotool("click 2 click 8");
@@ -340,8 +345,8 @@ TEST_F(X11Backend, ACombinationNewlyBoundOnAKeyAnotherProgramGrabsInPartIsWithhe
     const uint32_t shift_a = 0x1E | kLeftShiftBit;
     BindingSink sink({ctrl_a, shift_a});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({ctrl_a});
-    platform_.set_bound_codes({ctrl_a, shift_a});
+    bind({ctrl_a});
+    bind({ctrl_a, shift_a});
     client_->clear();
     xdotool("key ctrl+a shift+a click 3");
     ASSERT_TRUE(client_->wait_for_line("button release 3"));
@@ -357,7 +362,7 @@ TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
     const uint32_t right_arrow = 0x4D | kExtendedBit;
     BindingSink sink({key_a, right_arrow});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({key_a, right_arrow});
+    bind({key_a, right_arrow});
     client_->clear();
     xdotool("key a Right KP_Right b");
     ASSERT_TRUE(client_->wait_for_line("key release 56"));
@@ -382,7 +387,7 @@ TEST_F(X11Backend, ABoundKeyWithOtherModifiersPasses) {
     const uint32_t ctrl_a = 0x1E | kLeftCtrlBit;
     BindingSink sink({ctrl_a});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({ctrl_a});
+    bind({ctrl_a});
     client_->clear();
     xdotool("key a ctrl+a Control_R+a");
     ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
@@ -397,7 +402,7 @@ TEST_F(X11Backend, ABoundKeyWithOtherModifiersPasses) {
 TEST_F(X11Backend, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
     BindingSink sink({0x21 | kLeftAltBit});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({0x21 | kLeftAltBit});
+    bind({0x21 | kLeftAltBit});
     xdotool("keydown Control_R keyup Control_R");
     ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
     EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0xA3));
@@ -425,7 +430,7 @@ TEST_F(X11Backend, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
 TEST_F(X11Backend, OwnInjectionIsMarkedAndAnotherProgramsIsReal) {
     BindingSink sink({0x1E});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({0x1E});
+    bind({0x1E});
     client_->clear();
     InjectedInput key;
     key.scan = 0x1E;
@@ -679,7 +684,7 @@ private:
 TEST_F(X11Backend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
     StallingSink sink;
     ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::bound_codes), 0);
-    platform_.set_bound_codes({kMiddleButton});
+    bind({kMiddleButton});
     xdotool("mousedown 2 mouseup 2");
     ASSERT_TRUE(sink.wait_until_stalled());
     // Let go only after the removal has waited its full time for the input thread.
@@ -693,6 +698,24 @@ TEST_F(X11Backend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCerta
     settle();
     EXPECT_FALSE(removed) << "the input thread had not taken the removal";
     EXPECT_EQ(sink.calls_after_removal(), 0) << "the release queued behind the stuck press";
+}
+
+TEST_F(X11Backend, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) {
+    StallingSink sink;
+    ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    bind({kMiddleButton});
+    xdotool("mousedown 2 mouseup 2");
+    ASSERT_TRUE(sink.wait_until_stalled());
+    const auto before = std::chrono::steady_clock::now();
+    platform_.set_bound_codes({kMiddleButton, kXButton1});
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "waited for the input thread";
+    sink.let_go();
+    ASSERT_TRUE(platform_.settle_hooks());
+    client_->clear();
+    xdotool("click 8 click 3");
+    ASSERT_TRUE(client_->wait_for_line("button release 3"));
+    EXPECT_FALSE(client_->has_line("button press 8")) << "the thread grabs what it was handed once it goes on";
+    platform_.remove_mouse_hook();
 }
 
 TEST_F(X11Backend, ClipboardServesTheTextToOtherPrograms) {
