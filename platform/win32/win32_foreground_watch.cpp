@@ -25,6 +25,11 @@ void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD,
 
 } // namespace
 
+bool foreground_changes_announced() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+}
+
 bool watch_foreground_changes(WakeSignal* wake) {
     ForegroundWatch& state = watch();
     if (wake == nullptr) {

@@ -76,7 +76,12 @@ std::u16string Win32Platform::executable_path_of(WindowId window) {
 }
 
 // Called, like the hook installs, on the thread whose message loop runs the hooks.
-bool Win32Platform::watch_foreground(WakeSignal* wake) { return watch_foreground_changes(wake); }
+bool Win32Platform::watch_foreground(WakeSignal* wake) {
+    if (wake != nullptr && !foreground_changes_announced()) {
+        return false;
+    }
+    return watch_foreground_changes(wake);
+}
 
 uint64_t Win32Platform::now_ms() { return steady_now_ms(); }
 

@@ -1,5 +1,6 @@
 // The Windows backend against the real Win32 calls, run under Wine on a virtual X display.
 
+#include "platform/win32/win32_foreground_watch.h"
 #include "platform/win32/win32_hooks.h"
 #include "platform/win32/win32_platform.h"
 #include "shared/input_records.h"
@@ -284,6 +285,30 @@ TEST(Win32Foreground, NamesTheExecutableOfAWindow) {
     EXPECT_EQ(path.substr(path.size() - name.size()), name);
     EXPECT_NE(path.find(u":\\"), std::u16string::npos) << "a full path with its drive";
     EXPECT_TRUE(platform.executable_path_of(kNoWindow).empty());
+}
+
+TEST(Win32Foreground, AForegroundEventWakesTheWatchUntilItEnds) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"quillet test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    WakeSignal wake;
+    ASSERT_TRUE(win32::watch_foreground_changes(&wake));
+    // The event as the system sends it when another window comes to the foreground.
+    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
+    EXPECT_TRUE(pump_until([&] { return wake.consume(); }));
+    EXPECT_TRUE(win32::watch_foreground_changes(nullptr));
+    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
+    pump_until([] { return false; }, 200);
+    EXPECT_FALSE(wake.consume()) << "an ended watch was signalled";
+    DestroyWindow(window);
+}
+
+TEST(Win32Foreground, UnderWineTheEngineIsToldToLookForItself) {
+    // Wine sends event hooks no foreground change of its own (this test runs only under Wine).
+    Win32Platform platform;
+    WakeSignal wake;
+    EXPECT_FALSE(win32::foreground_changes_announced());
+    EXPECT_FALSE(platform.watch_foreground(&wake));
 }
 
 TEST(Win32Time, WaitEndsAtTheDeadlineOrWhenWoken) {

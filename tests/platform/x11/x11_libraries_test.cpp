@@ -207,7 +207,7 @@ TEST_F(EngineOnX11, TheProfileFollowsTheForegroundExecutable) {
         const auto click_middle_in = [&](LoggerClient& client) {
             client.activate();
             move_onto(client);
-            // The engine looks at the foreground window every 50 ms while idle.
+            // The engine switches as soon as the window manager names the window active; a moment for that.
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             client.clear();
             xdotool("click 2");
