@@ -549,7 +549,7 @@ protected:
 TEST_F(X11BackendWithAPhysicalDevice, NoApplicationSeesAConsumedPressNorItsReleaseAndOurInputStillArrives) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kXButton1});
+    bind({kXButton1});
     client_->clear();
     device_.button(8, true);
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
@@ -575,7 +575,7 @@ TEST_F(X11BackendWithAPhysicalDevice, NoApplicationSeesAConsumedPressNorItsRelea
 TEST_F(X11BackendWithAPhysicalDevice, WhileItsConsumedButtonIsDownTheDeviceMovesThePointerAndClicks) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kXButton1});
+    bind({kXButton1});
     client_->clear();
     const auto [x, y] = device_.pointer_position();
     device_.button(8, true);
@@ -601,7 +601,7 @@ TEST_F(X11BackendWithAPhysicalDevice, KeysTypedWhileABoundKeyIsDownReachTheWindo
     constexpr unsigned kA = 38, kB = 56, kC = 54;
     BindingSink sink({0x1E});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({0x1E});
+    bind({0x1E});
     client_->clear();
     device_.key(kB, true);
     ASSERT_TRUE(client_->wait_for_line("key press 56 "));
@@ -622,7 +622,7 @@ TEST_F(X11BackendWithAPhysicalDevice, KeysTypedWhileABoundKeyIsDownReachTheWindo
 TEST_F(X11BackendWithAPhysicalDevice, ABoundButtonPressedWhileAnotherOfTheDeviceIsDownPassesAndIsNotActedOn) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
-    platform_.set_bound_codes({kXButton1});
+    bind({kXButton1});
     client_->clear();
     device_.button(1, true);
     ASSERT_TRUE(client_->wait_for_line("button press 1"));
