@@ -1,8 +1,9 @@
 // Press-to-action latency of the shipped engine over the kernel's input devices, next to a bare forward of the
 // same kind in the same run: a press written to a test mouse, read back as the macro's key from the engine's
 // virtual device; and a press written to another test mouse that a plain loop grabs, reads and writes to a device
-// of its own, read back from there. The rounds alternate, so both meet the same machine. Prints the median, the
-// 90th and the 99th percentile of each, and their ratio.
+// of its own, read back from there (and once more with the write done by a second thread, the engine's shape).
+// The rounds alternate, so all meet the same machine. Prints the median, the 90th and the 99th percentile of each,
+// and the ratios.
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
 
 #include "bench/platform/engine_library.h"
@@ -14,10 +15,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -32,48 +36,90 @@ using quillet::test::DeviceReader;
 using quillet::test::Event;
 using quillet::test::TestDevice;
 
-// Grabs `from`, and writes each of its frames to `to` as it reads it: the least a forwarding remapper does.
+// Grabs `from`, and writes each of its frames to `to` as it reads it: the least a forwarding remapper does. With
+// a hand-off, the reading thread passes each frame to a second thread that writes it, through a queue and a
+// condition variable as the engine passes a press to its worker: the cost of that one step, measured apart.
 class BareForward {
 public:
-    BareForward(const std::string& from, TestDevice& to) : to_(to) {
+    enum class Writer { reader, second_thread };
+
+    BareForward(const std::string& from, TestDevice& to, Writer writer) : to_(to) {
         fd_ = open(from.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0 || ioctl(fd_, EVIOCGRAB, 1) != 0) {
             std::fprintf(stderr, "cannot grab %s\n", from.c_str());
             std::exit(1);
         }
-        thread_ = std::thread([this] { run(); });
+        if (writer == Writer::second_thread) {
+            writer_ = std::thread([this] { write_handed(); });
+        }
+        reader_ = std::thread([this, writer] { read(writer == Writer::second_thread); });
     }
     ~BareForward() {
-        quit_ = true;
-        thread_.join();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        handed_.notify_all();
+        reader_.join();
+        if (writer_.joinable()) {
+            writer_.join();
+        }
         close(fd_);
     }
 
 private:
-    void run() {
+    void read(bool hand_off) {
         std::vector<Event> frame;
         pollfd fds{fd_, POLLIN, 0};
-        while (!quit_) {
+        while (!quitting()) {
             if (poll(&fds, 1, 50) <= 0) {
                 continue;
             }
             input_event events[64];
-            const ssize_t got = read(fd_, events, sizeof events);
+            const ssize_t got = ::read(fd_, events, sizeof events);
             for (ssize_t i = 0; i < got / static_cast<ssize_t>(sizeof(input_event)); ++i) {
-                if (events[i].type == EV_SYN && events[i].code == SYN_REPORT) {
+                if (events[i].type != EV_SYN || events[i].code != SYN_REPORT) {
+                    frame.push_back({events[i].type, events[i].code, events[i].value});
+                } else if (!hand_off) {
                     to_.send(frame);
                     frame.clear();
                 } else {
-                    frame.push_back({events[i].type, events[i].code, events[i].value});
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        queue_.push_back(std::move(frame));
+                    }
+                    handed_.notify_all();
+                    frame.clear();
                 }
             }
         }
     }
+    void write_handed() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!quit_) {
+            handed_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+            while (!queue_.empty()) {
+                const std::vector<Event> frame = std::move(queue_.front());
+                queue_.pop_front();
+                lock.unlock();
+                to_.send(frame);
+                lock.lock();
+            }
+        }
+    }
+    bool quitting() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return quit_;
+    }
 
     TestDevice& to_;
     int fd_ = -1;
-    std::atomic<bool> quit_{false};
-    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable handed_;
+    std::deque<std::vector<Event>> queue_;
+    bool quit_ = false;
+    std::thread reader_;
+    std::thread writer_;
 };
 
 // Microseconds from sending `press` on `device` to reading `expected` from `out`; negative when it never came.
@@ -115,11 +161,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The bare path's mouse has no middle button, so the engine leaves it alone.
+    // The bare paths' mice have no middle button, so the engine leaves them alone.
     TestDevice bare_in("bench bare mouse", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
     TestDevice bare_out("bench bare forward", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
     DeviceReader bare_read(bare_out.node());
-    BareForward forward(bare_in.node(), bare_out);
+    BareForward forward(bare_in.node(), bare_out, BareForward::Writer::reader);
+    TestDevice handed_in("bench handed mouse", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
+    TestDevice handed_out("bench handed forward", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
+    DeviceReader handed_read(handed_out.node());
+    BareForward handed_forward(handed_in.node(), handed_out, BareForward::Writer::second_thread);
 
     quillet::test::EngineBlock block;
     constexpr uint32_t kScanK = 0x25;
@@ -137,21 +187,27 @@ int main(int argc, char** argv) {
     DeviceReader engine_read(virtual_node);
 
     std::vector<double> bare;
+    std::vector<double> handed;
     std::vector<double> engine;
     for (int i = 0; i < presses; ++i) {
         const double b = press_to(bare_in, BTN_SIDE, bare_read, {EV_KEY, BTN_SIDE, 1});
+        const double h = press_to(handed_in, BTN_SIDE, handed_read, {EV_KEY, BTN_SIDE, 1});
         const double e = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
-        if (b < 0 || e < 0) {
+        if (b < 0 || h < 0 || e < 0) {
             std::fprintf(stderr, "a press did not come through (round %d)\n", i);
             return 1;
         }
         bare.push_back(b);
+        handed.push_back(h);
         engine.push_back(e);
     }
     engine_library.stop();
     print_row("bare forward (read, write)", bare);
+    print_row("forward with a hand-off", handed);
     print_row("engine (press to macro key)", engine);
     std::printf("ratio engine / bare: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(bare, 0.5),
                 percentile(engine, 0.9) / percentile(bare, 0.9));
+    std::printf("ratio engine / hand-off: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(handed, 0.5),
+                percentile(engine, 0.9) / percentile(handed, 0.9));
     return 0;
 }
