@@ -161,13 +161,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The bare paths' mice have no middle button, so the engine leaves them alone.
-    TestDevice bare_in("bench bare mouse", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
-    TestDevice bare_out("bench bare forward", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
+    // The bare paths forward a key, as the engine's path ends in one: the kernel hands keys to more of its readers
+    // than buttons (the console's keyboard among them). Their devices have no middle button and no letters the
+    // engine would listen to, so it leaves them alone.
+    TestDevice bare_in("bench bare keys", {KEY_K}, {});
+    TestDevice bare_out("bench bare forward", {KEY_K}, {});
     DeviceReader bare_read(bare_out.node());
     BareForward forward(bare_in.node(), bare_out, BareForward::Writer::reader);
-    TestDevice handed_in("bench handed mouse", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
-    TestDevice handed_out("bench handed forward", {BTN_LEFT, BTN_SIDE}, {REL_X, REL_Y});
+    TestDevice handed_in("bench handed keys", {KEY_K}, {});
+    TestDevice handed_out("bench handed forward", {KEY_K}, {});
     DeviceReader handed_read(handed_out.node());
     BareForward handed_forward(handed_in.node(), handed_out, BareForward::Writer::second_thread);
 
@@ -190,8 +192,8 @@ int main(int argc, char** argv) {
     std::vector<double> handed;
     std::vector<double> engine;
     for (int i = 0; i < presses; ++i) {
-        const double b = press_to(bare_in, BTN_SIDE, bare_read, {EV_KEY, BTN_SIDE, 1});
-        const double h = press_to(handed_in, BTN_SIDE, handed_read, {EV_KEY, BTN_SIDE, 1});
+        const double b = press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
+        const double h = press_to(handed_in, KEY_K, handed_read, {EV_KEY, KEY_K, 1});
         const double e = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
         if (b < 0 || h < 0 || e < 0) {
             std::fprintf(stderr, "a press did not come through (round %d)\n", i);
