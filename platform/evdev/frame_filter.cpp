@@ -48,14 +48,12 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
     out.clear();
     kept_.assign(frame.size(), true);
     values_.resize(frame.size());
-    std::vector<bool>& kept = kept_;
-    std::vector<int32_t>& values = values_;
     bool movement_asked = false;
     bool movement_kept = true;
     std::size_t scan_index = frame.size();
     for (std::size_t i = 0; i < frame.size(); ++i) {
         const InputEvent& event = frame[i];
-        values[i] = event.value;
+        values_[i] = event.value;
         if (event.type == EV_MSC && event.code == MSC_SCAN) {
             // A keyboard names the scan code just before its key; it goes where the key goes.
             scan_index = i;
@@ -67,12 +65,12 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
             }
             if (const auto record = key_record_of(event.code, event.value, note_key(event.code, event.value), time)) {
                 const bool offered = traits.grabbed || (event.value != 2 && modifier_bit_of(record->vk) != 0);
-                kept[i] = !offered || answers.on_key(*record) == Verdict::pass;
+                kept_[i] = !offered || answers.on_key(*record) == Verdict::pass;
             } else if (const auto button = button_record_of(event.code, event.value, time); button && traits.grabbed) {
-                kept[i] = answers.on_mouse(*button) == Verdict::pass;
+                kept_[i] = answers.on_mouse(*button) == Verdict::pass;
             }
             if (scan_index < i) {
-                kept[scan_index] = kept[i];
+                kept_[scan_index] = kept_[i];
                 scan_index = frame.size();
             }
             continue;
@@ -89,15 +87,15 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
                     ++passed;
                 }
             }
-            values[i] = sign_of(event.value) * passed;
-            kept[i] = passed != 0;
+            values_[i] = sign_of(event.value) * passed;
+            kept_[i] = passed != 0;
             continue;
         }
         if (!movement_asked) {
             movement_asked = true;
             movement_kept = answers.on_mouse(movement_record(time)) == Verdict::pass;
         }
-        kept[i] = movement_kept;
+        kept_[i] = movement_kept;
     }
 
     if (!traits.grabbed) {
@@ -115,24 +113,24 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
                 if (notch.type == EV_REL && notch.code == axis && notch.value != 0 &&
                     sign_of(notch.value) == sign_of(event.value)) {
                     has_notch = true;
-                    kept[i] = kept[j];
-                    values[i] = static_cast<int32_t>(int64_t{event.value} * values[j] / notch.value);
+                    kept_[i] = kept_[j];
+                    values_[i] = static_cast<int32_t>(int64_t{event.value} * values_[j] / notch.value);
                 }
             }
             if (!has_notch) {
-                kept[i] = !held_back(hold, axis, event.value);
+                kept_[i] = !held_back(hold, axis, event.value);
             }
         }
-        if (!kept[i]) {
+        if (!kept_[i]) {
             continue;
         }
-        out.push_back({event.type, event.code, values[i]});
+        out.push_back({event.type, event.code, values_[i]});
         const bool twin_wanted = event.type == EV_REL && ((event.code == REL_WHEEL && !traits.high_resolution_wheel) ||
                                                           (event.code == REL_HWHEEL && !traits.high_resolution_hwheel));
         if (twin_wanted) {
             out.push_back({EV_REL,
                            static_cast<uint16_t>(event.code == REL_WHEEL ? REL_WHEEL_HI_RES : REL_HWHEEL_HI_RES),
-                           values[i] * kHighResolutionNotch});
+                           values_[i] * kHighResolutionNotch});
         }
     }
     if (!out.empty()) {
