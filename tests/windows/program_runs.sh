@@ -265,16 +265,19 @@ else
 fi
 
 echo "-- a macro recorded through the recording dialog (hooklet.dll)"
-click "Velkor Software" 480 535 # the Macros page
-click "Velkor Software" 85 495  # Add macro
-if shown "Create macro"; then
-    click "Create macro" 270 90
-    xdotool type --delay 20 "wine keys"
-    xdotool key Return
-    gone "Create macro" || fail "the name dialog closes"
-else
-    fail "the name dialog opens"
-fi
+add_macro() { # NAME: through "Add macro" on the Macros page
+    click "Velkor Software" 480 535 # the Macros page
+    click "Velkor Software" 85 495  # Add macro
+    if shown "Create macro"; then
+        click "Create macro" 270 90
+        xdotool type --delay 20 "$1"
+        xdotool key Return
+        gone "Create macro" || fail "the name dialog closes"
+    else
+        fail "the name dialog opens"
+    fi
+}
+add_macro "wine keys"
 check "the new macro is stored with a data table" holds "SELECT count(*) FROM macros WHERE name='wine keys' AND data != ''" 1
 macro_table=$(sql "SELECT data FROM macros WHERE name='wine keys'")
 click "Velkor Software" 735 495 # Record
@@ -555,14 +558,7 @@ grab backup_result Action
 answer_message 210
 check "the backup is a sound database at the chosen drive-letter path, .tavo added" \
     test "$(sqlite3 "$runs_unix/backups/first.tavo" 'PRAGMA integrity_check' 2>&1)" = ok
-click "Velkor Software" 480 535 # the Macros page
-click "Velkor Software" 85 495  # Add macro
-if shown "Create macro"; then
-    click "Create macro" 270 90
-    xdotool type --delay 20 "after the backup"
-    xdotool key Return
-    gone "Create macro" || fail "the name dialog closes"
-fi
+add_macro "after the backup"
 check "a macro added after the backup is stored" holds "SELECT count(*) FROM macros WHERE name='after the backup'" 1
 click "Velkor Software" 320 535 # the Main page
 click "Velkor Software" 680 410 # Restore data
