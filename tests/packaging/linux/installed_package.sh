@@ -63,12 +63,14 @@ cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the packaged dat
 file "$program/quillet" | grep -q 'stripped$' && ! file "$program/quillet" | grep -q 'not stripped' ||
     fail "the program is not stripped"
 
-# Declared dependencies: what the library scan found, the two things loaded by name, python3 recommended.
+# Declared dependencies: what the library scan found, the two things loaded by name, python3 (scripts) and
+# wl-clipboard (paste on Wayland) recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libx11-6 libxi6 libxtst6 xdg-utils libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = python3 ] || fail "python3 is not recommended"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "python3, wl-clipboard" ] ||
+    fail "python3 and wl-clipboard are not recommended: $(dpkg-deb -f "$deb" Recommends)"
 pass "declared dependencies: $depends; recommends: $(dpkg-deb -f "$deb" Recommends)"
 if [ "$(id -u)" -eq 0 ]; then
     # apt resolves what an install would bring, without installing anything.
