@@ -17,6 +17,10 @@ int main(int argc, char* argv[]) {
     // The guard belongs to the config folder: two copies on one configuration must not run, any others may.
     const quillet::store::ProgramFolders folders = quillet::store::choose_folders(
         quillet::store::read_folder_facts(running_program_folder()), quillet::store::kThisDesktop);
+    // The lock lives in the config folder, so the first start of an installed program makes its per-user folder
+    // before taking it; else that start would hold no lock and a second copy could start beside it. A folder that
+    // cannot be made is reported by the window's start-up, which tries again.
+    quillet::store::make_config_folder(folders);
     SingleInstanceGuard guard(folders.config);
     if (!guard.acquire()) {
         return 0;

@@ -91,16 +91,24 @@ FolderFacts read_folder_facts(const QString& program_folder) {
     return facts;
 }
 
+bool make_config_folder(const ProgramFolders& folders) {
+    if (!folders.per_user || QFileInfo(folders.config).isDir()) {
+        return true;
+    }
+    if (!QDir().mkpath(folders.config)) {
+        return false;
+    }
+    // What a user binds and pastes is theirs alone.
+    QFile::setPermissions(folders.config, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
 bool prepare_config_folder(const ProgramFolders& folders) {
     if (!folders.per_user) {
         return true;
     }
-    if (!QFileInfo(folders.config).isDir()) {
-        if (!QDir().mkpath(folders.config)) {
-            return false;
-        }
-        // What a user binds and pastes is theirs alone.
-        QFile::setPermissions(folders.config, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!make_config_folder(folders)) {
+        return false;
     }
     for (const char* name : kShippedFiles) {
         const QString target = folders.config + QLatin1Char('/') + QLatin1String(name);

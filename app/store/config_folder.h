@@ -41,9 +41,13 @@ ProgramFolders choose_folders(const FolderFacts& facts, DesktopKind desktop);
 // folder's permission bits say nothing on Windows, and a read-only mount has none to say).
 FolderFacts read_folder_facts(const QString& program_folder);
 
-// For a per-user folder: makes it (private to the user) and copies the shipped db.sqlite and tavo.ini of the
-// program folder's config/ into it where they are not there yet. A program folder's own config/ is used as it is.
-// false when the folder cannot be made or a shipped file cannot be copied; nothing half-copied is left.
+// For a per-user folder: makes it, private to the user, where it is not there yet. A program folder's own config/
+// is used as it is. false when the folder cannot be made.
+bool make_config_folder(const ProgramFolders& folders);
+
+// make_config_folder, then copies the shipped db.sqlite and tavo.ini of the program folder's config/ into a
+// per-user folder where they are not there yet. false when the folder cannot be made or a shipped file cannot be
+// copied; nothing half-copied is left.
 bool prepare_config_folder(const ProgramFolders& folders);
 
 } // namespace quillet::store

@@ -89,6 +89,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    static bool private_to_user(const QString& folder) {
+        return (QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                              QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0;
+    }
+
     QString user_file(const char* name) const { return folders_.config + QLatin1Char('/') + QLatin1String(name); }
 
     QTemporaryDir root_;
@@ -103,10 +108,18 @@ TEST_F(ConfigFolderOnDisk, TheFirstStartCopiesTheShippedFilesIntoAPrivateFolder)
     EXPECT_EQ(bytes(user_file("db.sqlite")), QByteArray("shipped database"));
     EXPECT_EQ(bytes(user_file("tavo.ini")), QByteArray("eng\ndefault\n1\n"));
     EXPECT_TRUE(QFileInfo(user_file("db.sqlite")).isWritable());
-    EXPECT_EQ(QFile::permissions(folders_.config) &
-                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_TRUE(private_to_user(folders_.config));
     EXPECT_EQ(QDir(folders_.config).entryList(QDir::Files | QDir::Hidden), QStringList({"db.sqlite", "tavo.ini"}));
+}
+
+TEST_F(ConfigFolderOnDisk, MakingTheFolderAloneCopiesNothingYet) {
+    // The instance lock is taken in the made folder before anything is copied into it.
+    ASSERT_TRUE(make_config_folder(folders_));
+    EXPECT_TRUE(QFileInfo(folders_.config).isDir());
+    EXPECT_TRUE(QDir(folders_.config).isEmpty(QDir::Files | QDir::Hidden));
+    EXPECT_TRUE(private_to_user(folders_.config));
+    ASSERT_TRUE(prepare_config_folder(folders_));
+    EXPECT_EQ(bytes(user_file("db.sqlite")), QByteArray("shipped database"));
 }
 
 TEST_F(ConfigFolderOnDisk, LaterStartsLeaveTheUsersFilesAlone) {
@@ -127,6 +140,7 @@ TEST_F(ConfigFolderOnDisk, AProgramWithoutShippedFilesGetsAnEmptyFolder) {
 
 TEST_F(ConfigFolderOnDisk, AProgramFoldersOwnConfigIsNeitherMadeNorFilled) {
     const ProgramFolders own{program_, root_.filePath(QStringLiteral("portable/config")), false};
+    ASSERT_TRUE(make_config_folder(own));
     ASSERT_TRUE(prepare_config_folder(own));
     EXPECT_FALSE(QFileInfo::exists(own.config)) << "a missing config/ stays missing, as it always did";
 }

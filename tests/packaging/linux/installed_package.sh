@@ -121,10 +121,11 @@ shot() {
 }
 sql() { sqlite3 "$user_config/db.sqlite" "$@"; }
 
-# start_installed: the package's command, found on the PATH, with a clean data and config environment.
+# The package's command is found on the PATH, with a clean data and config environment, as the user.
+as_installed=("${as_user[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home"
+    PATH="$root/usr/bin:$PATH")
 start_installed() {
-    "${as_user[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home" \
-        PATH="$root/usr/bin:$PATH" quillet >>"$work/quillet.log" 2>&1 &
+    "${as_installed[@]}" quillet >>"$work/quillet.log" 2>&1 &
     quillet_pid=$!
     pids+=("$quillet_pid")
     window=$(wait_window "Velkor Software" 20)
@@ -155,6 +156,11 @@ else
     ls -la "$home" "$home/.local/share" 2>&1 || true
 fi
 [ "$(sed -n 3p "$user_config/tavo.ini" 2>/dev/null)" = 2 ] || fail "the hint counter is not in the user's tavo.ini"
+# That first start made the folder its lock lives in, and holds it: a second copy ends at once with 0.
+second_code=0
+"${as_installed[@]}" timeout 20 quillet >>"$work/quillet.log" 2>&1 || second_code=$?
+[ "$second_code" = 0 ] || fail "a second copy beside the first start ends with $second_code, not 0"
+kill -0 "$quillet_pid" 2>/dev/null || fail "the first start ended when a second copy started"
 [ ! -e "$program/config/tavo.ini" ] && cmp -s "$program/config/db.sqlite" "$shipped_database" ||
     fail "the start wrote into the program folder"
 if [ -n "$hint" ]; then
