@@ -5,24 +5,11 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build=build-mingw
 
-# The SDK's archive: QUILLET_QT_WINDOWS_ARCHIVE, else the shared folder beside the repository (or beside the main
-# checkout, for a worktree).
-find_qt_archive() {
-    local candidate common
-    common=$(git rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
-    for candidate in "${QUILLET_QT_WINDOWS_ARCHIVE:-}" ../shared/windows/qt5-mingw.tar.xz \
-        ${common:+"$common/../../shared/windows/qt5-mingw.tar.xz"} /work/shared/windows/qt5-mingw.tar.xz; do
-        if [ -n "$candidate" ] && [ -f "$candidate" ]; then
-            realpath "$candidate"
-            return 0
-        fi
-    done
-    return 1
-}
+source scripts/shared_folder.sh
 
 # Unpacked into the build folder once per archive: a stamp holds the checksum of the archive it came from.
 qt_sdk=
-if archive=$(find_qt_archive); then
+if archive=$(find_shared windows/qt5-mingw.tar.xz QUILLET_QT_WINDOWS_ARCHIVE); then
     sum=$(sha256sum "$archive" | cut -d' ' -f1)
     if [ "$(cat "$build/qt5/.archive-sha256" 2>/dev/null)" != "$sum" ]; then
         echo "unpacking the Qt SDK for Windows from $archive"

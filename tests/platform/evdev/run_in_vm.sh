@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the kernel-device backend's tests, and its latency benchmark briefly, in the virtual machine of
-# ../shared/vm (beside the repository, or beside the main checkout of a worktree), where /dev/uinput exists.
+# shared/vm (scripts/shared_folder.sh finds it), where /dev/uinput exists.
 #   run_in_vm.sh BUILD_DIR [--presses N]
 # Says so and succeeds when no VM can start here; a failing test inside fails it.
 set -euo pipefail
@@ -9,18 +9,10 @@ build=$(cd "${1:?usage: run_in_vm.sh BUILD_DIR [--presses N]}" && pwd)
 presses=50
 [ "${2:-}" = "--presses" ] && presses=$3
 
-runner=${QUILLET_VM_RUNNER:-}
-if [ -z "$runner" ]; then
-    common=$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
-    for candidate in "$repo/../shared/vm/run-in-vm.sh" "${common:+$common/../../shared/vm/run-in-vm.sh}"; do
-        if [ -n "$candidate" ] && [ -f "$candidate" ]; then
-            runner=$candidate
-            break
-        fi
-    done
-fi
-if [ -z "$runner" ]; then
-    echo "SKIP: kernel-device tests: no VM runner (shared/vm/run-in-vm.sh) beside the repository"
+source "$repo/scripts/shared_folder.sh"
+if ! runner=$(find_shared vm/run-in-vm.sh QUILLET_VM_RUNNER); then
+    echo "SKIP: kernel-device tests: no VM runner (shared/vm/run-in-vm.sh beside the repository, or" \
+        "QUILLET_VM_RUNNER)"
     exit 0
 fi
 vm() { bash "$runner" --cpus 2 "$@"; }
