@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Resident memory while idle, on the display in DISPLAY: the engine host with the engine running, sxhkd (the usual
-# Linux hotkey daemon, for comparison) with one binding, and the program itself sent to the tray, once with Qt's
-# xcb GLX integration asked for, once with it off, and once as the program chooses by itself. Each process is
-# given a few seconds to settle before its VmRSS is read.
+# Resident memory while idle, on the display in DISPLAY: the engine host with the engine running and without it
+# (what any such C++ process costs), sxhkd (the usual Linux hotkey daemon, for comparison) with one binding, and the
+# program itself sent to the tray, once with Qt's xcb GLX integration asked for, once with it off, and once as the
+# program chooses by itself. Each process is given a few seconds to settle before its VmRSS is read, and beside it
+# the part no other process shares (private pages, from smaps_rollup): most of the resident size is the text of
+# shared libraries, which every program using them shares.
 # Usage: resident_memory.sh ENGINE_HOST ENGINE_LIBRARY [PROGRAM_FOLDER [TRAY_HOST]]
 set -euo pipefail
 host=$1
@@ -25,6 +27,7 @@ export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 
 resident_mb() { awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+private_mb() { awk '/^Private_(Clean|Dirty):/ {kib += $2} END {printf "%.2f", kib / 1024}' "/proc/$1/smaps_rollup"; }
 
 # measure NAME COMMAND...: starts the command, lets it settle, prints its resident memory and ends it.
 measure() {
@@ -40,15 +43,18 @@ measure() {
     fi
     local rss
     rss=$(resident_mb "$pid")
-    printf '  %-58s %7s MB\n' "$name" "$rss"
+    printf '  %-58s %7s MB (private %s MB)\n' "$name" "$rss" "$(private_mb "$pid")"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     echo "$rss" >"$work/last"
 }
 
 echo "resident memory, idle (load: $(cut -d' ' -f1-3 /proc/loadavg)):"
+# A library the linker just wrote may still be dirty in the page cache, which would count as private.
+sync
 measure "engine host (the engine running, one profile)" "$host" "$library"
 engine_mb=$(cat "$work/last")
+measure "engine host without the engine (the process alone)" "$host"
 if command -v sxhkd >/dev/null; then
     printf 'button9\n    true\n' >"$work/sxhkdrc"
     measure "sxhkd (one binding)" sxhkd -c "$work/sxhkdrc"
