@@ -14,11 +14,17 @@
 // The driver presses through the core XTest devices, as another program's XTest input arrives; with --driver
 // device, through the XTest devices of a master device of its own, which the engine takes for a physical mouse and
 // keyboard (held from the press to the release).
-// Usage: x11_press_latency ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G] [--driver xtest|device]; gaps are
-// G to 2G ms. Needs DISPLAY (run it under with_xvfb.sh).
+// With --steps the engine is not the library but the same core and backend built in, its desktop wrapped, so that
+// the steps inside it are timed too: "handed" the held press reaching the engine on the input thread (from the
+// moment it was sent), "decided" the engine's answer with the press queued, "awake" the worker's wait ending and
+// "flushed" its first injected input sent to the server (each from the step before; "awake" from "handed", as the
+// worker is woken before the answer returns), and "result" from "flushed" to the window.
+// Usage: x11_press_latency ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G] [--driver xtest|device] [--steps];
+// gaps are G to 2G ms. Needs DISPLAY (run it under with_xvfb.sh).
 
 #include "bench/platform/engine_library.h"
 #include "bench/platform/figures.h"
+#include "bench/platform/traced_engine.h"
 #include "bench/platform/x_driver.h"
 #include "bench/platform/x_observer.h"
 #include "shared/macro_codes.h"
@@ -62,6 +68,8 @@ struct Case {
 
 struct Figures {
     std::vector<double> total, heard, answered, delivered;
+    // Inside the engine, with --steps.
+    std::vector<double> handed, decided, awake, flushed, after_flush;
     int lost = 0;
 };
 
@@ -75,12 +83,20 @@ void print_case(const Case& c, const Figures& f) {
         std::printf(", answered %.3f, result %.3f", percentile(f.answered, 0.5), percentile(f.delivered, 0.5));
     }
     std::printf("\n");
+    if (!f.handed.empty()) {
+        std::printf("  %-44s inside (median): handed %.3f, decided %.3f, awake %.3f, flushed %.3f, result %.3f\n", "",
+                    percentile(f.handed, 0.5), percentile(f.decided, 0.5), percentile(f.awake, 0.5),
+                    percentile(f.flushed, 0.5), percentile(f.after_flush, 0.5));
+    }
 }
 
 // Times one press of a case and keeps its figures.
-void measure(const Case& c, Figures& f, XObserver& observer) {
+void measure(const Case& c, Figures& f, XObserver& observer, TracedEngine* traced) {
     observer.drain();
     observer.clear();
+    if (traced) {
+        traced->clear();
+    }
     const Clock::time_point sent = c.send();
     const auto deadline = sent + std::chrono::seconds(2);
     const auto result = observer.wait_for(
@@ -102,20 +118,38 @@ void measure(const Case& c, Figures& f, XObserver& observer) {
             f.delivered.push_back(milliseconds(result->at - *answered));
         }
     }
+    if (traced && c.held) {
+        const PressSteps steps = traced->steps();
+        if (steps.handed && steps.queued && steps.worker_awake && steps.flushed) {
+            f.handed.push_back(milliseconds(*steps.handed - sent));
+            f.decided.push_back(milliseconds(*steps.queued - *steps.handed));
+            f.awake.push_back(milliseconds(*steps.worker_awake - *steps.handed));
+            f.flushed.push_back(milliseconds(*steps.flushed - *steps.worker_awake));
+            f.after_flush.push_back(milliseconds(result->at - *steps.flushed));
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s ENGINE_LIBRARY START_PROBE [--presses N] [--gap-ms G] [--driver xtest|device] "
+                     "[--steps]\n",
+                     argv[0]);
         return 2;
     }
     int presses = 500;
     int gap_ms = 10;
     bool as_device = false;
-    for (int i = 3; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--presses") == 0) {
+    bool with_steps = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--steps") == 0) {
+            with_steps = true;
+        } else if (i + 1 == argc) {
+            break;
+        } else if (std::strcmp(argv[i], "--presses") == 0) {
             presses = std::max(1, std::atoi(argv[i + 1]));
         } else if (std::strcmp(argv[i], "--gap-ms") == 0) {
             gap_ms = std::max(0, std::atoi(argv[i + 1]));
@@ -124,10 +158,16 @@ int main(int argc, char** argv) {
         }
     }
     const std::string probe = argv[2];
-    EngineLibrary engine(argv[1]);
+    EngineLibrary library(argv[1]);
+    std::optional<TracedEngine> traced;
+    if (with_steps) {
+        traced.emplace();
+    }
+    const auto start_engine = [&](profile_node* block) { return traced ? traced->start(block) : library.start(block); };
+    const auto stop_engine = [&] { traced ? traced->stop() : library.stop(); };
     XObserver observer(0, 0, 300, 200);
     Display* presser = XOpenDisplay(nullptr);
-    if (!engine.loaded() || !observer.ready() || !presser) {
+    if (!library.loaded() || !observer.ready() || !presser) {
         std::fprintf(stderr, "needs the engine's exports and an X display where the window gets the focus\n");
         return 1;
     }
@@ -146,7 +186,7 @@ int main(int argc, char** argv) {
     block.bind_macro(profile, quillet::kMiddleButton, {kScanK, kScanK | quillet::kKeyUpBit});
     block.bind_macro(profile, quillet::kXButton1, {quillet::kLeftButton, quillet::kLeftButton | quillet::kKeyUpBit});
     block.bind_path(profile, quillet::kXButton2, quillet::EngineAction::open, quillet::utf16_from_utf8(probe));
-    if (engine.start(block.first()) == 0) {
+    if (start_engine(block.first()) == 0) {
         std::fprintf(stderr, "the engine installed no mouse hook\n");
         return 1;
     }
@@ -201,7 +241,7 @@ int main(int argc, char** argv) {
     };
 
     const auto press_once = [&](const Case& c, Figures& figures) {
-        measure(c, figures, observer);
+        measure(c, figures, observer, traced ? &*traced : nullptr);
         if (started > 0) {
             waitpid(started, nullptr, 0);
             started = -1;
@@ -221,10 +261,11 @@ int main(int argc, char** argv) {
             press_once(cases[c], figures[c]);
         }
     }
-    engine.stop();
+    stop_engine();
 
-    std::printf("x11 press latency, %d presses per case after idle gaps of %d-%d ms, driven through %s:\n", presses,
-                gap_ms, gap_ms * 2, as_device ? "a device of its own" : "the core XTest devices");
+    std::printf("x11 press latency, %d presses per case after idle gaps of %d-%d ms, driven through %s, %s:\n", presses,
+                gap_ms, gap_ms * 2, as_device ? "a device of its own" : "the core XTest devices",
+                traced ? "the engine built in with its steps timed" : "the engine library");
     int lost = 0;
     for (std::size_t c = 0; c < cases.size(); ++c) {
         print_case(cases[c], figures[c]);
