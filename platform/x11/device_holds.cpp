@@ -1,19 +1,10 @@
 #include "platform/x11/device_holds.h"
 
+#include "platform/x11/fake_input.h"
+
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
-
 namespace quillet::platform::x11 {
-namespace {
-
-uint64_t steady_ms() {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
-} // namespace
 
 DeviceHolds::DeviceHolds(Display* display, InjectedLog& injected) : display_(display), injected_(injected) {
     int event_base = 0;
@@ -93,16 +84,7 @@ void DeviceHolds::hand_on(const XIDeviceEvent& event, bool consumed) {
     XFlush(display_);
 }
 
-void DeviceHolds::send(const std::vector<FakeEvent>& events) {
-    for (const FakeEvent& event : events) {
-        // Heard back raw from our XTest device, it is ours and no second press for the sink.
-        injected_.note(event, steady_ms());
-        if (event.kind == FakeEvent::Kind::key) {
-            XTestFakeKeyEvent(display_, event.detail, event.press, CurrentTime);
-        } else {
-            XTestFakeButtonEvent(display_, event.detail, event.press, CurrentTime);
-        }
-    }
-}
+// Heard back raw from our XTest device, what is handed on is ours and no second press for the sink.
+void DeviceHolds::send(const std::vector<FakeEvent>& events) { send_fake_events(display_, injected_, events); }
 
 } // namespace quillet::platform::x11

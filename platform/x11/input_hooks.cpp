@@ -1,9 +1,12 @@
 #include "platform/x11/input_hooks.h"
 
+#include "platform/x11/fake_input.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/xi_event_mask.h"
 #include "shared/library_log.h"
 #include "shared/macro_codes.h"
+
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 
@@ -40,6 +43,13 @@ InputHooks::InputHooks(const char* display_name, InjectedLog& injected)
     }
     display_ = display;
     root_ = DefaultRootWindow(display_);
+    int xtest_major = 0;
+    int xtest_minor = 0;
+    has_xtest_ = XTestQueryExtension(display_, &event_base, &error_base, &xtest_major, &xtest_minor);
+    // Our own input is never held up by another client's server grab.
+    if (has_xtest_) {
+        XTestGrabControl(display_, True);
+    }
     const std::optional<InputDevices> devices = query_input_devices(display_);
     if (!devices) {
         log_line(LogLevel::warning, "the X server names no core pointer; input is not watched");
@@ -167,7 +177,24 @@ uint64_t InputHooks::now_ms() const {
             .count());
 }
 
+void InputHooks::inject(const std::vector<FakeEvent>& events) {
+    if (!has_xtest_ || !available()) {
+        return;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> connection(connection_mutex_);
+        send_fake_events(display_, injected_, events);
+        XFlush(display_);
+    }
+    // The flush may have read the thread's next events into Xlib's queue, where its wait on the socket does not see
+    // them.
+    if (!thread_.on_thread()) {
+        thread_.wake();
+    }
+}
+
 void InputHooks::run() {
+    std::unique_lock<std::recursive_mutex> connection(connection_mutex_);
     active_window_.start(display_, root_);
     XiEventMask hierarchy(XIAllDevices, {XI_HierarchyChanged});
     XISelectEvents(display_, root_, &hierarchy.mask, 1);
@@ -199,8 +226,11 @@ void InputHooks::run() {
         if (connection_.lost()) {
             break;
         }
-        // The loop above ends only with Xlib's queue empty, so whatever comes next shows on the socket.
+        // The loop above ends only with Xlib's queue empty, so whatever comes next shows on the socket (or, when
+        // inject read it, comes with a wake-up).
+        connection.unlock();
         thread_.wait(recording_grab_->waiting() ? kGrabRetryMs : -1);
+        connection.lock();
     }
     if (connection_.lost()) {
         // The server's grabs ended with it, and with this thread no sink is called any more.
@@ -435,7 +465,6 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
     const bool key = event.evtype == XI_KeyPress;
     const auto detail = static_cast<unsigned>(event.detail);
     const auto time = static_cast<uint32_t>(event.time);
-    std::lock_guard<std::mutex> answering(answer_mutex(key ? Kind::keyboard : Kind::mouse));
     Verdict verdict = Verdict::pass;
     if (key) {
         const bool repeat = (event.flags & XIKeyRepeat) != 0;
@@ -459,12 +488,12 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
     }
     if (verdict == Verdict::consume) {
         // XTest input goes through the master device, whose grab would also take what we inject: giving it up
-        // at once lets input injected for this press reach the applications. The release then goes to them
-        // unpaired, which they ignore, and the sink still hears it raw. Ending the grab also thaws
-        // the device, and what queued up behind the press goes where it would have gone without the grab (thawing
-        // it first would hand that to this grab and so lose it).
+        // at once lets input injected for this press reach the applications (it leaves on this connection, so
+        // behind the ungrab). The release then goes to them unpaired, which they ignore, and the sink still hears it
+        // raw. Ending the grab also thaws the device, and what queued up behind the press goes where it would have
+        // gone without the grab (thawing it first would hand that to this grab and so lose it).
         XIUngrabDevice(display_, event.deviceid, CurrentTime);
-        XSync(display_, False);
+        XFlush(display_);
     } else {
         XIAllowEvents(display_, event.deviceid, XIReplayDevice, CurrentTime);
         XFlush(display_);

@@ -4,7 +4,9 @@
 // root window for the bound buttons and keys, or, while recording, an active grab of keyboard and pointer. A held
 // event is answered as soon as the sink has decided, so the desktop never waits on anything slower. A consumed
 // press of a physical device keeps that device ours until its release, so no application sees the release either;
-// XTest input (ours, and other programs') is held on the master device and let go of at once.
+// XTest input (ours, and other programs') is held on the master device and let go of at once. Our own input goes
+// out on the same connection, behind any answer already given, so it never needs to wait for the server to confirm
+// one.
 
 #include "platform/hook_requests.h"
 #include "platform/platform.h"
@@ -60,12 +62,10 @@ public:
     // `wake` is signalled after each change of the active window; null ends that (see ActiveWindowFollower).
     void watch_active_window(WakeSignal* wake);
 
-    // Held while a consumed press of that kind of device is being answered, so that input of the same kind
-    // injected in reply to it is sent only after the server has let go of the press (until then the grab would
-    // take it). The other kind is not held up: a grab of the pointer leaves the keyboard alone, and the reverse.
-    std::mutex& answer_mutex(Kind kind) {
-        return kind == Kind::keyboard ? keyboard_answer_mutex_ : pointer_answer_mutex_;
-    }
+    // Sends our own input through XTest, from any thread, on the thread's connection: behind every answer the
+    // thread has given (a grab the answer let go of would otherwise take what we send), without waiting for the
+    // server. Nothing is sent without the thread or XTest.
+    void inject(const std::vector<FakeEvent>& events);
 
 private:
     using Wanted = HookRequests;
@@ -109,9 +109,12 @@ private:
     uint64_t applied_ = 0;
     // The thread has ended for good (the display is lost) and calls no sink any more.
     bool ended_ = false;
-    std::mutex keyboard_answer_mutex_;
-    std::mutex pointer_answer_mutex_;
     ActiveWindowFollower active_window_;
+    bool has_xtest_ = false;
+
+    // The connection is the thread's, but inject writes on it too: each holds this lock while using it. The thread
+    // holds it whenever it is not waiting, so from inside a sink as well.
+    std::recursive_mutex connection_mutex_;
 
     // The sinks in force. The thread calls them holding the lock, so one that is cleared under it is never called
     // again; the thread may take the lock again from inside a sink (a sink that removes its own hook).

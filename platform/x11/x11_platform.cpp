@@ -9,8 +9,6 @@
 #include "platform/x11/x_connection.h"
 #include "shared/utf_text.h"
 
-#include <X11/extensions/XTest.h>
-
 namespace quillet::platform::x11 {
 namespace {
 
@@ -41,16 +39,6 @@ X11Platform::X11Platform(const char* display_name) {
     output_ = std::make_unique<XConnection>(display_name);
     if (!*output_) {
         return;
-    }
-    Display* output = output_->get();
-    int event_base = 0;
-    int error_base = 0;
-    int major = 0;
-    int minor = 0;
-    has_xtest_ = XTestQueryExtension(output, &event_base, &error_base, &major, &minor);
-    // Injected input is never held up by another client's server grab.
-    if (has_xtest_) {
-        XTestGrabControl(output, True);
     }
     hooks_ = std::make_unique<InputHooks>(display_name, injected_);
 }
@@ -137,30 +125,10 @@ bool X11Platform::watch_foreground(WakeSignal* wake) {
 }
 
 void X11Platform::inject(const InjectedInput& input) {
-    if (!has_xtest_) {
-        return;
-    }
     const std::vector<FakeEvent> events = fake_events_of(input);
-    if (events.empty()) {
-        return;
+    if (hooks_ && !events.empty()) {
+        hooks_->inject(events);
     }
-    // Waits while a held press of the same kind is being answered, so nothing injected for it can reach the
-    // server first.
-    std::unique_lock<std::mutex> answered;
-    if (hooks_ && hooks_->available()) {
-        answered = std::unique_lock<std::mutex>(hooks_->answer_mutex(
-            input.kind == InjectedInput::Kind::keyboard ? InputHooks::Kind::keyboard : InputHooks::Kind::mouse));
-    }
-    std::lock_guard<std::mutex> lock(output_mutex_);
-    for (const FakeEvent& event : events) {
-        injected_.note(event, steady_now_ms());
-        if (event.kind == FakeEvent::Kind::key) {
-            XTestFakeKeyEvent(output_->get(), event.detail, event.press, CurrentTime);
-        } else {
-            XTestFakeButtonEvent(output_->get(), event.detail, event.press, CurrentTime);
-        }
-    }
-    XFlush(output_->get());
 }
 
 void X11Platform::shell_open(const std::u16string& verb, const std::u16string& path) {

@@ -46,10 +46,9 @@ private:
     bool has_display_name_ = false;
     InjectedLog injected_;
     std::unique_ptr<InputHooks> hooks_;
-    // Injection and queries share one connection of their own, used under the lock.
+    // The queries have a connection of their own, used under the lock; injection goes out on the input thread's.
     std::mutex output_mutex_;
     std::unique_ptr<XConnection> output_;
-    bool has_xtest_ = false;
     std::mutex clipboard_mutex_;
     std::unique_ptr<ClipboardOwner> clipboard_;
 };
