@@ -57,7 +57,8 @@ engine_mb=$(cat "$work/last")
 measure "engine host without the engine (the process alone)" "$host"
 if command -v sxhkd >/dev/null; then
     printf 'button9\n    true\n' >"$work/sxhkdrc"
-    measure "sxhkd (one binding)" sxhkd -c "$work/sxhkdrc"
+    # sxhkd refuses to start without a shell to run its commands in, and CI may set none.
+    measure "sxhkd (one binding)" env SHELL="${SHELL:-/bin/sh}" sxhkd -c "$work/sxhkdrc"
     awk -v a="$engine_mb" -v b="$(cat "$work/last")" 'BEGIN {printf "  engine host / sxhkd: %.2fx\n", a / b}'
 else
     echo "  sxhkd is not installed; no comparison"
