@@ -186,14 +186,10 @@ TEST_F(EngineThreads, OnADesktopThatDoesNotAnnounceTheForegroundTheIdleWorkerLoo
 
 // The same foreground changes give the same active profiles, and the same answers to a press, whether the desktop
 // announces them or the idle worker looks for itself.
-class ForegroundFollowing : public ::testing::TestWithParam<bool> {};
+class ForegroundFollowing : public EngineThreads, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ForegroundFollowing, TheActiveProfileFollowsEveryChange) {
-    FakePlatform fake{FakePlatform::Clock::real_time};
     fake.set_foreground_watch_available(GetParam());
-    test::FakeScriptRunner scripts;
-    Engine engine{fake, scripts};
-    test::BlockBuilder b;
     profile_node* standard = b.profile(u"", true);
     b.bind(standard, kMiddleButton, 0);
     profile_node* game = b.profile(u"game.exe");
@@ -217,23 +213,14 @@ TEST_P(ForegroundFollowing, TheActiveProfileFollowsEveryChange) {
     for (const auto& step : script) {
         SCOPED_TRACE(step.window);
         fake.set_foreground(step.window, step.executable);
-        const std::size_t expected = b.index_of(step.active);
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (engine.active_profile_index() != expected && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(1ms);
-        }
-        ASSERT_EQ(engine.active_profile_index(), expected);
+        ASSERT_TRUE(active_becomes(step.active));
         const Verdict x_button = step.active == game ? Verdict::consume : Verdict::pass;
         EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonDown, 1)), x_button);
         EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonUp, 1)), x_button);
-        ASSERT_TRUE(fake.wait_for(
-            [&](const FakePlatform& f) {
-                const auto sets = f.bound_code_sets();
-                return sets.back() == std::vector<uint32_t>{step.active == game ? kXButton1 : kMiddleButton};
-            },
-            kPatience));
+        const std::vector<uint32_t> bound{step.active == game ? kXButton1 : kMiddleButton};
+        ASSERT_TRUE(
+            fake.wait_for([&](const FakePlatform& f) { return f.bound_code_sets().back() == bound; }, kPatience));
     }
-    engine.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(AnnouncedOrLookedFor, ForegroundFollowing, ::testing::Bool(),
