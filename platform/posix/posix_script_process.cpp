@@ -3,6 +3,7 @@
 // drains while it waits for the exit. The group is killed with SIGKILL before the leader is reaped, so the group's
 // id cannot have been handed to an unrelated process meanwhile.
 
+#include "platform/posix/spawn_settings.h"
 #include "platform/script/output_cap.h"
 #include "platform/script/script_process.h"
 
@@ -91,11 +92,6 @@ Descriptor input_file(std::string_view text) {
     return file;
 }
 
-bool is_executable_file(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 // The first executable file of that name in the folders of PATH, as execvp would take it; empty when none.
 std::string on_search_path(const std::string& name) {
     const char* variable = std::getenv("PATH");
@@ -105,7 +101,7 @@ std::string on_search_path(const std::string& name) {
         const std::string_view folder = folders.substr(0, colon);
         if (!folder.empty()) {
             std::string candidate = std::string(folder) + "/" + name;
-            if (is_executable_file(candidate)) {
+            if (posix::is_executable_file(candidate)) {
                 return candidate;
             }
         }
@@ -252,30 +248,14 @@ public:
         }
         argv.push_back(nullptr);
 
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, stdin_file.get(), STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output_end.get(), STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output_end.get(), STDERR_FILENO);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-        // Descriptors of the host program that were opened without close-on-exec stay ours.
-        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        // The host's threads may block or ignore signals; the script starts as a program started from a shell.
-        sigset_t signals;
-        sigemptyset(&signals);
-        posix_spawnattr_setsigmask(&attributes, &signals);
-        sigfillset(&signals);
-        posix_spawnattr_setsigdefault(&attributes, &signals);
-
+        posix::SpawnFiles files;
+        files.duplicate(stdin_file.get(), STDIN_FILENO);
+        files.duplicate(output_end.get(), STDOUT_FILENO);
+        files.duplicate(output_end.get(), STDERR_FILENO);
+        const posix::SpawnAttributes attributes(posix::ProcessGroup::new_group);
         pid_t pid = 0;
-        const int error = posix_spawnp(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
+        const int error =
+            posix_spawnp(&pid, command.program.c_str(), files.get(), attributes.get(), argv.data(), environ);
         if (error != 0) {
             return nullptr;
         }

@@ -1,5 +1,6 @@
 #include "platform/wayland/wl_copy.h"
 
+#include "platform/posix/spawn_settings.h"
 #include "shared/library_log.h"
 #include "shared/utf_text.h"
 
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -66,26 +66,18 @@ bool copy_with_wl_copy(const std::u16string& text) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
         return false;
     }
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, channel[1], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix::SpawnFiles files;
+    files.duplicate(channel[1], STDIN_FILENO);
+    files.null_device(STDOUT_FILENO);
+    files.null_device(STDERR_FILENO);
     // Its own session: the copy it leaves behind to serve the selection is no part of ours.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    const posix::SpawnAttributes attributes(posix::ProcessGroup::new_session);
     char program[] = "wl-copy";
     char type_option[] = "--type";
     char type[] = "text/plain;charset=utf-8";
     char* argv[] = {program, type_option, type, nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program, &files, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    const int spawned = posix_spawnp(&pid, program, files.get(), attributes.get(), argv, environ);
     close(channel[1]);
     if (spawned != 0) {
         close(channel[0]);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -162,6 +163,22 @@ mv "$0.part" "$0.report"
     EXPECT_EQ(std::stoull(blocked_mask, nullptr, 16), 0u);
     // Signals 1 to 31; the C library leaves its own two after them ignored in every program it spawns.
     EXPECT_EQ(std::stoull(ignored_mask, nullptr, 16) & 0x7FFFFFFFu, 0u) << ignored_mask;
+}
+
+TEST_F(ShellLaunch, AProgramGetsNoDescriptorOfOursBeyondTheStandardOnes) {
+    // As a library of the host may leave one: opened without close-on-exec.
+    const int ours = open("/dev/null", O_RDONLY);
+    ASSERT_GE(ours, 0);
+    const std::string program = write_file("reporter", R"(#!/bin/sh
+if [ -e /proc/$$/fd/$1 ]; then echo inherited; else echo closed; fi >"$0.part"
+mv "$0.part" "$0.report"
+)",
+                                           0755);
+    const bool started = spawn_detached({program, std::to_string(ours)});
+    close(ours);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(eventually(exists, program + ".report"));
+    EXPECT_EQ(read_file(program + ".report"), "closed\n");
 }
 
 } // namespace
