@@ -3,6 +3,7 @@
 #include "shared/library_log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -17,6 +18,8 @@
 
 namespace quillet::platform::x11 {
 namespace {
+
+constexpr std::chrono::milliseconds kRetryAfterFailedPoll{100};
 
 // One per process, up from the first program started until the library is unloaded or the process ends. Each
 // child is watched through a process descriptor, which becomes readable when it ends; an event descriptor wakes
@@ -97,6 +100,7 @@ private:
 
     void run() {
         std::vector<pollfd> watched;
+        bool poll_failing = false;
         for (;;) {
             watched.assign(1, pollfd{wake_fd_, POLLIN, 0});
             {
@@ -109,8 +113,19 @@ private:
                 }
             }
             if (poll(watched.data(), watched.size(), -1) < 0) {
+                if (errno != EINTR) {
+                    // Out of memory for the poll, for instance: said once, and looked at again a little later
+                    // instead of at once, which would spin.
+                    if (!poll_failing) {
+                        log_line(LogLevel::warning, "cannot wait for started programs for now: %s",
+                                 std::strerror(errno));
+                    }
+                    poll_failing = true;
+                    std::this_thread::sleep_for(kRetryAfterFailedPoll);
+                }
                 continue;
             }
+            poll_failing = false;
             uint64_t count = 0;
             if ((watched[0].revents & POLLIN) && read(wake_fd_, &count, sizeof count) < 0) {
                 continue;

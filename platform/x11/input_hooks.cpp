@@ -1,5 +1,6 @@
 #include "platform/x11/input_hooks.h"
 
+#include "platform/steady_clock.h"
 #include "platform/x11/fake_input.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/xi_event_mask.h"
@@ -171,12 +172,6 @@ InputHooks::Answer InputHooks::wait_for(uint64_t ticket) {
     return ended_ ? Answer::ended : Answer::timed_out;
 }
 
-uint64_t InputHooks::now_ms() const {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
 void InputHooks::inject(const std::vector<FakeEvent>& events) {
     if (!has_xtest_ || !available()) {
         return;
@@ -325,7 +320,7 @@ void InputHooks::handle_generic(XGenericEventCookie& cookie) {
 }
 
 bool InputHooks::claim_injected(int source, FakeEvent::Kind kind, unsigned detail, bool press) {
-    return attribution_.claim(source, kind, detail, press, now_ms());
+    return attribution_.claim(source, kind, detail, press, steady_now_ms());
 }
 
 HeldModifiers InputHooks::held_modifiers() const {
@@ -353,14 +348,14 @@ void InputHooks::handle_raw(const XIRawEvent& event) {
         } else {
             note_key_state(detail, press);
             if (!physical) {
-                attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::key, detail, time, now_ms());
+                attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::key, detail, time, steady_now_ms());
             }
         }
         return;
     }
     if (press && !recording && passive_grabs_->holds_button(detail)) {
         if (!physical) {
-            attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::button, detail, time, now_ms());
+            attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::button, detail, time, steady_now_ms());
         }
         return;
     }
@@ -422,7 +417,7 @@ void InputHooks::deliver_button(bool injected, unsigned button, bool press, uint
 void InputHooks::handle_recorded_button(const XButtonEvent& event) {
     // The core grab that keeps the pointer still names no source device; only our log tells our own clicks.
     const bool press = event.type == ButtonPress;
-    const bool injected = injected_.claim({FakeEvent::Kind::button, event.button, press}, now_ms());
+    const bool injected = injected_.claim({FakeEvent::Kind::button, event.button, press}, steady_now_ms());
     deliver_button(injected, event.button, press, static_cast<uint32_t>(event.time), true);
 }
 
@@ -469,7 +464,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
     if (key) {
         const bool repeat = (event.flags & XIKeyRepeat) != 0;
         const bool injected = !repeat && attribution_.held_press_is_injected(event.sourceid, FakeEvent::Kind::key,
-                                                                             detail, time, now_ms());
+                                                                             detail, time, steady_now_ms());
         KeyboardRecord record = key_record_of_keycode(detail, true, held_modifiers(), time);
         if (injected) {
             record.flags |= kKeyInjected;
@@ -477,7 +472,7 @@ void InputHooks::handle_held(const XIDeviceEvent& event) {
         verdict = ask_keyboard_sink(record);
     } else {
         const bool injected =
-            attribution_.held_press_is_injected(event.sourceid, FakeEvent::Kind::button, detail, time, now_ms());
+            attribution_.held_press_is_injected(event.sourceid, FakeEvent::Kind::button, detail, time, steady_now_ms());
         auto record = mouse_record_of_button(detail, true, time);
         if (record && injected) {
             record->flags |= kMouseInjected;

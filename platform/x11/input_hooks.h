@@ -92,7 +92,6 @@ private:
     void handle_recorded_button(const XButtonEvent& event);
     bool claim_injected(int source, FakeEvent::Kind kind, unsigned detail, bool press);
     HeldModifiers held_modifiers() const;
-    uint64_t now_ms() const;
 
     InjectedLog& injected_;
     XConnection connection_;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace quillet::platform::x11 {
@@ -44,7 +45,14 @@ bool ConnectionThread::start(Display* display, std::function<void()> body) {
         return false;
     }
     connection_fd_ = ConnectionNumber(display);
-    thread_ = std::thread(std::move(body));
+    try {
+        thread_ = std::thread(std::move(body));
+    } catch (const std::system_error& error) {
+        log_line(LogLevel::warning, "cannot start an X thread: %s", error.what());
+        ::close(wake_fd_);
+        wake_fd_ = -1;
+        return false;
+    }
     return true;
 }
 

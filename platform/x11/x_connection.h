@@ -40,7 +40,7 @@ public:
     ConnectionThread& operator=(const ConnectionThread&) = delete;
 
     // Makes the wake-up counter and starts `body` on the thread; false, and no thread, when the counter cannot be
-    // made (a thread that cannot be woken could never be told to end).
+    // made (a thread that cannot be woken could never be told to end) or the system refuses another thread.
     bool start(Display* display, std::function<void()> body);
     bool started() const { return thread_.joinable(); }
     // Ends and joins the thread.
