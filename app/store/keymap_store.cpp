@@ -29,10 +29,8 @@ void append_keymap_row(QVector<KeymapRow>& rows, const QSqlQuery& query) {
 }
 
 bool select_keymap(const QSqlDatabase& db, const QString& table, QVector<KeymapRow>& rows) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    return exec_logged(query, select_keymap_statement(table), kSelectFailed) &&
-           read_rows(query, kSelectFailed, [&rows](const QSqlQuery& row) { append_keymap_row(rows, row); });
+    return select_rows(db, select_keymap_statement(table), kSelectFailed,
+                       [&rows](const QSqlQuery& row) { append_keymap_row(rows, row); });
 }
 
 // The value columns a binding writes besides id, code and action; the other columns of a replaced row become NULL.

@@ -25,10 +25,8 @@ bool select_macro_data(const QSqlDatabase& db, const QString& table, QVector<Mac
         qDebug("%s", kSelectFailed);
         return false;
     }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    return exec_logged(query, select_steps_statement(table), kSelectFailed) &&
-           read_rows(query, kSelectFailed, [&rows](const QSqlQuery& row) { append_step(rows, row); });
+    return select_rows(db, select_steps_statement(table), kSelectFailed,
+                       [&rows](const QSqlQuery& row) { append_step(rows, row); });
 }
 
 } // namespace

@@ -14,24 +14,20 @@ bool insert_macro(const QSqlDatabase& db, const QString& name, const char* failu
     return exec_bound(query, QStringLiteral("INSERT INTO macros(name) VALUES(?)"), {name}, failure_line);
 }
 
+const char* const kSelectMacros = "SELECT id,name,data,script FROM macros ";
+
+// The row a query stands on.
+MacroRow macro_row(const QSqlQuery& query) {
+    return MacroRow{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                    query.value(3).toString()};
+}
+
 } // namespace
 
 QVector<MacroRow> list_macros(const QSqlDatabase& db) {
     QVector<MacroRow> rows;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!exec_logged(query, QStringLiteral("SELECT id,name,data,script FROM macros ORDER BY name COLLATE NOCASE ASC"),
-                     nullptr)) {
-        return rows;
-    }
-    while (query.next()) {
-        MacroRow row;
-        row.id = query.value(0).toInt();
-        row.name = query.value(1).toString();
-        row.data = query.value(2).toString();
-        row.script = query.value(3).toString();
-        rows.append(row);
-    }
+    select_rows(db, QLatin1String(kSelectMacros) + QStringLiteral("ORDER BY name COLLATE NOCASE ASC"), nullptr,
+                [&rows](const QSqlQuery& row) { rows.append(macro_row(row)); });
     return rows;
 }
 
@@ -50,11 +46,9 @@ int add_macro(const QSqlDatabase& db, const QString& name) {
 
 bool find_macro(const QSqlDatabase& db, const QString& name, std::optional<MacroRow>& macro) {
     macro.reset();
-    return read_table(db, QStringLiteral("SELECT id,name,data,script FROM macros WHERE name=? ORDER BY id LIMIT 1"),
-                      {name}, QStringLiteral("macros"), "failed to select macro", [&macro](const QSqlQuery& row) {
-                          macro = MacroRow{row.value(0).toInt(), row.value(1).toString(), row.value(2).toString(),
-                                           row.value(3).toString()};
-                      });
+    return read_table(db, QLatin1String(kSelectMacros) + QStringLiteral("WHERE name=? ORDER BY id LIMIT 1"), {name},
+                      QStringLiteral("macros"), "failed to select macro",
+                      [&macro](const QSqlQuery& row) { macro = macro_row(row); });
 }
 
 int macro_id_by_name(const QSqlDatabase& db, const QString& name) {

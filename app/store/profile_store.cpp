@@ -33,11 +33,8 @@ void append_profile(QVector<ProfileRow>& rows, const QSqlQuery& query) {
 
 QVector<ProfileRow> list_profiles(const QSqlDatabase& db) {
     QVector<ProfileRow> rows;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (exec_logged(query, QLatin1String(kSelectProfiles) + QStringLiteral("name COLLATE NOCASE ASC"), nullptr)) {
-        read_rows(query, nullptr, [&rows](const QSqlQuery& row) { append_profile(rows, row); });
-    }
+    select_rows(db, QLatin1String(kSelectProfiles) + QStringLiteral("name COLLATE NOCASE ASC"), nullptr,
+                [&rows](const QSqlQuery& row) { append_profile(rows, row); });
     return rows;
 }
 

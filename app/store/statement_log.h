@@ -42,6 +42,15 @@ bool read_rows(QSqlQuery& query, const char* failure_line, ReadRow read_row) {
     return logged(query.lastError().type() == QSqlError::NoError, failure_line);
 }
 
+// Runs a statement text that carries no parameters and hands every row to `read_row`; false, with the failure line
+// logged, when the statement fails or its rows end on an error.
+template <typename ReadRow>
+bool select_rows(const QSqlDatabase& db, const QString& statement, const char* failure_line, ReadRow read_row) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    return exec_logged(query, statement, failure_line) && read_rows(query, failure_line, read_row);
+}
+
 // Reads every row of `table` through exec_read and read_rows: true with the rows handed over, or with none when
 // the table does not exist; false when it cannot be read.
 template <typename ReadRow>

@@ -4,6 +4,7 @@
 #include "platform/win32/win32_hooks.h"
 #include "platform/win32/win32_platform.h"
 #include "shared/input_records.h"
+#include "tests/platform/injected_inputs.h"
 #include "tests/windows/message_pump.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,15 @@ namespace {
 
 using namespace quillet;
 using namespace quillet::platform;
+using quillet::platform::test::mouse_input;
 using quillet::platform::win32::current_hook;
 using quillet::platform::win32::hook_reinstall_count;
 using quillet::platform::win32::HookKind;
 using quillet::platform::win32::Win32Platform;
 using quillet::wine_tests::pump_until;
+
+// The tests send keys by their scan code alone.
+InjectedInput scan_input(uint16_t scan, uint32_t flags) { return test::key_input(0, scan, flags); }
 
 // Remembers every record and consumes it, so nothing the tests inject reaches a window.
 class RecordingSink : public InputSink {
@@ -42,22 +47,6 @@ public:
     std::vector<KeyboardRecord> keys;
     std::vector<MouseRecord> mice;
 };
-
-InjectedInput key_input(uint16_t scan, uint32_t flags) {
-    InjectedInput input;
-    input.kind = InjectedInput::Kind::keyboard;
-    input.scan = scan;
-    input.flags = flags;
-    return input;
-}
-
-InjectedInput mouse_input(uint32_t flags, int32_t data) {
-    InjectedInput input;
-    input.kind = InjectedInput::Kind::mouse;
-    input.flags = flags;
-    input.mouse_data = data;
-    return input;
-}
 
 class HookedBackend : public ::testing::Test {
 protected:
@@ -91,10 +80,10 @@ TEST_F(HookedBackend, InjectedKeysReachTheHookAsTheSystemDescribesThem) {
         bool extended;
     };
     const Case cases[] = {
-        {key_input(0x1E, kKeyEventScanCode), kWmKeyDown, 0x1E, false},
-        {key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp), kWmKeyUp, 0x1E, false},
-        {key_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey), kWmKeyDown, 0x4D, true},
-        {key_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey | kKeyEventKeyUp), kWmKeyUp, 0x4D, true},
+        {scan_input(0x1E, kKeyEventScanCode), kWmKeyDown, 0x1E, false},
+        {scan_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp), kWmKeyUp, 0x1E, false},
+        {scan_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey), kWmKeyDown, 0x4D, true},
+        {scan_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey | kKeyEventKeyUp), kWmKeyUp, 0x4D, true},
     };
     for (const Case& c : cases) {
         inject_and_wait(c.input);
@@ -160,9 +149,9 @@ protected:
 TEST_P(DroppedHook, WatchdogPutsItBack) {
     const HookKind kind = GetParam();
     const bool keyboard = kind == HookKind::keyboard;
-    const InjectedInput unseen = keyboard ? key_input(0x1E, kKeyEventScanCode) : mouse_input(kMouseEventWheel, 120);
+    const InjectedInput unseen = keyboard ? scan_input(0x1E, kKeyEventScanCode) : mouse_input(kMouseEventWheel, 120);
     const InjectedInput seen_again =
-        keyboard ? key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp) : mouse_input(kMouseEventWheel, -120);
+        keyboard ? scan_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp) : mouse_input(kMouseEventWheel, -120);
 
     const HHOOK original = current_hook(kind);
     const unsigned reinstalls = hook_reinstall_count();
@@ -192,8 +181,8 @@ TEST_F(HookedBackend, LiveHooksAreLeftAlone) {
     const HHOOK keyboard = current_hook(HookKind::keyboard);
     const HHOOK mouse = current_hook(HookKind::mouse);
     const unsigned reinstalls = hook_reinstall_count();
-    inject_and_wait(key_input(0x1E, kKeyEventScanCode));
-    inject_and_wait(key_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp));
+    inject_and_wait(scan_input(0x1E, kKeyEventScanCode));
+    inject_and_wait(scan_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp));
     // Several watchdog periods with input seen.
     pump_until([] { return false; }, 1500);
     EXPECT_EQ(hook_reinstall_count(), reinstalls);

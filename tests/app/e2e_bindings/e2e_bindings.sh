@@ -30,24 +30,19 @@ fail() {
     exit 1
 }
 
-# Waits until COMMAND succeeds, for at most SECONDS.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 20))
-    for ((t = 0; t < tries; t++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # The first visible window whose title is exactly TITLE.
 window_named() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
 }
 
 visible() { [ -n "$(window_named "$1")" ]; }
+
+# shown_dialog TITLE: the dialog with that title once it shows (for at most 10 seconds) and settles.
+shown_dialog() {
+    wait_for 10 visible "$1" || return 1
+    window_named "$1"
+    sleep 0.3
+}
 
 click_at() { # WINDOW X Y: a left click at window coordinates
     xdotool mousemove --window "$1" "$2" "$3"
@@ -108,10 +103,8 @@ wheel_button=4  # code 519, right of page x 360: the panel opens on the right
 forward_button=9 # code 525 (X button 2), left of page x 360: the panel opens on the left
 
 create_profile() { # NAME [EXECUTABLE]
-    wait_for 10 visible "Create profile" || fail "the create dialog did not open"
     local dialog
-    dialog=$(window_named "Create profile")
-    sleep 0.3
+    dialog=$(shown_dialog "Create profile") || fail "the create dialog did not open"
     click_at "$dialog" 270 90
     xdotool type --delay 20 "$1"
     if [ -n "${2:-}" ]; then
@@ -121,22 +114,16 @@ create_profile() { # NAME [EXECUTABLE]
         shot dialog_profile_software
     fi
     xdotool key Return
-    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Create profile\$' | grep -q ." ||
-        fail "the create dialog did not close"
+    wait_for 10 no_window "Create profile" || fail "the create dialog did not close"
     sleep 0.3
 }
 
-bind_paste_text() { # MARKER TEXT
-    click_at "$main" $(marker "$1")
-    click_at "$main" $(action_row right 9)
-    wait_for 10 visible "Copy text" || fail "the text dialog did not open"
+answer_paste_text() { # TEXT WHAT: types the text into the dialog "Paste text" opens, and accepts it
     local dialog
-    dialog=$(window_named "Copy text")
-    sleep 0.3
+    dialog=$(shown_dialog "Copy text") || fail "the text dialog did not open for $2"
     click_at "$dialog" 270 120
-    xdotool type --delay 20 "$2"
+    xdotool type --delay 20 "$1"
     click_at "$dialog" 350 210
-    sleep 0.3
 }
 
 # The selector's popup: the program's visible window as wide as the selector.
@@ -166,7 +153,10 @@ create_profile "Desktop"
 wait_db "SELECT name FROM profiles" "Desktop" "the first profile"
 
 # 2. The wheel button pastes a text, the forward side button clicks the left button.
-bind_paste_text $wheel_button "hello from quillet"
+click_at "$main" $(marker $wheel_button)
+click_at "$main" $(action_row right 9)
+answer_paste_text "hello from quillet" "the wheel button"
+sleep 0.3
 wait_db "SELECT txt FROM keymap_1 WHERE id=4" "hello from quillet" "the wheel button's paste text"
 click_at "$main" $(marker $forward_button)
 shot page_buttons_panel_left
@@ -183,12 +173,7 @@ wait_db "SELECT exe FROM profiles WHERE name='Client'" "bound_client" "the appli
 click_at "$main" $(marker $wheel_button)
 shot page_buttons_panel_right
 click_at "$main" $(action_row right 9)
-wait_for 10 visible "Copy text" || fail "the text dialog did not open for the client profile"
-dialog=$(window_named "Copy text")
-sleep 0.3
-click_at "$dialog" 270 120
-xdotool type --delay 20 "client text"
-click_at "$dialog" 350 210
+answer_paste_text "client text" "the client profile"
 wait_db "SELECT txt FROM keymap_2 WHERE id=4" "client text" "the client profile's paste text"
 
 # 4. Show the standard profile again (rows: add, separator, Client, Desktop), so it is the current one.
@@ -207,8 +192,7 @@ client_keymap=$(sqlite3 "$db" "SELECT id, code, action, txt FROM keymap_2 ORDER 
 
 # 5. To the tray: the engine takes over.
 click_at "$main" "${close_button[@]}"
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Velkor Software\$" | grep -q .' ||
-    fail "the window did not go to the tray"
+wait_for 10 no_window "Velkor Software" || fail "the window did not go to the tray"
 
 start_client() { # NAME
     "$work/$1" "$1" >"$work/$1.log" 2>&1 &
@@ -234,30 +218,27 @@ press_over() { # NAME BUTTON
     tail -n +$((before + 1)) "$work/$1.log"
 }
 
-expect_line() { # OUTPUT LINE WHAT
-    grep -qx -- "$2" <<<"$1" || fail "$3: expected \"$2\" in: $1"
-}
-refuse_line() { # OUTPUT LINE WHAT
-    ! grep -qx -- "$2" <<<"$1" || fail "$3: \"$2\" must not reach the client: $1"
+# press_expect NAME BUTTON WHAT LINE...: presses BUTTON over client NAME; of its lines, each "+TEXT" must be in what
+# the client logged, each "-TEXT" must not.
+press_expect() {
+    local seen line
+    seen=$(press_over "$1" "$2")
+    local what=$3
+    shift 3
+    for line in "$@"; do
+        case $line in
+        +*) grep -qx -- "${line:1}" <<<"$seen" || fail "$what: expected \"${line:1}\" in: $seen" ;;
+        -*) ! grep -qx -- "${line:1}" <<<"$seen" || fail "$what: \"${line:1}\" must not reach the client: $seen" ;;
+        esac
+    done
 }
 
 start_client other_client
-seen=$(press_over other_client 2)
-expect_line "$seen" "paste hello from quillet" "wheel button over another application"
-refuse_line "$seen" "button press 2" "wheel button over another application"
-
-seen=$(press_over other_client 9)
-expect_line "$seen" "button press 1" "forward button"
-expect_line "$seen" "button release 1" "forward button"
-refuse_line "$seen" "button press 9" "forward button"
-
+press_expect other_client 2 "wheel button over another application" "+paste hello from quillet" "-button press 2"
+press_expect other_client 9 "forward button" "+button press 1" "+button release 1" "-button press 9"
 start_client bound_client
-seen=$(press_over bound_client 2)
-expect_line "$seen" "paste client text" "wheel button over the bound client"
-refuse_line "$seen" "button press 2" "wheel button over the bound client"
-
+press_expect bound_client 2 "wheel button over the bound client" "+paste client text" "-button press 2"
 # Back in front of the other client, the current profile applies again.
-seen=$(press_over other_client 2)
-expect_line "$seen" "paste hello from quillet" "wheel button after leaving the bound client"
+press_expect other_client 2 "wheel button after leaving the bound client" "+paste hello from quillet"
 
 echo "e2e_bindings: passed; screenshots in $shots"

@@ -10,12 +10,6 @@ source_program=$1
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 x_session_start 1280x900 --wm
 
 sql() { sqlite3 "$program/config/db.sqlite" "$@"; }
@@ -42,28 +36,15 @@ SQL
 export XDG_CONFIG_HOME=$work/xdg
 mkdir -p "$XDG_CONFIG_HOME"
 entry=$XDG_CONFIG_HOME/autostart/velkor_mouse.desktop
-(cd "$program" && exec ./quillet >"$work/quillet.log" 2>&1) &
-quillet_pid=$!
-pids+=("$quillet_pid")
-window=$(wait_window "Velkor Software" 20)
-if [ -z "$window" ]; then
-    cat "$work/quillet.log"
-    echo "FAIL: the main window did not open"
-    exit 1
-fi
+start_program "$work/quillet.log" env -C "$program" ./quillet
 sleep 1
 
 # The macros page: "Add macro" asks for the name; the new macro is selected.
 click_in "$window" 480 535
-click_in "$window" 85 495
-name_dialog=$(wait_window "Create macro" 10)
-if [ -z "$name_dialog" ]; then
+if ! add_macro "Create macro" "a e2e recording"; then
     echo "FAIL: the name dialog did not open"
     exit 1
 fi
-click_in "$name_dialog" 270 90
-xdotool type --delay 20 "a e2e recording"
-xdotool key Return
 sleep 1
 table=$(sql "SELECT data FROM macros WHERE name='a e2e recording'")
 [ -n "$table" ] || fail "the new macro is not stored with its data table"
@@ -108,23 +89,11 @@ delays=$(sql "SELECT count(*) FROM $table WHERE type=0")
 [ "$delays" -ge 2 ] || fail "only $delays pauses were stored"
 
 # Settings: switching autostart on and saving writes the entry that starts the program hidden; off removes it.
-set_autostart() {
-    click_in "$window" 730 560
-    local settings
-    settings=$(wait_window Settings 10)
-    if [ -z "$settings" ]; then
-        fail "the settings dialog did not open"
-        return
-    fi
-    click_in "$settings" 276 172 # the autostart switch
-    click_in "$settings" 190 230 # "Save"
-    sleep 0.5
-}
-set_autostart
+toggle_autostart Settings || fail "the settings dialog did not open"
 exec_line=$(grep '^Exec=' "$entry" 2>/dev/null || true)
 [ "$exec_line" = "Exec=\"$program/quillet\" /min" ] || fail "the autostart entry runs '$exec_line'"
 [ "$(sed -n 1p "$program/config/tavo.ini")" = eng ] || fail "saving the settings changed the language"
-set_autostart
+toggle_autostart Settings || fail "the settings dialog did not open again"
 [ ! -e "$entry" ] || fail "switching autostart off left the entry"
 
 # Backup and restore through Qt's own file dialogs, on the main page.
@@ -210,17 +179,8 @@ fi
 
 : >"$work/client.log"
 xdotool click 8
-for _ in $(seq 50); do
-    [ -s "$marker" ] && break
-    sleep 0.1
-done
+wait_for 5 test -s "$marker" || true
 [ "$(cat "$marker" 2>/dev/null)" = "script ran" ] || fail "the bound script macro did not run"
 
 kill "$quillet_pid" 2>/dev/null || true
-if [ "$failures" -ne 0 ]; then
-    echo "--- quillet output"
-    cat "$work/quillet.log"
-    echo "e2e_macros: 0 passed, $failures failed"
-    exit 1
-fi
-echo "e2e_macros: all checks passed"
+end_checks e2e_macros "$work/quillet.log"

@@ -9,31 +9,7 @@ source_program=$1
 tray_host=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
-x_session_start 1024x768 -noreset
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-    local tenths=$(($1 * 10))
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-"$tray_host" >"$work/tray.log" 2>&1 &
-pids+=($!)
-wait_for 5 grep -q '^ready' "$work/tray.log" || {
-    echo "FAIL: the tray host did not start: $(cat "$work/tray.log")"
-    exit 1
-}
+start_tray_session "$tray_host"
 
 program=$work/program
 cp -r "$source_program" "$program"
@@ -102,7 +78,7 @@ still_runs() {
 gone() { ! still_runs "$1"; }
 press() { # XDOTOOL_ARGUMENTS NAME SECONDS_IT_MAY_RUN
     xdotool mousemove 500 400 $1
-    wait_for 10 ran_line "$2" >/dev/null || fail "the script '$2' did not run"
+    wait_for 10 ran_line "$2" || fail "the script '$2' did not run"
     local pid
     pid=$(ran_line "$2" | cut -d' ' -f2)
     [ -z "$pid" ] || wait_for "$3" gone "$pid" || fail "the script '$2' ($pid) still runs"
@@ -122,7 +98,7 @@ if alive && [ -n "$icon" ]; then
     [ "$output" -lt 200000 ] || fail "the program wrote $output bytes of script output"
 
     xdotool mousemove 500 400 click 5
-    wait_for 10 ran_line loops >/dev/null || fail "the endless script did not start"
+    wait_for 10 ran_line loops || fail "the endless script did not start"
     looping=$(ran_line loops | cut -d' ' -f2)
     alive || fail "the program ended while the endless script started"
 
@@ -131,14 +107,14 @@ if alive && [ -n "$icon" ]; then
     sleep 0.5
     quit_at=$(date +%s%N)
     xdotool key Down Return
-    wait_for 10 bash -c "! kill -0 $quillet_pid 2>/dev/null" || fail "Quit did not end the program"
-    took_ms=$((($(date +%s%N) - quit_at) / 1000000))
-    if ! alive; then
-        code=0
-        wait "$quillet_pid" || code=$?
-        [ "$code" = 0 ] || fail "the program ended with $code after Quit"
+    if wait_end "$quillet_pid" 10; then
+        took_ms=$((($(date +%s%N) - quit_at) / 1000000))
+        echo "Quit while a script ran took $took_ms ms"
+        [ "$end_status" = 0 ] || fail "the program ended with $end_status after Quit"
         # The engine's stop bound is one second; the rest of the way out is the program's.
         [ "$took_ms" -lt 5000 ] || fail "Quit took $took_ms ms while a script ran"
+    else
+        fail "Quit did not end the program"
     fi
     [ -z "$looping" ] || gone "$looping" || fail "the endless script ($looping) outlived the program"
 else
@@ -146,11 +122,7 @@ else
 fi
 
 if [ "$failures" -ne 0 ]; then
-    echo "--- scripts that ran"
-    cat "$ran" 2>/dev/null || true
-    echo "--- quillet output"
+    echo "--- quillet output, its end"
     grep -v connectSlotsByName "$work/quillet.log" | tail -c 3000 || true
-    echo "e2e_scripts: $failures check(s) failed"
-    exit 1
 fi
-echo "e2e_scripts: all checks passed (Quit while a script ran took $took_ms ms)"
+end_checks e2e_scripts "$ran"

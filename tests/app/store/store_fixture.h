@@ -30,17 +30,29 @@ inline void ensure_application() {
     }
 }
 
-class StoreTest : public ::testing::Test {
+// A fresh temporary program folder with an empty config/, for a test that opens the database itself.
+class ConfigFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ensure_application();
         ASSERT_TRUE(folder_.isValid());
         ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("config")));
-        ASSERT_EQ(store::open_database(db_, config_folder()), 0);
     }
     void TearDown() override { store::close_database(db_); }
 
     QString config_folder() const { return folder_.path() + QStringLiteral("/config"); }
+
+    QTemporaryDir folder_;
+    QSqlDatabase db_;
+};
+
+// The database of that folder, opened the way the program opens it.
+class StoreTest : public ConfigFolderTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ConfigFolderTest::SetUp());
+        ASSERT_EQ(store::open_database(db_, config_folder()), 0);
+    }
 
     // Runs a statement of the test's own, to set up or inspect the file behind the store's back.
     QSqlQuery sql(const QString& statement) {
@@ -49,10 +61,13 @@ protected:
         return query;
     }
 
-    QStringList tables() const { return db_.tables(); }
+    // The first value a statement of the test's own reads, or "<no row>".
+    QString value(const QString& statement) {
+        QSqlQuery query = sql(statement);
+        return query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+    }
 
-    QTemporaryDir folder_;
-    QSqlDatabase db_;
+    QStringList tables() const { return db_.tables(); }
 };
 
 } // namespace quillet::test_support

@@ -13,28 +13,24 @@ namespace {
 using namespace quillet;
 using quillet::test_support::LogCapture;
 
-TEST(OpenDatabase, CreatesAnEmptyFileInAFreshConfigFolder) {
-    test_support::ensure_application();
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
-    QSqlDatabase db;
-    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
-    EXPECT_EQ(db.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));
-    EXPECT_EQ(db.driverName(), QStringLiteral("QSQLITE"));
-    EXPECT_EQ(db.databaseName(), folder.path() + QStringLiteral("/config/db.sqlite"));
-    EXPECT_TRUE(QFileInfo::exists(folder.path() + QStringLiteral("/config/db.sqlite")));
-    EXPECT_TRUE(db.tables().isEmpty());
-    store::close_database(db);
+class OpenDatabase : public test_support::ConfigFolderTest {};
+
+TEST_F(OpenDatabase, CreatesAnEmptyFileInAFreshConfigFolder) {
+    ASSERT_EQ(store::open_database(db_, config_folder()), 0);
+    EXPECT_EQ(db_.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));
+    EXPECT_EQ(db_.driverName(), QStringLiteral("QSQLITE"));
+    EXPECT_EQ(db_.databaseName(), config_folder() + QStringLiteral("/db.sqlite"));
+    EXPECT_TRUE(QFileInfo::exists(config_folder() + QStringLiteral("/db.sqlite")));
+    EXPECT_TRUE(db_.tables().isEmpty());
+    store::close_database(db_);
     EXPECT_FALSE(QSqlDatabase::contains());
 }
 
-TEST(OpenDatabase, MissingConfigFolderLogsAtInformationLevelAndFails) {
-    test_support::ensure_application();
-    QTemporaryDir folder;
-    QSqlDatabase db;
+TEST_F(OpenDatabase, MissingConfigFolderLogsAtInformationLevelAndFails) {
+    const QString missing = folder_.path() + QStringLiteral("/elsewhere/config");
     {
         LogCapture log;
-        EXPECT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), -1);
+        EXPECT_EQ(store::open_database(db_, missing), -1);
         // Qt's driver may add its own warning; ours is exactly one line at information level.
         int ours = 0;
         for (const auto& line : log.lines()) {
@@ -46,45 +42,31 @@ TEST(OpenDatabase, MissingConfigFolderLogsAtInformationLevelAndFails) {
         }
         EXPECT_EQ(ours, 1);
     }
-    EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/config")));
-    store::close_database(db);
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-TEST(OpenDatabase, ReopensAfterCloseSoTheFileCanBeReplaced) {
-    test_support::ensure_application();
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
-    QSqlDatabase db;
-    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
-    ASSERT_NE(store::add_macro(db, QStringLiteral("kept")), -1);
-    store::close_database(db);
+TEST_F(OpenDatabase, ReopensAfterCloseSoTheFileCanBeReplaced) {
+    ASSERT_EQ(store::open_database(db_, config_folder()), 0);
+    ASSERT_NE(store::add_macro(db_, QStringLiteral("kept")), -1);
+    store::close_database(db_);
     // Closing folds the write-ahead log back, so the file alone carries everything.
-    EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/config/db.sqlite-wal")));
-    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
-    EXPECT_NE(store::macro_id_by_name(db, QStringLiteral("kept")), -1);
-    store::close_database(db);
+    EXPECT_FALSE(QFileInfo::exists(config_folder() + QStringLiteral("/db.sqlite-wal")));
+    ASSERT_EQ(store::open_database(db_, config_folder()), 0);
+    EXPECT_NE(store::macro_id_by_name(db_, QStringLiteral("kept")), -1);
 }
 
 // One insert per recorded event must not wait for the disk; the log keeps the file safe from a crash.
-TEST(OpenDatabase, UsesTheWriteAheadLogWithNormalSync) {
-    test_support::ensure_application();
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
-    QSqlDatabase db;
-    ASSERT_EQ(store::open_database(db, folder.path() + QStringLiteral("/config")), 0);
-    {
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
-        EXPECT_EQ(query.value(0).toString(), QStringLiteral("wal"));
-        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
-        EXPECT_EQ(query.value(0).toInt(), 1) << "NORMAL";
-    }
-    store::close_database(db);
+TEST_F(OpenDatabase, UsesTheWriteAheadLogWithNormalSync) {
+    ASSERT_EQ(store::open_database(db_, config_folder()), 0);
+    QSqlQuery query(db_);
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("wal"));
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1) << "NORMAL";
 }
 
 // A database that holds what the program never makes is closed again unchanged, with the reason.
-TEST(OpenDatabase, RefusesADatabaseOfAnotherShapeAndLeavesItAsItWas) {
-    test_support::ensure_application();
+TEST_F(OpenDatabase, RefusesADatabaseOfAnotherShapeAndLeavesItAsItWas) {
     const std::pair<QByteArray, store::SchemaVerdict> cases[] = {
         {"CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT);"
          "CREATE TRIGGER wipe AFTER INSERT ON macros BEGIN DELETE FROM macros; END;",

@@ -20,10 +20,7 @@ protected:
         ASSERT_NE(id_, -1);
     }
 
-    QString stored_keymap() {
-        QSqlQuery query = sql(QStringLiteral("SELECT keymap FROM profiles WHERE id=%1").arg(id_));
-        return query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
-    }
+    QString stored_keymap() { return value(QStringLiteral("SELECT keymap FROM profiles WHERE id=%1").arg(id_)); }
 
     int id_ = -1;
 };

@@ -16,10 +16,7 @@ using ::testing::IsEmpty;
 
 class MacroStore : public test_support::StoreTest {
 protected:
-    QString stored_data(int id) {
-        QSqlQuery query = sql(QStringLiteral("SELECT data FROM macros WHERE id=%1").arg(id));
-        return query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
-    }
+    QString stored_data(int id) { return value(QStringLiteral("SELECT data FROM macros WHERE id=%1").arg(id)); }
 };
 
 TEST_F(MacroStore, TheFirstMacroCreatesTheTableWithoutALogLine) {

@@ -7,11 +7,8 @@ program_folder=$1
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# up LOG PID: the engine library loaded and a window of the program mapped (shown, or the tray's own).
+up() { grep -q 'engine library loaded' "$1" && xdotool search --pid "$2" >/dev/null 2>&1; }
 
 # run_case NAME [quillet arguments...]
 run_case() {
@@ -25,28 +22,14 @@ run_case() {
     (cd "$program" && exec ./quillet "$@" >"$program/out.log" 2>&1) &
     local quillet=$!
     pids+=("$quillet")
-    # Up and running: the engine library loaded and a window of the program mapped (shown, or the tray's own).
-    local up=
-    for _ in $(seq 300); do
-        if grep -q 'engine library loaded' "$program/out.log" && xdotool search --pid "$quillet" >/dev/null 2>&1; then
-            up=1
-            break
-        fi
-        sleep 0.1
-    done
-    [ -n "$up" ] || fail "$name: the program did not start: $(cat "$program/out.log")"
+    wait_for 30 up "$program/out.log" "$quillet" || fail "$name: the program did not start: $(cat "$program/out.log")"
     sleep 2
     kill -9 "$server"
-    local code=0
-    for _ in $(seq 300); do
-        kill -0 "$quillet" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$quillet" 2>/dev/null; then
+    if ! wait_end "$quillet" 30; then
         fail "$name: the program goes on without its display"
         return
     fi
-    wait "$quillet" || code=$?
+    local code=$end_status
     if [ "$code" -gt 128 ]; then
         fail "$name: the program crashed (status $code): $(cat "$program/out.log")"
     elif [ "$code" -ne 0 ] && ! grep -q 'X11 connection broke' "$program/out.log"; then
@@ -57,8 +40,4 @@ run_case() {
 run_case shown
 run_case tray /min
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures lost-display check(s) failed"
-    exit 1
-fi
-echo "all lost-display checks passed"
+end_checks lost-display

@@ -10,12 +10,6 @@ recording_engine=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 x_session_start 1024x768 -noreset
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 # make_folder NAME [with-models] [with-config] [hint-done] [engine] [bindings]
 make_folder() {
     local dir=$work/$1
@@ -48,28 +42,8 @@ SQL
     echo "$dir"
 }
 
-# wait_window_of TITLE PID SECONDS: the id of a shown window of that process with exactly that title, or nothing.
-wait_window_of() {
-    local tries=$(($3 * 10))
-    for _ in $(seq "$tries"); do
-        local id
-        id=$(xdotool search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | head -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-}
-
 # wait_log FILE: waits up to 15 seconds for the engine's start in the recording engine's log.
-wait_log() {
-    for _ in $(seq 150); do
-        grep -q '^start_engine' "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_log() { wait_for 15 grep -q '^start_engine' "$1"; }
 
 start() {
     local dir=$1
@@ -92,7 +66,7 @@ expect_failure_message() {
     start "$dir"
     local pid=$last_pid
     local message
-    message=$(wait_window_of Action "$pid" 15)
+    message=$(wait_window Action 15 "$pid")
     if [ -z "$message" ]; then
         fail "$1: no message tells why the program does not start"
     else
@@ -102,14 +76,12 @@ expect_failure_message() {
         sleep 0.3
         xdotool mousemove --window "$message" 210 $((HEIGHT - 50)) mousedown 1 mouseup 1
     fi
-    local code=0
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
-    wait "$pid" 2>/dev/null || code=$?
-    [ "$code" = "$2" ] || fail "$1: the exit code is $code, not $2"
+    if wait_end "$pid" 10; then
+        [ "$end_status" = "$2" ] || fail "$1: the exit code is $end_status, not $2"
+    else
+        kill -9 "$pid"
+        fail "$1: the program still runs once its message was closed"
+    fi
 }
 
 # No config folder: the database cannot be opened.
@@ -136,8 +108,8 @@ start "$first_dir"
 side_a=$last_pid
 start "$second_dir"
 side_b=$last_pid
-[ -n "$(wait_window_of "Velkor Software" "$side_a" 15)" ] || fail "the copy in the first folder does not start"
-[ -n "$(wait_window_of "Velkor Software" "$side_b" 15)" ] || fail "a copy in another folder does not start"
+[ -n "$(wait_window "Velkor Software" 15 "$side_a")" ] || fail "the copy in the first folder does not start"
+[ -n "$(wait_window "Velkor Software" 15 "$side_b")" ] || fail "a copy in another folder does not start"
 mkdir -p "$work/other-tmp"
 code=$(TMPDIR=$work/other-tmp exit_code_of "$first_dir/quillet")
 [ "$code" = 0 ] || fail "a second copy of the same folder with another TMPDIR ends with $code, not 0"
@@ -148,7 +120,7 @@ wait "$side_a" "$side_b" 2>/dev/null || true
 dir=$(make_folder first-start with-models with-config)
 start "$dir"
 first=$last_pid
-hint=$(wait_window_of Action "$first" 15)
+hint=$(wait_window Action 15 "$first")
 if [ -z "$hint" ]; then
     fail "the first start shows no hint"
 else
@@ -161,9 +133,9 @@ wait "$first" 2>/dev/null || true
 # left its guard segment behind.
 start "$dir"
 second=$last_pid
-[ -n "$(wait_window_of "Velkor Software" "$second" 15)" ] || fail "after a killed instance the program does not start"
+[ -n "$(wait_window "Velkor Software" 15 "$second")" ] || fail "after a killed instance the program does not start"
 sleep 1
-[ -z "$(wait_window_of Action "$second" 1)" ] || fail "the hint shows a second time"
+[ -z "$(wait_window Action 1 "$second")" ] || fail "the hint shows a second time"
 
 # A second instance while one runs ends at once with 0, and the running one stays.
 code=$(exit_code_of "$dir/quillet")
@@ -190,7 +162,7 @@ check_min() {
         grep -qxF 'start_engine [ current 519:2/e30/d250] [game.exe]' "$dir/calls.log" ||
             fail "the engine got another block: $(grep '^start_engine' "$dir/calls.log")"
     else
-        [ -n "$(wait_window_of "Velkor Software" "$pid" 15)" ] || fail "no main window with arguments: $*"
+        [ -n "$(wait_window "Velkor Software" 15 "$pid")" ] || fail "no main window with arguments: $*"
         sleep 1
         ! grep -q '^start_engine' "$dir/calls.log" 2>/dev/null || fail "arguments '$*' sent the window to the tray"
     fi
@@ -210,7 +182,7 @@ dir=$(make_folder min-first-start with-models with-config engine)
 export QUILLET_RECORDING_ENGINE_LOG=$dir/calls.log
 start "$dir" /min
 pid=$last_pid
-hint=$(wait_window_of Action "$pid" 15)
+hint=$(wait_window Action 15 "$pid")
 if [ -z "$hint" ]; then
     fail "the first start with /min shows no hint"
 else
@@ -235,7 +207,7 @@ check_gl_integration() {
         start "$dir"
     fi
     local pid=$last_pid
-    if [ -z "$(wait_window_of "Velkor Software" "$pid" 15)" ]; then
+    if [ -z "$(wait_window "Velkor Software" 15 "$pid")" ]; then
         fail "no main window with QT_XCB_GL_INTEGRATION='$chosen'"
     else
         local loaded=no
@@ -250,12 +222,4 @@ unset QT_XCB_GL_INTEGRATION
 check_gl_integration "" no
 check_gl_integration xcb_glx yes
 
-if [ "$failures" -ne 0 ]; then
-    for log in "$work"/*/out.log; do
-        echo "== $log"
-        grep -v connectSlotsByName "$log" || true
-    done
-    echo "$failures start-up check(s) failed"
-    exit 1
-fi
-echo "all start-up checks passed"
+end_checks start-up "$work"/*/out.log

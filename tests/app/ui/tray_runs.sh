@@ -9,18 +9,7 @@ recording_engine=$2
 tray_host=$3
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
-x_session_start 1024x768 -noreset
-
-"$tray_host" >"$work/tray.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    grep -q '^ready' "$work/tray.log" && break
-    sleep 0.1
-done
-grep -q '^ready' "$work/tray.log" || {
-    echo "FAIL: the tray host did not start: $(cat "$work/tray.log")"
-    exit 1
-}
+start_tray_session "$tray_host"
 
 program=$work/program
 mkdir -p "$program/config" "$program/models"
@@ -40,12 +29,6 @@ export QUILLET_RECORDING_ENGINE_LOG=$log
 quillet_pid=$!
 pids+=("$quillet_pid")
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 # The docked icon carries the window's title too, so it is left out.
 icon=
 window_shown() {
@@ -53,58 +36,38 @@ window_shown() {
         grep -vx "${icon:-none}")" ]
 }
 window_hidden() { ! window_shown; }
-
-# wait_for COMMAND...: up to 15 seconds for the command to succeed.
-wait_for() {
-    for _ in $(seq 150); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 engine_calls() { grep -c "^$1" "$log" 2>/dev/null || true; }
 calls_are() { [ "$(engine_calls start_engine) $(engine_calls stop_engine)" = "$1" ]; }
 
-wait_for grep -q '^icon ' "$work/tray.log" || fail "the program put no icon into the tray"
+wait_for 15 grep -q '^icon ' "$work/tray.log" || fail "the program put no icon into the tray"
 icon=$(sed -n 's/^icon //p' "$work/tray.log" | head -n1)
-wait_for window_shown || fail "the window does not show"
+wait_for 15 window_shown || fail "the window does not show"
 
 if [ -n "$icon" ]; then
     sleep 0.5
     xdotool mousemove --window "$icon" 12 12 click 1
-    wait_for calls_are "1 1" || fail "a click on the icon did not start the engine: $(tr '\n' ';' <"$log" 2>/dev/null)"
-    wait_for window_hidden ||
-        fail "the window stays shown after going to the tray"
+    wait_for 15 calls_are "1 1" ||
+        fail "a click on the icon did not start the engine: $(tr '\n' ';' <"$log" 2>/dev/null)"
+    wait_for 15 window_hidden || fail "the window stays shown after going to the tray"
     grep -qxF 'start_engine [ current 519:4]' "$log" || fail "the engine got another block: $(grep start_engine "$log")"
 
     xdotool mousemove --window "$icon" 12 12 click 1
-    wait_for window_shown || fail "a second click did not bring the window back"
-    wait_for calls_are "1 2" || fail "coming back did not stop the engine"
+    wait_for 15 window_shown || fail "a second click did not bring the window back"
+    wait_for 15 calls_are "1 2" || fail "coming back did not stop the engine"
 
     xdotool mousemove --window "$icon" 12 12 click 1
-    wait_for calls_are "2 3" || fail "a third click did not start the engine again"
+    wait_for 15 calls_are "2 3" || fail "a third click did not start the engine again"
 
     # The icon's menu holds Quit only; choosing it from the tray ends the program.
     xdotool mousemove --window "$icon" 12 12 click 3
     sleep 0.5
     xdotool key Down Return
-    code=0
-    for _ in $(seq 100); do
-        kill -0 "$quillet_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$quillet_pid" 2>/dev/null; then
+    if ! wait_end "$quillet_pid" 10; then
         fail "Quit in the tray menu did not end the program"
     else
-        wait "$quillet_pid" || code=$?
-        [ "$code" = 0 ] || fail "the program ended with $code after Quit"
+        [ "$end_status" = 0 ] || fail "the program ended with $end_status after Quit"
         [ "$(tail -n1 "$log")" = stop_engine ] || fail "the engine was not stopped at the end"
     fi
 fi
 
-if [ "$failures" -ne 0 ]; then
-    grep -v connectSlotsByName "$program/out.log" || true
-    echo "$failures tray check(s) failed"
-    exit 1
-fi
-echo "all tray checks passed"
+end_checks tray "$program/out.log"

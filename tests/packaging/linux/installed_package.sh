@@ -16,11 +16,6 @@ shots=$5
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../app/private_session.sh"
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 pass() { echo "PASS: $*"; }
 
 root=$work/root
@@ -125,15 +120,7 @@ sql() { sqlite3 "$user_config/db.sqlite" "$@"; }
 as_installed=("${as_user[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home"
     PATH="$root/usr/bin:$PATH")
 start_installed() {
-    "${as_installed[@]}" quillet >>"$work/quillet.log" 2>&1 &
-    quillet_pid=$!
-    pids+=("$quillet_pid")
-    window=$(wait_window "Velkor Software" 20)
-    if [ -z "$window" ]; then
-        cat "$work/quillet.log"
-        echo "FAIL: the installed program shows no window"
-        exit 1
-    fi
+    start_program "$work/quillet.log" "${as_installed[@]}" quillet
     sleep 1
 }
 stop_installed() {
@@ -166,20 +153,12 @@ kill -0 "$quillet_pid" 2>/dev/null || fail "the first start ended when a second 
 if [ -n "$hint" ]; then
     # "OK"; the pages below answer only once the hint is gone.
     click_in "$hint" 200 170
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Действие$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    wait_for 5 no_window "Действие" || true
 fi
 
 # The edit: a macro added on the macros page. The interface starts in Russian, so the dialogs have Russian titles.
 click_in "$window" 480 535
-click_in "$window" 85 495
-name_dialog=$(wait_window "Создать макрос" 10)
-if [ -n "$name_dialog" ]; then
-    click_in "$name_dialog" 270 90
-    xdotool type --delay 20 "from the package"
-    xdotool key Return
+if add_macro "Создать макрос" "from the package"; then
     sleep 1
 else
     fail "the macro name dialog did not open"
@@ -187,15 +166,7 @@ fi
 [ "$(sql "SELECT count(*) FROM macros WHERE name='from the package'")" = 1 ] || fail "the new macro is not stored"
 
 # Settings: autostart on; the entry starts the package's command, not a path into the unpacked root.
-click_in "$window" 730 560
-settings=$(wait_window "Настройки" 10)
-if [ -n "$settings" ]; then
-    click_in "$settings" 276 172
-    click_in "$settings" 190 230
-    sleep 0.5
-else
-    fail "the settings dialog did not open"
-fi
+toggle_autostart "Настройки" || fail "the settings dialog did not open"
 exec_line=$(grep '^Exec=' "$entry" 2>/dev/null || true)
 [ "$exec_line" = "Exec=quillet /min" ] || fail "the autostart entry runs '$exec_line'"
 stop_installed
@@ -206,12 +177,7 @@ sleep 1
 [ -z "$(wait_window "Действие" 1)" ] || fail "the hint shows again after a restart"
 click_in "$window" 480 535
 shot after_restart
-click_in "$window" 85 495
-name_dialog=$(wait_window "Создать макрос" 10)
-if [ -n "$name_dialog" ]; then
-    click_in "$name_dialog" 270 90
-    xdotool type --delay 20 "from the package"
-    xdotool key Return
+if add_macro "Создать макрос" "from the package"; then
     [ -n "$(wait_window "Действие" 10)" ] || fail "after a restart the program does not know the macro"
 else
     fail "the macro name dialog did not open after the restart"
@@ -220,10 +186,4 @@ fi
 stop_installed
 cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the program folder's database changed"
 
-if [ "$failures" -ne 0 ]; then
-    echo "== quillet.log"
-    grep -v connectSlotsByName "$work/quillet.log" || true
-    echo "$failures package check(s) failed"
-    exit 1
-fi
-echo "all package checks passed"
+end_checks package "$work/quillet.log"

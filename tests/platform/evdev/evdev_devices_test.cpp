@@ -7,6 +7,7 @@
 #include "tests/library_exports.h"
 #include "tests/platform/evdev/test_devices.h"
 #include "tests/platform/x11/engine_block.h"
+#include "tests/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <mutex>
 #include <poll.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -32,13 +32,6 @@ constexpr const char* kVirtualDevice = "quillet virtual input";
 constexpr uint32_t kKeyK = 0x25;
 constexpr uint32_t kKeyA = 0x1E;
 constexpr uint32_t kKeyF5 = 0x3F;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The engine sees a Wayland session whose clipboard is a stand-in wl-copy that keeps what it is given. Set before
 // the first start, when the engine chooses its backend.
@@ -121,39 +114,38 @@ TEST_F(EngineOnDevices, WhatIsNotBoundPassesUnchangedAndInOrder) {
     wait_for_grab(mouse);
     wait_for_grab(keyboard);
 
-    const std::vector<std::vector<Event>> frames = {
-        {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}},
-        {{EV_KEY, BTN_LEFT, 1}},
-        {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}},
-        {{EV_REL, REL_HWHEEL_HI_RES, -60}},
-        {{EV_REL, REL_HWHEEL_HI_RES, -60}, {EV_REL, REL_HWHEEL, -1}},
-        {{EV_KEY, BTN_RIGHT, 1}, {EV_REL, REL_X, 2}},
-        {{EV_KEY, BTN_RIGHT, 0}, {EV_KEY, BTN_LEFT, 0}},
-        {{EV_KEY, BTN_SIDE, 1}},
-        {{EV_KEY, BTN_SIDE, 0}},
-    };
+    // Each frame sent goes on as it is, ended by its own report; the two devices are read apart, so each one's order
+    // is what counts, and the keyboard's frames are sent once the mouse's have arrived.
     std::vector<Event> expected;
-    for (const auto& frame : frames) {
-        mouse.send(frame);
-        expected.insert(expected.end(), frame.begin(), frame.end());
-        expected.push_back(kSyn);
-    }
-    // The two devices are read apart; each one's order is what counts.
-    ASSERT_TRUE(out_->read_until([&](const std::vector<Event>& got) { return got.size() >= expected.size(); }))
-        << describe(out_->events());
-    const std::vector<std::vector<Event>> keys = {
-        {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 1}},
-        {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 0}},
-        {{EV_KEY, KEY_LEFTSHIFT, 1}},
-        {{EV_KEY, KEY_B, 1}},
-        {{EV_KEY, KEY_B, 0}, {EV_KEY, KEY_LEFTSHIFT, 0}},
+    const auto send_and_read = [&](TestDevice& device, const std::vector<std::vector<Event>>& frames) {
+        for (const auto& frame : frames) {
+            device.send(frame);
+            expected.insert(expected.end(), frame.begin(), frame.end());
+            expected.push_back(kSyn);
+        }
+        return out_->read_until([&](const std::vector<Event>& got) { return got.size() >= expected.size(); });
     };
-    for (const auto& frame : keys) {
-        keyboard.send(frame);
-        expected.insert(expected.end(), frame.begin(), frame.end());
-        expected.push_back(kSyn);
-    }
-    ASSERT_TRUE(out_->read_until([&](const std::vector<Event>& got) { return got.size() >= expected.size(); }))
+    ASSERT_TRUE(send_and_read(mouse,
+                              {
+                                  {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}},
+                                  {{EV_KEY, BTN_LEFT, 1}},
+                                  {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}},
+                                  {{EV_REL, REL_HWHEEL_HI_RES, -60}},
+                                  {{EV_REL, REL_HWHEEL_HI_RES, -60}, {EV_REL, REL_HWHEEL, -1}},
+                                  {{EV_KEY, BTN_RIGHT, 1}, {EV_REL, REL_X, 2}},
+                                  {{EV_KEY, BTN_RIGHT, 0}, {EV_KEY, BTN_LEFT, 0}},
+                                  {{EV_KEY, BTN_SIDE, 1}},
+                                  {{EV_KEY, BTN_SIDE, 0}},
+                              }))
+        << describe(out_->events());
+    ASSERT_TRUE(send_and_read(keyboard,
+                              {
+                                  {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 1}},
+                                  {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 0}},
+                                  {{EV_KEY, KEY_LEFTSHIFT, 1}},
+                                  {{EV_KEY, KEY_B, 1}},
+                                  {{EV_KEY, KEY_B, 0}, {EV_KEY, KEY_LEFTSHIFT, 0}},
+                              }))
         << describe(out_->events());
     EXPECT_EQ(out_->events(), expected) << describe(out_->events());
 }

@@ -2,12 +2,12 @@
 // no compositor runs, shows a failure reported as one.
 
 #include "platform/wayland/wl_copy.h"
+#include "tests/read_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +15,7 @@
 namespace quillet::platform::wayland {
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using quillet::test::read_file;
 
 class WlCopy : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Opening a path on Linux: which program opens it, and how that program is started, left to run and reaped.
 
 #include "platform/x11/shell_launch.h"
+#include "tests/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 
 namespace quillet::platform::x11 {
 namespace {
+
+using quillet::test::read_file;
 
 class ShellLaunch : public ::testing::Test {
 protected:
@@ -39,11 +42,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return done(argument);
-    }
-    static std::string read_file(const std::string& path) {
-        std::ostringstream text;
-        text << std::ifstream(path).rdbuf();
-        return text.str();
     }
     std::string folder_;
 };
