@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace quillet::engine {
 namespace {
@@ -43,6 +44,18 @@ protected:
     std::optional<std::size_t> active() const { return engine.active_profile_index(); }
     bool active_becomes(const profile_node* profile) {
         return eventually([&] { return active() == b.index_of(profile); });
+    }
+
+    // Started with a standard profile that binds the middle button and one for game.exe that binds the first side
+    // button, an editor in front.
+    std::pair<profile_node*, profile_node*> start_standard_and_game() {
+        profile_node* standard = b.profile(u"", true);
+        b.bind(standard, kMiddleButton, 0);
+        profile_node* game = b.profile(u"game.exe");
+        b.bind(game, kXButton1, 0);
+        fake.set_foreground(1, u"/usr/bin/editor");
+        engine.start(b.block());
+        return {standard, game};
     }
 
     std::vector<uint16_t> injected_scans() {
@@ -190,12 +203,7 @@ class ForegroundFollowing : public EngineThreads, public ::testing::WithParamInt
 
 TEST_P(ForegroundFollowing, TheActiveProfileFollowsEveryChange) {
     fake.set_foreground_watch_available(GetParam());
-    profile_node* standard = b.profile(u"", true);
-    b.bind(standard, kMiddleButton, 0);
-    profile_node* game = b.profile(u"game.exe");
-    b.bind(game, kXButton1, 0);
-    fake.set_foreground(1, u"/usr/bin/editor");
-    engine.start(b.block());
+    const auto [standard, game] = start_standard_and_game();
 
     const struct {
         platform::WindowId window;
@@ -229,12 +237,7 @@ INSTANTIATE_TEST_SUITE_P(AnnouncedOrLookedFor, ForegroundFollowing, ::testing::B
                          });
 
 TEST_F(EngineThreads, AProfileSwitchBetweenPressAndReleaseStrandsNothing) {
-    profile_node* standard = b.profile(u"", true);
-    b.bind(standard, kMiddleButton, 0);
-    profile_node* game = b.profile(u"game.exe");
-    b.bind(game, kXButton1, 0);
-    fake.set_foreground(1, u"/usr/bin/editor");
-    engine.start(b.block());
+    const auto [standard, game] = start_standard_and_game();
 
     EXPECT_EQ(fake.feed_mouse(mouse(kWmMButtonDown)), Verdict::consume);
     EXPECT_EQ(fake.feed_mouse(mouse(kWmXButtonDown, 1)), Verdict::pass);

@@ -5,6 +5,7 @@
 
 #include "shared/macro_codes.h"
 #include "tests/library_exports.h"
+#include "tests/loaded_engine.h"
 #include "tests/platform/evdev/test_devices.h"
 #include "tests/platform/x11/engine_block.h"
 #include "tests/read_file.h"
@@ -51,20 +52,8 @@ public:
 };
 const auto* const kWaylandStandIn = ::testing::AddGlobalTestEnvironment(new WaylandStandIn);
 
-class EngineOnDevices : public ::testing::Test {
+class EngineOnDevices : public LoadedEngineTest {
 protected:
-    void SetUp() override {
-        library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        start_ = resolve<StartEngine>(library_, "start_engine");
-        stop_ = resolve<StopEngine>(library_, "stop_engine");
-        ASSERT_TRUE(start_ && stop_);
-    }
-    void TearDown() override {
-        if (stop_) {
-            stop_();
-        }
-    }
     // Starts the engine and opens its virtual device, as a desktop would read it.
     void start(EngineBlock& block) {
         ASSERT_NE(start_(block.first()), 0);
@@ -83,9 +72,6 @@ protected:
         return block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
     }
 
-    void* library_ = nullptr;
-    StartEngine start_ = nullptr;
-    StopEngine stop_ = nullptr;
     std::unique_ptr<DeviceReader> out_;
 };
 

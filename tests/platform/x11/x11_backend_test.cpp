@@ -5,6 +5,7 @@
 #include "shared/event_forming.h"
 #include "shared/macro_codes.h"
 #include "shared/utf_text.h"
+#include "tests/platform/injected_inputs.h"
 #include "tests/platform/x11/x_session.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <future>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -33,11 +35,13 @@
 namespace quillet::platform::x11 {
 namespace {
 
-using test::command_output;
-using test::eventually;
-using test::LoggerClient;
-using test::PhysicalInput;
-using test::run_command;
+using quillet::platform::test::key_input;
+using quillet::platform::test::mouse_input;
+using quillet::test::command_output;
+using quillet::test::eventually;
+using quillet::test::LoggerClient;
+using quillet::test::PhysicalInput;
+using quillet::test::run_command;
 
 // Hears everything and withholds the real presses whose code is bound, as the engine does.
 class BindingSink : public InputSink {
@@ -141,6 +145,12 @@ protected:
         platform_.set_bound_codes(codes);
         ASSERT_TRUE(platform_.settle_hooks());
     }
+    // Our own input, one record after the other, as a macro plays it.
+    void inject(std::initializer_list<InjectedInput> inputs) {
+        for (const InjectedInput& input : inputs) {
+            platform_.inject(input);
+        }
+    }
     // An unbound right click that the client must see: everything sent before it has been handled by then.
     void settle() {
         client_->clear();
@@ -236,12 +246,7 @@ TEST_F(X11Backend, AnOwnPressThatSetsNoGrabOffIsNotMistakenForALaterRealOne) {
     xdotool("mousedown 2");
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
     // While the button is down, a press of it sets no grab off; it is still ours.
-    InjectedInput middle;
-    middle.kind = InjectedInput::Kind::mouse;
-    middle.flags = kMouseEventMiddleDown;
-    platform_.inject(middle);
-    middle.flags = kMouseEventMiddleUp;
-    platform_.inject(middle);
+    inject({mouse_input(kMouseEventMiddleDown), mouse_input(kMouseEventMiddleUp)});
     xdotool("mouseup 2");
     settle();
     xdotool("click 2");
@@ -270,12 +275,7 @@ TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
     client_->clear();
     xdotool("click 8");
     ASSERT_TRUE(eventually([&] { return !sink.consumed().empty(); }));
-    InjectedInput click;
-    click.kind = InjectedInput::Kind::mouse;
-    click.flags = kMouseEventLeftDown;
-    platform_.inject(click);
-    click.flags = kMouseEventLeftUp;
-    platform_.inject(click);
+    inject({mouse_input(kMouseEventLeftDown), mouse_input(kMouseEventLeftUp)});
     EXPECT_TRUE(client_->wait_for_line("button release 1"));
     EXPECT_TRUE(client_->has_line("button press 1"));
     EXPECT_FALSE(client_->has_line("button press 8"));
@@ -407,14 +407,11 @@ TEST_F(X11Backend, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
     ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
     EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0xA3));
     // xdotool presses the left Ctrl along with the right one, so the held state is checked with our own key.
-    InjectedInput right_ctrl;
-    right_ctrl.vk = 0xA3;
-    platform_.inject(right_ctrl);
+    platform_.inject(key_input(0xA3, 0, 0));
     EXPECT_TRUE(eventually([&] { return platform_.key_held(0xA3); }));
     EXPECT_TRUE(platform_.key_held(0x11));
     EXPECT_FALSE(platform_.key_held(0xA2));
-    right_ctrl.flags = kKeyEventKeyUp;
-    platform_.inject(right_ctrl);
+    platform_.inject(key_input(0xA3, 0, kKeyEventKeyUp));
     EXPECT_TRUE(eventually([&] { return !platform_.key_held(0x11); }));
     xdotool("keydown Alt_L key f keyup Alt_L");
     ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmSysKeyUp, 0x46); }));
@@ -432,12 +429,7 @@ TEST_F(X11Backend, OwnInjectionIsMarkedAndAnotherProgramsIsReal) {
     const auto hooked = hook(sink);
     bind({0x1E});
     client_->clear();
-    InjectedInput key;
-    key.scan = 0x1E;
-    key.flags = kKeyEventScanCode;
-    platform_.inject(key);
-    key.flags = kKeyEventScanCode | kKeyEventKeyUp;
-    platform_.inject(key);
+    inject({key_input(0, 0x1E, kKeyEventScanCode), key_input(0, 0x1E, kKeyEventScanCode | kKeyEventKeyUp)});
     EXPECT_TRUE(client_->wait_for_line("key press 38 ")) << "injected input is never withheld";
     xdotool("key a");
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
@@ -554,12 +546,7 @@ TEST_F(X11BackendWithAPhysicalDevice, NoApplicationSeesAConsumedPressNorItsRelea
     device_.button(8, true);
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
     // The macro's click while the button is still down.
-    InjectedInput click;
-    click.kind = InjectedInput::Kind::mouse;
-    click.flags = kMouseEventLeftDown;
-    platform_.inject(click);
-    click.flags = kMouseEventLeftUp;
-    platform_.inject(click);
+    inject({mouse_input(kMouseEventLeftDown), mouse_input(kMouseEventLeftUp)});
     EXPECT_TRUE(client_->wait_for_line("button release 1"));
     device_.button(8, false);
     settle_keeping_lines();
@@ -731,13 +718,8 @@ TEST_F(X11Backend, ClipboardServesTheTextToOtherPrograms) {
     EXPECT_EQ(command_output("xclip -o -selection clipboard -t STRING"), "gr\xFC\xDF"
                                                                          "e ? ??????");
     client_->clear();
-    for (const auto& [vk, flags] : std::vector<std::pair<uint16_t, uint32_t>>{
-             {0x11, 0}, {0x56, 0}, {0x56, kKeyEventKeyUp}, {0x11, kKeyEventKeyUp}}) {
-        InjectedInput key;
-        key.vk = vk;
-        key.flags = flags;
-        platform_.inject(key);
-    }
+    inject({key_input(0x11, 0, 0), key_input(0x56, 0, 0), key_input(0x56, 0, kKeyEventKeyUp),
+            key_input(0x11, 0, kKeyEventKeyUp)});
     EXPECT_TRUE(client_->wait_for_line("paste " + utf8));
     EXPECT_TRUE(client_->has_line("key press 55 v state 0x4"));
     // Another owner takes over; our text is no longer served.
@@ -854,9 +836,7 @@ TEST(X11BackendWithoutDisplay, InstallsNothingAndNeverFails) {
     EXPECT_EQ(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
     EXPECT_EQ(platform.install_mouse_hook(sink, HookScope::all_input), 0);
     platform.set_bound_codes({kLeftButton});
-    InjectedInput key;
-    key.vk = 0x41;
-    platform.inject(key);
+    platform.inject(key_input(0x41, 0, 0));
     EXPECT_FALSE(platform.key_held(0x41));
     EXPECT_EQ(platform.foreground_window(), kNoWindow);
     EXPECT_TRUE(platform.executable_path_of(42).empty());

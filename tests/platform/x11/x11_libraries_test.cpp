@@ -3,6 +3,7 @@
 
 #include "shared/macro_codes.h"
 #include "tests/library_exports.h"
+#include "tests/loaded_engine.h"
 #include "tests/platform/x11/engine_block.h"
 #include "tests/platform/x11/x_session.h"
 
@@ -43,22 +44,13 @@ std::size_t count_starting(const std::vector<std::string>& lines, const std::str
         std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
 }
 
-class EngineOnX11 : public ::testing::Test {
+class EngineOnX11 : public LoadedEngineTest {
 protected:
     void SetUp() override {
-        library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        start_ = resolve<StartEngine>(library_, "start_engine");
-        stop_ = resolve<StopEngine>(library_, "stop_engine");
-        ASSERT_TRUE(start_ && stop_);
+        ASSERT_NO_FATAL_FAILURE(LoadedEngineTest::SetUp());
         client_ = std::make_unique<LoggerClient>(QUILLET_INPUT_LOGGER, "input_logger");
         ASSERT_TRUE(client_->ready());
         move_onto(*client_);
-    }
-    void TearDown() override {
-        if (stop_) {
-            stop_();
-        }
     }
     void start(EngineBlock& block) {
         ASSERT_NE(start_(block.first()), 0);
@@ -70,9 +62,6 @@ protected:
         ASSERT_TRUE(client.wait_for_line("button release 3"));
     }
 
-    void* library_ = nullptr;
-    StartEngine start_ = nullptr;
-    StopEngine stop_ = nullptr;
     std::unique_ptr<LoggerClient> client_;
 };
 
@@ -405,19 +394,16 @@ TEST(AutostartOnX11, NeedsNoConnectionToTheDisplay) {
 }
 
 // Run by the script on an X server of its own, which the test ends under the running engine.
-TEST(LibrariesLosingTheDisplay, EndQuietlyLetEverythingPassAndSaySo) {
-    void* engine = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(engine, nullptr) << dlerror();
-    const auto start = resolve<StartEngine>(engine, "start_engine");
-    const auto stop = resolve<StopEngine>(engine, "stop_engine");
-    ASSERT_TRUE(start && stop);
+class LibrariesLosingTheDisplay : public LoadedEngineTest {};
+
+TEST_F(LibrariesLosingTheDisplay, EndQuietlyLetEverythingPassAndSaySo) {
     LoggerClient client(QUILLET_INPUT_LOGGER, "input_logger");
     ASSERT_TRUE(client.ready());
     move_onto(client);
     EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);
     block.bind_paste(profile, kMiddleButton, u"pasted");
-    ASSERT_NE(start(block.first()), 0);
+    ASSERT_NE(start_(block.first()), 0);
     xdotool("click 2");
     ASSERT_TRUE(client.wait_for_line("paste pasted")) << "the engine works before";
 
@@ -428,29 +414,28 @@ TEST(LibrariesLosingTheDisplay, EndQuietlyLetEverythingPassAndSaySo) {
     // The engine's threads meet the lost connection as soon as the server's end of it closes.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto before = std::chrono::steady_clock::now();
-    stop();
+    stop_();
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
-    EXPECT_EQ(start(block.first()), 0) << "no mouse hook any more";
-    stop();
+    EXPECT_EQ(start_(block.first()), 0) << "no mouse hook any more";
+    stop_();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("quillet: the X display is gone; input is no longer watched\n"), std::string::npos) << said;
 }
 
 // Run by the script with a display that does not exist.
-TEST(LibrariesWithoutDisplay, InstallNothingAndLetEverythingPass) {
-    void* engine = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+class LibrariesWithoutDisplay : public LoadedEngineTest {};
+
+TEST_F(LibrariesWithoutDisplay, InstallNothingAndLetEverythingPass) {
     void* hooklet = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(engine && hooklet) << dlerror();
-    const auto start = resolve<StartEngine>(engine, "start_engine");
-    const auto stop = resolve<StopEngine>(engine, "stop_engine");
+    ASSERT_NE(hooklet, nullptr) << dlerror();
     const auto set_hook = resolve<SetHook>(hooklet, "set_hook");
     const auto remove_hook = resolve<RemoveHook>(hooklet, "remove_hook");
-    ASSERT_TRUE(start && stop && set_hook && remove_hook);
+    ASSERT_TRUE(set_hook && remove_hook);
     EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);
     block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
-    EXPECT_EQ(start(block.first()), 0) << "no mouse hook";
-    stop();
+    EXPECT_EQ(start_(block.first()), 0) << "no mouse hook";
+    stop_();
     EXPECT_EQ(set_hook(1, record_code, 0), 0);
     EXPECT_EQ(remove_hook(), 0);
 }
