@@ -128,7 +128,20 @@ void EvdevHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         wanted_.codes = codes;
     }
-    request_and_wait();
+    // The thread applies the newest codes; whoever needs them in force waits through settle or an install.
+    request();
+}
+
+bool EvdevHooks::settle() {
+    if (!thread_.joinable()) {
+        return false;
+    }
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(wanted_mutex_);
+        ticket = requested_;
+    }
+    return wait_for(ticket);
 }
 
 void EvdevHooks::inject(const std::vector<InputEvent>& events) {
@@ -137,23 +150,31 @@ void EvdevHooks::inject(const std::vector<InputEvent>& events) {
     }
 }
 
-void EvdevHooks::request_and_wait() {
+uint64_t EvdevHooks::request() {
     uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         ticket = ++requested_;
     }
+    wake();
+    return ticket;
+}
+
+bool EvdevHooks::wait_for(uint64_t ticket) {
     if (std::this_thread::get_id() == thread_.get_id()) {
         // From inside a sink: the sinks change at once, the devices when the thread is back in its loop.
         adopt_sinks();
-        return;
+        return true;
     }
-    wake();
     std::unique_lock<std::mutex> lock(wanted_mutex_);
     if (!applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; })) {
         log_line(LogLevel::warning, "the input thread did not take the new hooks or bound codes in time");
+        return false;
     }
+    return true;
 }
+
+void EvdevHooks::request_and_wait() { wait_for(request()); }
 
 void EvdevHooks::wake() {
     const uint64_t one = 1;

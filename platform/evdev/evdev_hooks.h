@@ -36,12 +36,17 @@ public:
     EvdevHooks(const EvdevHooks&) = delete;
     EvdevHooks& operator=(const EvdevHooks&) = delete;
 
-    // Both return once the thread works with the new sinks, so a removed sink is never called afterwards. Safe
-    // to call from inside a sink. Hooks that may let input pass need the virtual device; without one they are
-    // not installed.
+    // Both return once the thread works with the new sinks and every bound code handed over before, so a removed
+    // sink is never called afterwards. Safe to call from inside a sink. Hooks that may let input pass need the
+    // virtual device; without one they are not installed.
     bool install(Kind kind, InputSink& sink, HookScope scope);
     bool remove(Kind kind);
+    // Hands the codes to the thread and returns at once, however busy the thread is; it grabs what the newest
+    // codes need once it goes on.
     void set_bound_codes(const std::vector<uint32_t>& codes);
+    // Returns once the thread works with everything asked of it so far; false when it did not within the bound.
+    // A grab still waits for a device to hold no key and for the desktop to find the virtual device.
+    bool settle();
 
     // Writes injected input to the virtual device, made on first use.
     void inject(const std::vector<InputEvent>& events);
@@ -72,6 +77,9 @@ private:
     };
 
     VirtualDevice* output();
+    // Asks the thread to apply what is wanted now; the ticket tells when it has.
+    uint64_t request();
+    bool wait_for(uint64_t ticket);
     void request_and_wait();
     void wake();
     void run();

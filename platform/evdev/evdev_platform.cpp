@@ -69,6 +69,8 @@ bool EvdevPlatform::remove_mouse_hook() { return hooks_.remove(EvdevHooks::Kind:
 
 void EvdevPlatform::set_bound_codes(const std::vector<uint32_t>& codes) { hooks_.set_bound_codes(codes); }
 
+bool EvdevPlatform::settle_hooks() { return hooks_.settle(); }
+
 bool EvdevPlatform::key_held(uint32_t vk) {
     const std::vector<uint16_t> codes = key_codes_of_vk(vk);
     if (codes.empty()) {
@@ -92,6 +94,10 @@ WindowId EvdevPlatform::foreground_window() { return x11_session_ ? x11_session_
 std::u16string EvdevPlatform::executable_path_of(WindowId window) {
     return x11_session_ ? x11_session_->executable_path_of(window) : std::u16string();
 }
+
+// The X session follows the active window as its window manager announces it. Elsewhere nothing here names the
+// foreground window, so nothing announces its changes either.
+bool EvdevPlatform::watch_foreground(WakeSignal* wake) { return x11_session_ && x11_session_->watch_foreground(wake); }
 
 void EvdevPlatform::inject(const InjectedInput& input) {
     const std::vector<InputEvent> events = events_of_injected(input);

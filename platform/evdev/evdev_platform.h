@@ -23,10 +23,14 @@ public:
     bool remove_keyboard_hook() override;
     bool remove_mouse_hook() override;
     void set_bound_codes(const std::vector<uint32_t>& codes) override;
+    // Returns once the input thread works with every change asked of it so far, the bound codes among them; false
+    // when it did not within its bound or has no thread. For callers that must know what is grabbed.
+    bool settle_hooks();
     bool key_held(uint32_t vk) override;
     uint32_t scan_code_of(uint32_t vk) override;
     WindowId foreground_window() override;
     std::u16string executable_path_of(WindowId window) override;
+    bool watch_foreground(WakeSignal* wake) override;
     void inject(const InjectedInput& input) override;
     void shell_open(const std::u16string& verb, const std::u16string& path) override;
     bool set_clipboard_text(const std::u16string& text) override;

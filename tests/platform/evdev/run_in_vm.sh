@@ -23,7 +23,7 @@ if ! boot=$(vm --timeout 180 -- true 2>&1); then
     exit 0
 fi
 cd "$repo"
-# One boot for both: the tests, and only when they pass, the benchmark.
-vm --timeout 400 -- sh -c '"$1" --gtest_brief=1 && "$2" "$3" --presses "$4"' vm-tests \
-    "$build/tests/platform/evdev/evdev_devices_test" "$build/bench/platform/evdev_press_latency" \
-    "$build/program/libengine.so" "$presses"
+# One boot for all: the backend's tests, the libraries' tests, and only when they pass, the benchmark.
+vm --timeout 400 -- sh -c '"$1" --gtest_brief=1 && "$2" --gtest_brief=1 && "$3" "$4" --presses "$5"' vm-tests \
+    "$build/tests/platform/evdev/evdev_backend_test" "$build/tests/platform/evdev/evdev_devices_test" \
+    "$build/bench/platform/evdev_press_latency" "$build/program/libengine.so" "$presses"
