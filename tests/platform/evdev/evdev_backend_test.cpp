@@ -4,59 +4,26 @@
 #include "platform/evdev/evdev_platform.h"
 #include "shared/macro_codes.h"
 #include "tests/platform/evdev/test_devices.h"
+#include "tests/platform/stalling_sink.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 namespace quillet::test {
 namespace {
 
 using platform::HookScope;
-using platform::InputSink;
-using platform::Verdict;
 using platform::evdev::EvdevPlatform;
 
 constexpr uint32_t kKeyF5 = 0x3F;
 
-// Holds the input thread inside the sink at the first press of the middle button, until the test lets it go.
-class StallingSink : public InputSink {
-public:
-    Verdict on_keyboard(const KeyboardRecord&) override { return Verdict::pass; }
-    Verdict on_mouse(const MouseRecord& record) override {
-        if (record.message != kWmMButtonDown) {
-            return Verdict::pass;
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        stalled_ = true;
-        changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::seconds(20), [&] { return let_go_; });
-        return Verdict::consume;
-    }
-    bool wait_until_stalled() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return stalled_; });
-    }
-    void let_go() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        let_go_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stalled_ = false;
-    bool let_go_ = false;
-};
-
 TEST(EvdevBackend, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) {
     TestDevice mouse = TestDevice::mouse("test mouse busy thread");
     TestDevice keyboard = TestDevice::keyboard("test keyboard busy thread");
-    EvdevPlatform platform(nullptr, false);
+    // Outlives the backend, whose thread may still be in it when a check fails.
     StallingSink sink;
+    EvdevPlatform platform(nullptr, false);
     platform.set_bound_codes({kMiddleButton});
     ASSERT_NE(platform.install_mouse_hook(sink, HookScope::bound_codes), 0);
     ASSERT_NE(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);

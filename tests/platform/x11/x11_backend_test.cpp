@@ -6,6 +6,7 @@
 #include "shared/macro_codes.h"
 #include "shared/utf_text.h"
 #include "tests/platform/injected_inputs.h"
+#include "tests/platform/stalling_sink.h"
 #include "tests/platform/x11/x_session.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ using quillet::test::eventually;
 using quillet::test::LoggerClient;
 using quillet::test::PhysicalInput;
 using quillet::test::run_command;
+using quillet::test::StallingSink;
 
 // Hears everything and withholds the real presses whose code is bound, as the engine does.
 class BindingSink : public InputSink {
@@ -621,52 +623,6 @@ TEST_F(X11BackendWithAPhysicalDevice, ABoundButtonPressedWhileAnotherOfTheDevice
     device_.click(8);
     EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 1; })) << "alone it is withheld again";
 }
-
-// Stays in its first call until it is let go, as a sink stuck on something would, and counts the calls that come
-// after it was told it is removed.
-class StallingSink : public InputSink {
-public:
-    Verdict on_keyboard(const KeyboardRecord&) override { return heard(); }
-    Verdict on_mouse(const MouseRecord&) override { return heard(); }
-    bool wait_until_stalled() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return stalled_; });
-    }
-    void let_go() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        let_go_ = true;
-        changed_.notify_all();
-    }
-    void removed() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        removed_ = true;
-    }
-    int calls_after_removal() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_after_removal_;
-    }
-
-private:
-    Verdict heard() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (removed_) {
-            ++calls_after_removal_;
-        }
-        if (!stalled_) {
-            stalled_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return let_go_; });
-        }
-        return Verdict::consume;
-    }
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stalled_ = false;
-    bool let_go_ = false;
-    bool removed_ = false;
-    int calls_after_removal_ = 0;
-};
 
 TEST_F(X11Backend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
     StallingSink sink;
