@@ -40,6 +40,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -172,14 +173,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The probe, started by the engine or by this program, stamps its start into this pipe.
-    int stamps[2];
-    if (pipe2(stamps, O_CLOEXEC) != 0 || fcntl(stamps[1], F_SETFD, 0) != 0) {
-        std::perror("pipe");
+    // The probe, started by the engine or by this program, stamps its start into this FIFO, which it opens by name:
+    // a program the engine starts inherits none of its descriptors. Opened for writing too, so that it never ends.
+    char folder[] = "/tmp/quillet_start_probe_XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::perror("mkdtemp");
         return 1;
     }
-    setenv("QUILLET_START_PROBE_FD", std::to_string(stamps[1]).c_str(), 1);
-    observer.watch_program_starts(stamps[0]);
+    const std::string fifo = std::string(folder) + "/stamps";
+    const int stamps = mkfifo(fifo.c_str(), 0600) == 0 ? open(fifo.c_str(), O_RDWR | O_CLOEXEC) : -1;
+    if (stamps < 0) {
+        std::perror("mkfifo");
+        return 1;
+    }
+    setenv("QUILLET_START_PROBE_FIFO", fifo.c_str(), 1);
+    observer.watch_program_starts(stamps);
 
     quillet::test::EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);
@@ -262,6 +270,9 @@ int main(int argc, char** argv) {
         }
     }
     stop_engine();
+    close(stamps);
+    unlink(fifo.c_str());
+    rmdir(folder);
 
     std::printf("x11 press latency, %d presses per case after idle gaps of %d-%d ms, driven through %s, %s:\n", presses,
                 gap_ms, gap_ms * 2, as_device ? "a device of its own" : "the core XTest devices",
