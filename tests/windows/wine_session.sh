@@ -9,6 +9,9 @@ wine_session_start() {
     export WINEARCH=win64
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # Wine turns the Unix side's file names into Windows ones through the locale, and a bare environment (CI's)
+    # names none: Cyrillic names then cannot be opened at all.
+    export LC_ALL=C.UTF-8
     WINE_SESSION_TMP=$(mktemp -d)
 
     # A display of our own: several test stages may run X servers at the same time.

@@ -20,8 +20,6 @@ shipped_database=$(realpath "$7")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 desktop_probe=$build/wine_program/quillet_desktop.exe
 
-# Wine turns the Unix side's names into Windows ones through the locale: Cyrillic needs a UTF-8 one.
-export LC_ALL=C.UTF-8
 source "$here/../../windows/wine_session.sh"
 end_runs() {
     wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
