@@ -6,6 +6,7 @@
 #include "platform/wayland/wl_copy.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
+#include "shared/library_log.h"
 #include "shared/utf_text.h"
 
 #include <fcntl.h>
@@ -97,7 +98,17 @@ std::u16string EvdevPlatform::executable_path_of(WindowId window) {
 
 // The X session follows the active window as its window manager announces it. Elsewhere nothing here names the
 // foreground window, so nothing announces its changes either.
-bool EvdevPlatform::watch_foreground(WakeSignal* wake) { return x11_session_ && x11_session_->watch_foreground(wake); }
+bool EvdevPlatform::watch_foreground(WakeSignal* wake) {
+    if (x11_session_) {
+        return x11_session_->watch_foreground(wake);
+    }
+    // Without an X session no window is ever named, so the foreground never changes: there is nothing to announce
+    // and nothing for the idle worker to look for, and it may sleep.
+    if (wake != nullptr) {
+        log_line(LogLevel::info, "no window is named on this session; the current profile applies");
+    }
+    return true;
+}
 
 void EvdevPlatform::inject(const InjectedInput& input) {
     const std::vector<InputEvent> events = events_of_injected(input);

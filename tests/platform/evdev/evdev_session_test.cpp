@@ -1,6 +1,6 @@
 // The kernel-device backend's foreground, which the session answers: on an X session (under with_xvfb.sh) the
-// window manager's changes of the active window are announced, as the X11 backend announces them; without one
-// nothing is. No input device is opened.
+// window manager's changes of the active window are announced, as the X11 backend announces them; without one no
+// window is ever named. No input device is opened.
 
 #include "platform/evdev/evdev_platform.h"
 #include "platform/x11/x11_platform.h"
@@ -45,10 +45,11 @@ TEST(EvdevSession, AnXSessionAnnouncesEachChangeOfTheActiveWindowUntilTheWatchEn
     EXPECT_FALSE(wake.consume()) << "a signal was touched after its watch ended";
 }
 
-TEST(EvdevSession, WithoutAnXSessionTheForegroundIsNotAnnounced) {
+// No window is ever named there, so the foreground never changes: the idle worker need not look for it.
+TEST(EvdevSession, WithoutAnXSessionTheForegroundNeverChangesSoNothingIsLookedFor) {
     EvdevPlatform platform(nullptr, true);
     WakeSignal wake;
-    EXPECT_FALSE(platform.watch_foreground(&wake));
+    EXPECT_TRUE(platform.watch_foreground(&wake));
     EXPECT_EQ(platform.foreground_window(), platform::kNoWindow);
     platform.watch_foreground(nullptr);
     EXPECT_FALSE(wake.consume());
