@@ -63,6 +63,9 @@ InputHooks::InputHooks(const char* display_name, InjectedLog& injected)
     passive_grabs_ = std::make_unique<PassiveGrabs>(display_, root_, pointer_id_, keyboard_id_);
     recording_grab_ = std::make_unique<RecordingGrab>(display_, root_, keyboard_id_);
     holds_ = std::make_unique<DeviceHolds>(display_, injected_);
+    // Asked for before the devices are read: a device that comes in between is then announced, not missed.
+    XiEventMask hierarchy(XIAllDevices, {XI_HierarchyChanged});
+    XISelectEvents(display_, root_, &hierarchy.mask, 1);
     follow_devices();
     if (!thread_.start(display_, [this] { run(); })) {
         log_line(LogLevel::warning, "the input thread cannot start; input is not watched");
@@ -191,8 +194,6 @@ void InputHooks::inject(const std::vector<FakeEvent>& events) {
 void InputHooks::run() {
     std::unique_lock<std::recursive_mutex> connection(connection_mutex_);
     active_window_.start(display_, root_);
-    XiEventMask hierarchy(XIAllDevices, {XI_HierarchyChanged});
-    XISelectEvents(display_, root_, &hierarchy.mask, 1);
     while (!thread_.quitting() && !connection_.lost()) {
         bool due = false;
         {
