@@ -526,10 +526,19 @@ protected:
         ASSERT_TRUE(device_.ready());
         device_.point_at(client_->window(), 100, 100);
     }
-    // Like settle(), but the client's lines stay for the test to read.
-    void settle_keeping_lines() {
+    // Like settle(), but the client's lines stay for the test to read. It also waits for the sink to hear the click,
+    // and so everything sent before it: the input thread reads events in the server's order, but may lag behind
+    // the client.
+    void settle_keeping_lines(const BindingSink& sink) {
+        const auto right_releases = [&] {
+            const auto mice = sink.mice();
+            return std::count_if(mice.begin(), mice.end(),
+                                 [](const MouseRecord& r) { return r.message == kWmRButtonUp; });
+        };
+        const auto heard_before = right_releases();
         xdotool("click 3");
         ASSERT_TRUE(eventually([&] { return lines_starting("button release 3") > 0; }));
+        ASSERT_TRUE(eventually([&] { return right_releases() > heard_before; }));
     }
     std::size_t lines_starting(const std::string& start) const {
         const auto lines = client_->lines();
@@ -551,7 +560,7 @@ TEST_F(X11BackendWithAPhysicalDevice, NoApplicationSeesAConsumedPressNorItsRelea
     inject({mouse_input(kMouseEventLeftDown), mouse_input(kMouseEventLeftUp)});
     EXPECT_TRUE(client_->wait_for_line("button release 1"));
     device_.button(8, false);
-    settle_keeping_lines();
+    settle_keeping_lines(sink);
     EXPECT_TRUE(eventually([&] {
         const auto mice = sink.mice();
         return std::any_of(mice.begin(), mice.end(),
@@ -576,7 +585,8 @@ TEST_F(X11BackendWithAPhysicalDevice, WhileItsConsumedButtonIsDownTheDeviceMoves
     EXPECT_TRUE(client_->wait_for_line("button release 1")) << "a click while the bound button is down";
     device_.button(8, false);
     device_.click(1);
-    ASSERT_TRUE(eventually([&] { return lines_starting("button release 1") == 2; })) << "and one after it";
+    settle_keeping_lines(sink);
+    EXPECT_EQ(lines_starting("button release 1"), 2u) << "and one after it";
     EXPECT_EQ(lines_starting("button press 1"), 2u);
     EXPECT_EQ(lines_starting("button press 8") + lines_starting("button release 8"), 0u);
     const auto mice = sink.mice();
@@ -602,7 +612,7 @@ TEST_F(X11BackendWithAPhysicalDevice, KeysTypedWhileABoundKeyIsDownReachTheWindo
     device_.key(kA, false);
     EXPECT_TRUE(client_->wait_for_line("key release 54 "));
     EXPECT_TRUE(client_->wait_for_line("key release 56 ")) << "B went down before the hold and up in it";
-    settle_keeping_lines();
+    settle_keeping_lines(sink);
     EXPECT_EQ(lines_starting("key press 38 ") + lines_starting("key release 38 "), 0u);
     EXPECT_EQ(lines_starting("key press 54 "), 1u);
     EXPECT_TRUE(sink.heard_key(kWmKeyUp, 0x41)) << "the sink hears the bound key's release";
