@@ -87,9 +87,11 @@ uint32_t FakePlatform::scan_code_of(uint32_t vk) {
 }
 
 WindowId FakePlatform::foreground_window() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     ++foreground_queries_;
-    return foreground_;
+    const WindowId window = foreground_;
+    note_change(lock);
+    return window;
 }
 
 std::u16string FakePlatform::executable_path_of(WindowId window) {
