@@ -29,14 +29,20 @@ wine_session_start() {
         fi
         timeout 60 wineserver -w || true
     fi
+    # One server for the whole session, made persistent before any program runs: Debian's wineserver ends as soon
+    # as no program runs (its wrapper passes -p0), and a server that is up already refuses -p. Without it every test
+    # would start and boot a server of its own, could meet the one before it still going down, and would hang on
+    # the server it started holding its output pipe.
+    timeout 60 wineserver -w || true
+    if ! wineserver -p; then
+        echo "note: another Wine server still runs on $WINEPREFIX; the tests may each start one of their own"
+    fi
     # Every Wine window lives on one virtual desktop, so the whole X screen is Wine's and sees all input. Text is
     # smoothed as Windows does by default (Wine does not). This Wine reads no fonts of its own (fonts-wine) unless
     # they sit in the prefix; Marlett among them draws the caption buttons. Its Tahoma clone, which Windows' dialog
     # font stands for, draws bold Cyrillic broken, so the dialog font is DejaVu Sans here, as on the Linux desktop.
     wine regedit /S "Z:$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine_desktop.reg" >/dev/null 2>&1
     cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    # A persistent server, warmed up once, or test runs hang on the server holding their output pipe.
-    wineserver -p
     if ! timeout 120 wine cmd /c exit >"$WINE_SESSION_TMP/warmup.log" 2>&1; then
         echo "Wine tests SKIPPED: Wine does not run a program here:"
         tail -n 20 "$WINE_SESSION_TMP/warmup.log"
