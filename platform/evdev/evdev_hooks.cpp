@@ -103,8 +103,11 @@ bool EvdevHooks::install(Kind kind, InputSink& sink, HookScope scope) {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         wanted_.install(kind, sink, scope);
     }
-    request_and_wait();
-    return true;
+    if (request_and_wait()) {
+        return true;
+    }
+    remove(kind);
+    return false;
 }
 
 bool EvdevHooks::remove(Kind kind) {
@@ -116,8 +119,13 @@ bool EvdevHooks::remove(Kind kind) {
         std::lock_guard<std::mutex> lock(wanted_mutex_);
         was_installed = wanted_.remove(kind);
     }
-    request_and_wait();
-    return was_installed;
+    if (request_and_wait()) {
+        return was_installed;
+    }
+    // The thread is stuck somewhere; it takes the removal when it goes on, but the sink must not be called before.
+    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+    (kind == Kind::keyboard ? called_keyboard_sink_ : called_mouse_sink_) = nullptr;
+    return false;
 }
 
 void EvdevHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
@@ -174,7 +182,7 @@ bool EvdevHooks::wait_for(uint64_t ticket) {
     return true;
 }
 
-void EvdevHooks::request_and_wait() { wait_for(request()); }
+bool EvdevHooks::request_and_wait() { return wait_for(request()); }
 
 void EvdevHooks::wake() {
     const uint64_t one = 1;
@@ -247,6 +255,9 @@ void EvdevHooks::adopt_sinks() {
     keyboard_scope_ = wanted_.keyboard_scope;
     mouse_sink_ = wanted_.mouse;
     mouse_scope_ = wanted_.mouse_scope;
+    std::lock_guard<std::recursive_mutex> sinks(sink_mutex_);
+    called_keyboard_sink_ = keyboard_sink_;
+    called_mouse_sink_ = mouse_sink_;
 }
 
 void EvdevHooks::apply_wanted() {
@@ -589,11 +600,13 @@ bool EvdevHooks::first_report(const std::string& what) {
 }
 
 Verdict EvdevHooks::on_key(const KeyboardRecord& record) {
-    return keyboard_sink_ ? keyboard_sink_->on_keyboard(record) : Verdict::pass;
+    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+    return called_keyboard_sink_ ? called_keyboard_sink_->on_keyboard(record) : Verdict::pass;
 }
 
 Verdict EvdevHooks::on_mouse(const MouseRecord& record) {
-    return mouse_sink_ ? mouse_sink_->on_mouse(record) : Verdict::pass;
+    std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
+    return called_mouse_sink_ ? called_mouse_sink_->on_mouse(record) : Verdict::pass;
 }
 
 } // namespace quillet::platform::evdev

@@ -38,7 +38,8 @@ public:
 
     // Both return once the thread works with the new sinks and every bound code handed over before, so a removed
     // sink is never called afterwards. Safe to call from inside a sink. Hooks that may let input pass need the
-    // virtual device; without one they are not installed.
+    // virtual device; without one they are not installed. When the thread does not answer in time, a hook is not
+    // installed and a removal says false, though the removed sink is not called again all the same.
     bool install(Kind kind, InputSink& sink, HookScope scope);
     bool remove(Kind kind);
     // Hands the codes to the thread and returns at once, however busy the thread is; it grabs what the newest
@@ -80,7 +81,7 @@ private:
     // Asks the thread to apply what is wanted now; the ticket tells when it has.
     uint64_t request();
     bool wait_for(uint64_t ticket);
-    void request_and_wait();
+    bool request_and_wait();
     void wake();
     void run();
     void adopt_sinks();
@@ -123,6 +124,12 @@ private:
     uint64_t requested_ = 0;
     uint64_t applied_ = 0;
     std::atomic<bool> quit_{false};
+
+    // The sinks as the thread calls them, under this lock while it does: a removal the thread cannot take in time
+    // clears its sink here itself. Recursive, since a sink may change the hooks from inside.
+    std::recursive_mutex sink_mutex_;
+    InputSink* called_keyboard_sink_ = nullptr;
+    InputSink* called_mouse_sink_ = nullptr;
 
     // Owned by the thread.
     InputSink* keyboard_sink_ = nullptr;

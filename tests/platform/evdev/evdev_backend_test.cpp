@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace quillet::test {
 namespace {
@@ -54,6 +55,57 @@ TEST(EvdevBackend, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) 
     EXPECT_TRUE(platform.remove_mouse_hook());
     EXPECT_TRUE(platform.remove_keyboard_hook());
     EXPECT_TRUE(keyboard.wait_until_grabbed(false));
+}
+
+TEST(EvdevBackend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
+    TestDevice mouse = TestDevice::mouse("test mouse stuck removal");
+    StallingSink sink;
+    EvdevPlatform platform(nullptr, false);
+    platform.set_bound_codes({kMiddleButton, kXButton1});
+    ASSERT_NE(platform.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    ASSERT_TRUE(mouse.wait_until_grabbed(true));
+    // Two bound presses in one frame: the thread is stuck in the sink with the first while the second waits.
+    mouse.send({{EV_KEY, BTN_MIDDLE, 1}, {EV_KEY, BTN_SIDE, 1}});
+    ASSERT_TRUE(sink.wait_until_stalled());
+    // Let go only after the removal has waited its full time for the input thread.
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        sink.let_go();
+    });
+    const bool removed = platform.remove_mouse_hook();
+    sink.removed();
+    later.join();
+    mouse.send({{EV_KEY, BTN_MIDDLE, 0}, {EV_KEY, BTN_SIDE, 0}});
+    EXPECT_TRUE(platform.settle_hooks());
+    EXPECT_FALSE(removed) << "the input thread had not taken the removal";
+    EXPECT_EQ(sink.calls_after_removal(), 0) << "the press behind the stuck one reached the removed sink";
+    EXPECT_TRUE(mouse.wait_until_grabbed(false));
+}
+
+TEST(EvdevBackend, AHookTheInputThreadCannotTakeInTimeIsUndoneAndReportedAsFailed) {
+    TestDevice mouse = TestDevice::mouse("test mouse stuck install");
+    TestDevice keyboard = TestDevice::keyboard("test keyboard stuck install");
+    StallingSink sink;
+    StallingSink late;
+    EvdevPlatform platform(nullptr, false);
+    platform.set_bound_codes({kMiddleButton, kKeyF5});
+    ASSERT_NE(platform.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    ASSERT_TRUE(mouse.wait_until_grabbed(true));
+    mouse.press(BTN_MIDDLE);
+    ASSERT_TRUE(sink.wait_until_stalled());
+    // Let go once the install has waited its full time, while its undoing waits.
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        sink.let_go();
+    });
+    const std::intptr_t installed = platform.install_keyboard_hook(late, HookScope::bound_codes);
+    later.join();
+    mouse.release(BTN_MIDDLE);
+    EXPECT_EQ(installed, 0) << "reported as installed though the input thread never took it";
+    ASSERT_TRUE(platform.settle_hooks());
+    EXPECT_FALSE(keyboard.grabbed()) << "a hook reported as failed still took the keyboard's bound key";
+    EXPECT_TRUE(platform.remove_mouse_hook());
+    EXPECT_FALSE(platform.remove_keyboard_hook()) << "the failed hook was never left in";
 }
 
 } // namespace
