@@ -89,7 +89,11 @@ VirtualDevice* EvdevHooks::output() {
             return nullptr;
         }
         grabs_from_us_ = monotonic_us() + kVirtualDeviceSettleUs;
-        add_to_epoll(epoll_, output_->fd(), kLightsId);
+        if (!add_to_epoll(epoll_, output_->fd(), kLightsId)) {
+            log_line(LogLevel::warning,
+                     "cannot follow the lights the desktop sets (%s); the keyboards' lights stay as they are",
+                     std::strerror(errno));
+        }
         output_ready_ = output_.get();
     }
     return output_.get();
