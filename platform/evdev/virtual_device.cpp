@@ -63,52 +63,6 @@ VirtualDevice::~VirtualDevice() {
     close(fd_);
 }
 
-void VirtualDevice::write(const std::vector<InputEvent>& events) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    write_locked(events);
-}
-
-void VirtualDevice::write_locked(const std::vector<InputEvent>& events) {
-    std::vector<input_event> out(events.size());
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        out[i].type = events[i].type;
-        out[i].code = events[i].code;
-        out[i].value = events[i].value;
-        if (events[i].type == EV_KEY && events[i].code < held_.size() && events[i].value != 2) {
-            held_[events[i].code] = events[i].value != 0;
-        }
-    }
-    const auto* bytes = reinterpret_cast<const char*>(out.data());
-    std::size_t left = out.size() * sizeof(input_event);
-    while (left > 0) {
-        const ssize_t done = ::write(fd_, bytes, left);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            // The kernel refused the device's input; there is no one else to hand it to.
-            return;
-        }
-        bytes += done;
-        left -= static_cast<std::size_t>(done);
-    }
-}
-
-void VirtualDevice::release_all() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (held_.none()) {
-        return;
-    }
-    std::vector<InputEvent> releases;
-    for (unsigned code = 0; code < held_.size(); ++code) {
-        if (held_[code]) {
-            releases.push_back({EV_KEY, static_cast<uint16_t>(code), 0});
-        }
-    }
-    releases.push_back({EV_SYN, SYN_REPORT, 0});
-    write_locked(releases);
-}
-
 std::vector<InputEvent> VirtualDevice::read_light_changes() {
     std::vector<InputEvent> lights;
     input_event event{};

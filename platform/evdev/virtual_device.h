@@ -5,10 +5,9 @@
 // the process die, the kernel does the same when it takes the device away.
 
 #include "platform/evdev/frame_filter.h"
+#include "platform/evdev/frame_writer.h"
 
-#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,19 +24,17 @@ public:
     // Readable when the desktop has set one of the device's lights (Caps Lock and its kind).
     int fd() const { return fd_; }
     // Writes whole frames (each closed by SYN_REPORT) at once. Safe from any thread.
-    void write(const std::vector<InputEvent>& events);
+    void write(const std::vector<InputEvent>& events) { writer_.write(events); }
     // Releases every key and button it holds.
-    void release_all();
+    void release_all() { writer_.release_all(); }
     // The lights the desktop set since the last call.
     std::vector<InputEvent> read_light_changes();
 
 private:
-    explicit VirtualDevice(int fd) : fd_(fd) {}
-    void write_locked(const std::vector<InputEvent>& events);
+    explicit VirtualDevice(int fd) : fd_(fd), writer_(fd) {}
 
     const int fd_;
-    std::mutex mutex_;
-    KeySet held_;
+    FrameWriter writer_;
 };
 
 } // namespace quillet::platform::evdev
