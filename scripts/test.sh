@@ -9,6 +9,10 @@ jobs=$(nproc)
 # The tests here drive private X servers; none may take this machine's own input devices, even for a user who
 # could open them. The kernel-device backend is tested in a virtual machine of its own (scripts/test.d).
 export QUILLET_INPUT_BACKEND=x11
+# The tests find windows, files and texts by Russian names, and the tools that match them (xdotool, the shell, Wine)
+# need a UTF-8 locale, which a bare environment such as CI's does not name; one locale for every machine also keeps
+# sort orders and number formats the same.
+export LC_ALL=C.UTF-8
 
 bash scripts/deps.sh
 bash scripts/check-format.sh
