@@ -102,6 +102,14 @@ public:
 
     // Keyboard state and layout.
     virtual bool key_held(uint32_t vk) = 0;
+    // Whether each of these keys is held, in their order: one look for a backend whose every look is costly.
+    virtual std::vector<bool> keys_held(const std::vector<uint32_t>& vks) {
+        std::vector<bool> held;
+        for (const uint32_t vk : vks) {
+            held.push_back(key_held(vk));
+        }
+        return held;
+    }
     virtual uint32_t scan_code_of(uint32_t vk) = 0;
 
     // The foreground window, and the full path of the executable that owns it (empty when it cannot be named).

@@ -132,8 +132,10 @@ int32_t Engine::start(const profile_node* config) {
     session->select_active_profile(platform_);
 
     modifier_bits_ = 0;
+    const std::vector<bool> held =
+        platform_.keys_held(std::vector<uint32_t>(std::begin(kModifierVirtualKeys), std::end(kModifierVirtualKeys)));
     for (unsigned i = 0; i < 8; ++i) {
-        if (platform_.key_held(kModifierVirtualKeys[i])) {
+        if (held[i]) {
             modifier_bits_ |= 1u << (16 + i);
         }
     }

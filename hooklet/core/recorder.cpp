@@ -31,8 +31,10 @@ std::intptr_t Recorder::start(bool with_delays, RecordCallback callback, std::in
         callback_ = callback;
         user_value_ = user_value;
         // A modifier held while recording starts (Ctrl while clicking the start button) belongs to the first codes.
+        const std::vector<bool> held = platform_.keys_held(
+            std::vector<uint32_t>(std::begin(kModifierVirtualKeys), std::end(kModifierVirtualKeys)));
         for (uint32_t i = 0; i < 8; ++i) {
-            if (platform_.key_held(kModifierVirtualKeys[i])) {
+            if (held[i]) {
                 modifier_bits_ |= 1u << (16 + i);
             }
         }

@@ -9,6 +9,7 @@
 #include "shared/library_log.h"
 #include "shared/utf_text.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,20 +73,27 @@ void EvdevPlatform::set_bound_codes(const std::vector<uint32_t>& codes) { hooks_
 
 bool EvdevPlatform::settle_hooks() { return hooks_.settle(); }
 
-bool EvdevPlatform::key_held(uint32_t vk) {
-    const std::vector<uint16_t> codes = key_codes_of_vk(vk);
-    if (codes.empty()) {
-        return false;
+bool EvdevPlatform::key_held(uint32_t vk) { return keys_held({vk}).front(); }
+
+std::vector<bool> EvdevPlatform::keys_held(const std::vector<uint32_t>& vks) {
+    std::vector<std::vector<uint16_t>> codes;
+    bool any_code = false;
+    for (const uint32_t vk : vks) {
+        codes.push_back(key_codes_of_vk(vk));
+        any_code = any_code || !codes.back().empty();
     }
+    std::vector<bool> held(vks.size(), false);
+    if (!any_code) {
+        return held;
+    }
+    KeySet down;
     for (const auto& device : open_input_devices()) {
-        const KeySet held = device->keys_held();
-        for (const uint16_t code : codes) {
-            if (held[code]) {
-                return true;
-            }
-        }
+        down |= device->keys_held();
     }
-    return false;
+    for (std::size_t i = 0; i < vks.size(); ++i) {
+        held[i] = std::any_of(codes[i].begin(), codes[i].end(), [&](uint16_t code) { return down[code]; });
+    }
+    return held;
 }
 
 uint32_t EvdevPlatform::scan_code_of(uint32_t vk) { return x11::scan_of_vk(vk); }

@@ -27,6 +27,8 @@ public:
     // when it did not within its bound or has no thread. For callers that must know what is grabbed.
     bool settle_hooks();
     bool key_held(uint32_t vk) override;
+    // Opens every input device once for all the keys asked.
+    std::vector<bool> keys_held(const std::vector<uint32_t>& vks) override;
     uint32_t scan_code_of(uint32_t vk) override;
     WindowId foreground_window() override;
     std::u16string executable_path_of(WindowId window) override;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace quillet::test {
 namespace {
@@ -55,6 +56,21 @@ TEST(EvdevBackend, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) 
     EXPECT_TRUE(platform.remove_mouse_hook());
     EXPECT_TRUE(platform.remove_keyboard_hook());
     EXPECT_TRUE(keyboard.wait_until_grabbed(false));
+}
+
+TEST(EvdevBackend, TheKeysHeldOnAnyDeviceAreAnsweredInTheOrderAsked) {
+    TestDevice keyboard = TestDevice::keyboard("test keyboard held keys");
+    TestDevice other = TestDevice::keyboard("test keyboard held keys 2");
+    EvdevPlatform platform(nullptr, false);
+    keyboard.press(KEY_LEFTSHIFT);
+    other.press(KEY_RIGHTALT);
+    const std::vector<bool> held = platform.keys_held({0xA0, 0xA1, 0x12, 0xA5, 0xA4, 0x41, 0xFFFF});
+    EXPECT_EQ(held, (std::vector<bool>{true, false, true, true, false, false, false}))
+        << "left Shift, not right Shift, either Alt, right Alt, not left Alt, not A, no such key";
+    EXPECT_TRUE(platform.key_held(0x10));
+    keyboard.release(KEY_LEFTSHIFT);
+    other.release(KEY_RIGHTALT);
+    EXPECT_EQ(platform.keys_held({0x10, 0x12}), (std::vector<bool>{false, false}));
 }
 
 TEST(EvdevBackend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
