@@ -554,7 +554,19 @@ void EvdevHooks::update_polling(uint64_t id, Device& device) {
     device.frame.clear();
     device.dropping = false;
     device.down = device.input->keys_held();
-    add_to_epoll(epoll_, device.input->fd(), id);
+    if (!add_to_epoll(epoll_, device.input->fd(), id)) {
+        const int error = errno;
+        // Unread, a grabbed device would swallow everything it sends: it is left to the desktop.
+        if (first_report(device.name + " unread")) {
+            log_line(LogLevel::warning, "cannot read the input device \"%s\" (%s); its input passes unchanged",
+                     device.input->capabilities().name.c_str(), std::strerror(error));
+        }
+        device.polled = false;
+        if (device.grabbed) {
+            device.input->grab(false);
+            device.grabbed = false;
+        }
+    }
 }
 
 WheelHold EvdevHooks::wheel_hold() const {
