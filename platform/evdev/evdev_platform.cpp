@@ -19,22 +19,15 @@ namespace {
 constexpr std::intptr_t kKeyboardHookHandle = 1;
 constexpr std::intptr_t kMouseHookHandle = 2;
 
-// The keys a virtual key stands for: the side-less Shift, Ctrl and Alt are either of theirs.
+// The kernel key codes a virtual key stands for.
 std::vector<uint16_t> key_codes_of_vk(uint32_t vk) {
-    switch (vk) {
-    case 0x10:
-        return {KEY_LEFTSHIFT, KEY_RIGHTSHIFT};
-    case 0x11:
-        return {KEY_LEFTCTRL, KEY_RIGHTCTRL};
-    case 0x12:
-        return {KEY_LEFTALT, KEY_RIGHTALT};
-    default:
-        break;
+    std::vector<uint16_t> codes;
+    for (const uint32_t sided : x11::sided_vks_of(vk)) {
+        if (const auto keycode = x11::keycode_of_vk(sided)) {
+            codes.push_back(static_cast<uint16_t>(*keycode - x11::kFirstKeycode));
+        }
     }
-    if (const auto keycode = x11::keycode_of_vk(vk)) {
-        return {static_cast<uint16_t>(*keycode - x11::kFirstKeycode)};
-    }
-    return {};
+    return codes;
 }
 
 // The devices of this desktop that the hooks would read.

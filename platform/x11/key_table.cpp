@@ -114,4 +114,17 @@ uint32_t scan_of_vk(uint32_t vk) {
     return keycode ? key_of_keycode(*keycode).scan : 0;
 }
 
+std::vector<uint32_t> sided_vks_of(uint32_t vk) {
+    switch (vk) {
+    case 0x10:
+        return {0xA0, 0xA1};
+    case 0x11:
+        return {0xA2, 0xA3};
+    case 0x12:
+        return {0xA4, 0xA5};
+    default:
+        return {vk};
+    }
+}
+
 } // namespace quillet::platform::x11

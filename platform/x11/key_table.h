@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quillet::platform::x11 {
 
@@ -24,6 +25,10 @@ std::optional<unsigned> keycode_of_scan(uint32_t scan, bool extended);
 
 // The keycode of a virtual key; the side-less Shift, Ctrl and Alt name their left keys.
 std::optional<unsigned> keycode_of_vk(uint32_t vk);
+
+// The virtual keys a key state question about `vk` covers: the side-less Shift, Ctrl and Alt are held when either
+// of their sided keys is; any other key stands for itself.
+std::vector<uint32_t> sided_vks_of(uint32_t vk);
 
 // The scan code of a virtual key (0 when none), as a virtual-key-to-scan-code lookup gives it.
 uint32_t scan_of_vk(uint32_t vk);

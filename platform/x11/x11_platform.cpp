@@ -15,20 +15,6 @@ namespace {
 constexpr std::intptr_t kKeyboardHookHandle = 1;
 constexpr std::intptr_t kMouseHookHandle = 2;
 
-// The side-less Shift, Ctrl and Alt are held when either of their keys is.
-std::vector<uint32_t> keys_of_vk(uint32_t vk) {
-    switch (vk) {
-    case 0x10:
-        return {0xA0, 0xA1};
-    case 0x11:
-        return {0xA2, 0xA3};
-    case 0x12:
-        return {0xA4, 0xA5};
-    default:
-        return {vk};
-    }
-}
-
 } // namespace
 
 X11Platform::X11Platform(const char* display_name) {
@@ -77,7 +63,7 @@ bool X11Platform::key_held(uint32_t vk) {
         std::lock_guard<std::mutex> lock(output_mutex_);
         XQueryKeymap(output_->get(), keys);
     }
-    for (const uint32_t key : keys_of_vk(vk)) {
+    for (const uint32_t key : sided_vks_of(vk)) {
         if (const auto keycode = keycode_of_vk(key); keycode && *keycode < 256) {
             if (keys[*keycode / 8] & (1 << (*keycode % 8))) {
                 return true;

@@ -3,6 +3,7 @@
 #include "platform/evdev/device_capabilities.h"
 #include "platform/evdev/evdev_translation.h"
 #include "platform/evdev/frame_filter.h"
+#include "platform/x11/key_table.h"
 #include "shared/event_forming.h"
 #include "shared/macro_codes.h"
 #include "tests/platform/injected_inputs.h"
@@ -17,6 +18,29 @@
 
 namespace quillet::platform::evdev {
 namespace {
+
+// A question about a side-less Shift, Ctrl or Alt covers both of its keys; the key table gives their kernel codes.
+TEST(EvdevKeyState, ASideLessModifierStandsForBothOfItsKernelKeys) {
+    const struct {
+        uint32_t vk;
+        std::vector<uint16_t> kernel_codes;
+    } cases[] = {
+        {0x10, {KEY_LEFTSHIFT, KEY_RIGHTSHIFT}},
+        {0x11, {KEY_LEFTCTRL, KEY_RIGHTCTRL}},
+        {0x12, {KEY_LEFTALT, KEY_RIGHTALT}},
+        {0xA1, {KEY_RIGHTSHIFT}},
+        {0x41, {KEY_A}},
+        {0x5B, {KEY_LEFTMETA}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vk);
+        std::vector<uint16_t> codes;
+        for (const uint32_t sided : x11::sided_vks_of(c.vk)) {
+            codes.push_back(static_cast<uint16_t>(*x11::keycode_of_vk(sided) - x11::kFirstKeycode));
+        }
+        EXPECT_EQ(codes, c.kernel_codes);
+    }
+}
 
 // What goes on of one frame.
 std::vector<InputEvent> filtered(FrameFilter& filter, const std::vector<InputEvent>& frame, const DeviceTraits& traits,
