@@ -1,9 +1,9 @@
 // The engine's C entry points. One engine serves the whole process, over the desktop's backend and the
 // script runner the library is built with.
 
+#include "common/engine_config.h"
+#include "common/library_export.h"
 #include "engine/core/engine.h"
-#include "shared/engine_config.h"
-#include "shared/library_export.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/run_entry.h"
 
-#include "shared/utf_text.h"
+#include "common/utf_text.h"
 
 namespace quillet::engine {
 

@@ -1,8 +1,8 @@
 // The recorder library's two exports over one process-wide recorder on the desktop's backend.
 
+#include "common/library_export.h"
 #include "hooklet/core/recorder.h"
 #include "platform/platform.h"
-#include "shared/library_export.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // The seam between the engine/recorder cores and the desktop. It holds exactly the operations the two libraries
 // need; a backend (Win32, X11, or the test fake) implements it and knows nothing of the cores' tables.
 
-#include "shared/input_records.h"
+#include "common/input_records.h"
 
 #include <condition_variable>
 #include <cstdint>

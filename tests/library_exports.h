@@ -1,7 +1,7 @@
 #pragma once
 // The shipped libraries' exports as the program calls them, and their lookup by name in a loaded library.
 
-#include "shared/engine_config.h"
+#include "common/engine_config.h"
 
 #include <cstdint>
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
 #pragma once
 // What a stored Action code becomes in the block.
 
-#include "shared/action_codes.h"
+#include "common/action_codes.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Turns the database into the Engine configuration block handed to start_engine, and frees such a block.
 // Only the GUI allocates and frees blocks; free one only after stop_engine has returned (or before any start).
 
-#include "shared/engine_config.h"
+#include "common/engine_config.h"
 
 #include <QSqlDatabase>
 

@@ -1,6 +1,6 @@
 #include "app/macro_text/macro_line_text.h"
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 
 #include <QCoreApplication>
 

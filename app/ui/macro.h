@@ -5,7 +5,7 @@
 
 #include "app/ui/dialog_frame.h"
 #include "app/ui/program_folder.h"
-#include "shared/library_export.h"
+#include "common/library_export.h"
 
 #include <QDialog>
 #include <QLibrary>

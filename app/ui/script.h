@@ -4,7 +4,7 @@
 // stays responsive while a script runs for as long as its time bound.
 
 #include "app/ui/dialog_frame.h"
-#include "shared/library_export.h"
+#include "common/library_export.h"
 
 #include <QDialog>
 #include <QFutureWatcher>

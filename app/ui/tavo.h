@@ -5,8 +5,8 @@
 
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
-#include "shared/engine_config.h"
-#include "shared/library_export.h"
+#include "common/engine_config.h"
+#include "common/library_export.h"
 
 #include <QDialog>
 #include <QLibrary>

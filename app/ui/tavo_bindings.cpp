@@ -1,5 +1,5 @@
 // Button bindings: the markers' looks for the shown profile, the action panel and writing each kind of binding.
-#include "app/models/marker_style.h"
+#include "app/device_models/marker_style.h"
 #include "app/store/keymap_store.h"
 #include "app/ui/action.h"
 #include "app/ui/combo_widgets.h"
@@ -7,7 +7,7 @@
 #include "app/ui/profile_roles.h"
 #include "app/ui/tavo.h"
 #include "app/ui/text.h"
-#include "shared/action_codes.h"
+#include "common/action_codes.h"
 #include "ui_tavo.h"
 
 #include <QIcon>

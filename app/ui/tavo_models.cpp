@@ -1,9 +1,9 @@
 // Device models: the selector of model files, the device picture and logo, and the button markers over it.
-#include "app/models/marker_style.h"
-#include "app/models/model_file.h"
-#include "app/models/model_folder.h"
-#include "app/models/model_picture.h"
-#include "app/models/model_roles.h"
+#include "app/device_models/marker_style.h"
+#include "app/device_models/model_file.h"
+#include "app/device_models/model_folder.h"
+#include "app/device_models/model_picture.h"
+#include "app/device_models/model_roles.h"
 #include "app/ui/tavo.h"
 #include "ui_tavo.h"
 

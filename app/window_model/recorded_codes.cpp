@@ -1,7 +1,7 @@
 #include "app/window_model/recorded_codes.h"
 
 #include "app/store/macro_data_store.h"
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 
 namespace quillet::window_model {
 namespace {

@@ -3,7 +3,7 @@
 // (one marker each, numbered from 1), the action each key has in the shown profile's keymap table, and the key
 // whose action panel is open.
 
-#include "app/models/model_file.h"
+#include "app/device_models/model_file.h"
 #include "app/store/keymap_store.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 // Nanoseconds the hooks spend per event: unbound events (the path of nearly every event of the desktop) and a
 // bound press with its release, queuing included.
 
+#include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/macro_codes.h"
 
 #include <benchmark/benchmark.h>
 

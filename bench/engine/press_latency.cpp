@@ -2,9 +2,9 @@
 // and the fake desktop in real time. Prints the median, the 99th percentile and the worst press.
 // Usage: engine_press_latency [--presses N]
 
+#include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/macro_codes.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,9 +1,9 @@
 // What the recorder's procedures cost per event: they run inside the desktop's input path while recording, so
 // every event waits for them.
 
+#include "common/input_records.h"
 #include "hooklet/core/recorder.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/input_records.h"
 
 #include <benchmark/benchmark.h>
 

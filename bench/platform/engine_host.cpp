@@ -5,7 +5,7 @@
 // Usage: engine_host [ENGINE_LIBRARY]
 
 #include "bench/platform/engine_library.h"
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 #include "tests/platform/x11/engine_block.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
 #pragma once
 // The shipped engine as the program loads it: by path, with its two engine exports resolved by name.
 
-#include "shared/engine_config.h"
+#include "common/engine_config.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Nanoseconds the kernel-device backend spends on one frame of a grabbed device before it writes what passes:
 // movement (most of a mouse's frames), an unbound click, a bound press, and a key with its scan code.
 
+#include "common/event_forming.h"
+#include "common/macro_codes.h"
 #include "platform/evdev/frame_filter.h"
-#include "shared/event_forming.h"
-#include "shared/macro_codes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
 
 #include "bench/platform/engine_library.h"
-#include "shared/action_codes.h"
-#include "shared/macro_codes.h"
-#include "tests/platform/evdev/test_devices.h"
+#include "common/action_codes.h"
+#include "common/macro_codes.h"
+#include "tests/platform/evdev/uinput_devices.h"
 #include "tests/platform/x11/engine_block.h"
 
 #include <algorithm>

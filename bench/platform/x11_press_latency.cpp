@@ -27,8 +27,8 @@
 #include "bench/platform/traced_engine.h"
 #include "bench/platform/x_driver.h"
 #include "bench/platform/x_observer.h"
-#include "shared/macro_codes.h"
-#include "shared/utf_text.h"
+#include "common/macro_codes.h"
+#include "common/utf_text.h"
 #include "tests/platform/x11/engine_block.h"
 #include "tests/platform/x11/x_session.h"
 

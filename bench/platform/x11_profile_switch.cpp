@@ -12,7 +12,7 @@
 #include "bench/platform/figures.h"
 #include "bench/platform/x_driver.h"
 #include "bench/platform/x_observer.h"
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 #include "tests/platform/x11/engine_block.h"
 #include "tests/platform/x11/x_session.h"
 

@@ -4,8 +4,8 @@
 //
 // Usage: quillet_latency_host.exe LOG   runs until LOG.quit appears, then writes the figures to LOG
 
+#include "tests/windows/config_block.h"
 #include "tests/windows/library_loader.h"
-#include "tests/windows/test_config.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "engine/core/actions.h"
 
-#include "shared/action_codes.h"
-#include "shared/library_log.h"
+#include "common/action_codes.h"
+#include "common/library_log.h"
 
 namespace quillet::engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/core/configuration.h"
 
+#include "common/action_codes.h"
 #include "engine/core/profile_choice.h"
-#include "shared/action_codes.h"
 
 #include <cstring>
 

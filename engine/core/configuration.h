@@ -3,7 +3,7 @@
 // read only this copy, so the caller may free its block the moment stop returns, and a worker that stop had to
 // leave behind keeps the copy alive itself.
 
-#include "shared/engine_config.h"
+#include "common/engine_config.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #include "engine/core/engine.h"
 
+#include "common/event_forming.h"
+#include "common/library_log.h"
+#include "common/macro_codes.h"
 #include "engine/core/actions.h"
 #include "engine/core/macro_playback.h"
 #include "engine/core/profile_choice.h"
-#include "shared/event_forming.h"
-#include "shared/library_log.h"
-#include "shared/macro_codes.h"
 
 #include <condition_variable>
 #include <deque>

@@ -3,11 +3,11 @@
 // thread that carries out their actions, and the choice of the active profile from the foreground application.
 // The configuration block it is given stays the caller's: start copies it, and the engine reads only its copy.
 
+#include "common/engine_config.h"
+#include "common/input_records.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
 #include "platform/platform.h"
-#include "shared/engine_config.h"
-#include "shared/input_records.h"
 
 #include <array>
 #include <atomic>

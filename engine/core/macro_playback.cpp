@@ -1,6 +1,6 @@
 #include "engine/core/macro_playback.h"
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 
 namespace quillet::engine {
 

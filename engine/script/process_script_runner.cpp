@@ -1,7 +1,7 @@
 #include "engine/script/process_script_runner.h"
 
+#include "common/library_log.h"
 #include "engine/script/script_time_bound.h"
-#include "shared/library_log.h"
 
 #include <string>
 

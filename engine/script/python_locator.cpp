@@ -1,6 +1,6 @@
 #include "engine/script/python_locator.h"
 
-#include "shared/library_log.h"
+#include "common/library_log.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 #include "hooklet/core/recorder.h"
 
-#include "shared/event_forming.h"
-#include "shared/library_log.h"
-#include "shared/macro_codes.h"
+#include "common/event_forming.h"
+#include "common/library_log.h"
+#include "common/macro_codes.h"
 
 namespace quillet::hooklet {
 

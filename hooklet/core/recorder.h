@@ -2,8 +2,8 @@
 // The macro recorder: while recording, it takes every real input event of the desktop, reports each one as a
 // Macro event code (with the pause before it, when asked) and stops by itself on F12.
 
+#include "common/library_export.h"
 #include "platform/platform.h"
-#include "shared/library_export.h"
 
 #include <cstdint>
 #include <mutex>

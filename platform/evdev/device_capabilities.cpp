@@ -1,6 +1,6 @@
 #include "platform/evdev/device_capabilities.h"
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 
 namespace quillet::platform::evdev {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/evdev/evdev_hooks.h"
 
-#include "shared/library_log.h"
-#include "shared/macro_codes.h"
+#include "common/library_log.h"
+#include "common/macro_codes.h"
 
 #include <algorithm>
 #include <cerrno>

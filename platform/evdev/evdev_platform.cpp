@@ -1,13 +1,13 @@
 #include "platform/evdev/evdev_platform.h"
 
+#include "common/library_log.h"
+#include "common/utf_text.h"
 #include "platform/evdev/evdev_translation.h"
 #include "platform/evdev/input_device.h"
 #include "platform/steady_clock.h"
 #include "platform/wayland/wl_copy.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
-#include "shared/library_log.h"
-#include "shared/utf_text.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -4,9 +4,9 @@
 // name them (their keycodes are the kernel's codes plus 8), so a macro recorded on one Linux backend plays on the
 // other unchanged.
 
+#include "common/input_records.h"
 #include "platform/platform.h"
 #include "platform/x11/input_translation.h"
-#include "shared/input_records.h"
 
 #include <cstdint>
 #include <optional>

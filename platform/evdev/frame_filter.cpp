@@ -1,6 +1,6 @@
 #include "platform/evdev/frame_filter.h"
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "platform/evdev/frame_writer.h"
 
-#include "shared/library_log.h"
+#include "common/library_log.h"
 
 #include <cerrno>
 #include <cstring>

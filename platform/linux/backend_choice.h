@@ -3,7 +3,7 @@
 // virtual device (the only way on Wayland), else the X server, else none. QUILLET_INPUT_BACKEND (evdev or x11)
 // forces one. Pure: the facts are gathered by the caller.
 
-#include "shared/library_log.h"
+#include "common/library_log.h"
 
 #include <string>
 

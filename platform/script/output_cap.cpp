@@ -1,6 +1,6 @@
 #include "platform/script/output_cap.h"
 
-#include "shared/library_log.h"
+#include "common/library_log.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "platform/wayland/wl_copy.h"
 
+#include "common/library_log.h"
+#include "common/utf_text.h"
 #include "platform/posix/spawn_settings.h"
-#include "shared/library_log.h"
-#include "shared/utf_text.h"
 
 #include <cerrno>
 #include <chrono>

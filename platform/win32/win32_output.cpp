@@ -1,8 +1,8 @@
 // What the engine sends to the desktop: synthetic input, shell verbs and the clipboard.
 
+#include "common/library_log.h"
+#include "common/utf_text.h"
 #include "platform/win32/win32_platform.h"
-#include "shared/library_log.h"
-#include "shared/utf_text.h"
 
 #include <windows.h>
 

@@ -3,10 +3,10 @@
 // temporary file of the user's that the system deletes once the last handle to it closes; the output comes through
 // a pipe that a reader thread drains, and it ends when the job's last process has gone.
 
+#include "common/utf_text.h"
 #include "platform/script/output_cap.h"
 #include "platform/script/script_process.h"
 #include "platform/script/windows_command_line.h"
-#include "shared/utf_text.h"
 
 #include <windows.h>
 

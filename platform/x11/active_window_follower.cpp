@@ -1,7 +1,7 @@
 #include "platform/x11/active_window_follower.h"
 
+#include "common/library_log.h"
 #include "platform/x11/foreground_query.h"
-#include "shared/library_log.h"
 
 namespace quillet::platform::x11 {
 

@@ -1,6 +1,6 @@
 #include "platform/x11/child_reaper.h"
 
-#include "shared/library_log.h"
+#include "common/library_log.h"
 
 #include <cerrno>
 #include <chrono>

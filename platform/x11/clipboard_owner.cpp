@@ -1,6 +1,6 @@
 #include "platform/x11/clipboard_owner.h"
 
-#include "shared/utf_text.h"
+#include "common/utf_text.h"
 
 #include <X11/Xatom.h>
 

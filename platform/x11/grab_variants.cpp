@@ -1,7 +1,7 @@
 #include "platform/x11/grab_variants.h"
 
+#include "common/macro_codes.h"
 #include "platform/x11/input_translation.h"
-#include "shared/macro_codes.h"
 
 #include <X11/X.h>
 

@@ -1,11 +1,11 @@
 #include "platform/x11/input_hooks.h"
 
+#include "common/library_log.h"
+#include "common/macro_codes.h"
 #include "platform/steady_clock.h"
 #include "platform/x11/fake_input.h"
 #include "platform/x11/key_table.h"
 #include "platform/x11/xi_event_mask.h"
-#include "shared/library_log.h"
-#include "shared/macro_codes.h"
 
 #include <X11/extensions/XTest.h>
 

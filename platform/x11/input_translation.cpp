@@ -1,7 +1,7 @@
 #include "platform/x11/input_translation.h"
 
+#include "common/macro_codes.h"
 #include "platform/x11/key_table.h"
-#include "shared/macro_codes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // What X input means in event records, and what an injected record means as X input. No X calls here, so every
 // mapping is tested without a server.
 
+#include "common/input_records.h"
 #include "platform/platform.h"
-#include "shared/input_records.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "platform/x11/passive_grabs.h"
 
+#include "common/library_log.h"
 #include "platform/x11/grab_variants.h"
 #include "platform/x11/xi_event_mask.h"
-#include "shared/library_log.h"
 
 #include <X11/extensions/XInput2.h>
 

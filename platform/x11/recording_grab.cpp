@@ -1,7 +1,7 @@
 #include "platform/x11/recording_grab.h"
 
+#include "common/library_log.h"
 #include "platform/x11/xi_event_mask.h"
-#include "shared/library_log.h"
 
 namespace quillet::platform::x11 {
 

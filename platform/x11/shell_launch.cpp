@@ -1,8 +1,8 @@
 #include "platform/x11/shell_launch.h"
 
+#include "common/library_log.h"
 #include "platform/posix/spawn_settings.h"
 #include "platform/x11/child_reaper.h"
-#include "shared/library_log.h"
 
 #include <cstring>
 #include <spawn.h>

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_platform.h"
 
+#include "common/utf_text.h"
 #include "platform/steady_clock.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/foreground_query.h"
@@ -7,7 +8,6 @@
 #include "platform/x11/key_table.h"
 #include "platform/x11/shell_launch.h"
 #include "platform/x11/x_connection.h"
-#include "shared/utf_text.h"
 
 namespace quillet::platform::x11 {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/x11/x_connection.h"
 
+#include "common/library_log.h"
 #include "platform/x11/x_errors.h"
-#include "shared/library_log.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The shipped engine library, loaded by file name and bound by export name the way the program does it.
 
-#include "shared/engine_config.h"
+#include "common/engine_config.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // does not take the engine (or this test) with it and the next action runs; a script that would not end by
 // itself is ended by stop at once, with everything it started.
 
+#include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "engine/core/script_runner.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/macro_codes.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/engine/script_test_folder.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // Small builders for configuration blocks and input records, and a script runner double.
 
+#include "common/engine_config.h"
+#include "common/input_records.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
-#include "shared/engine_config.h"
-#include "shared/input_records.h"
 
 #include <atomic>
 #include <condition_variable>

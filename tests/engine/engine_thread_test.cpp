@@ -1,8 +1,8 @@
 // The engine with its real worker thread, against the fake desktop in real time.
 
+#include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/macro_codes.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>

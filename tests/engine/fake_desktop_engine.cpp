@@ -1,9 +1,9 @@
 // The engine library's exports over the in-memory desktop, with a few more exports that let a test steer that
 // desktop from outside the library.
 
+#include "common/library_export.h"
 #include "engine/core/script_runner.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/library_export.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Which way the engine follows the foreground window is said at every start (at the info level). A binary of its
 // own, since the log level is read once per process.
 
+#include "common/library_log.h"
 #include "engine/core/engine.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/library_log.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>

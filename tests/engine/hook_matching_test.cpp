@@ -1,8 +1,8 @@
 // What the hooks answer for each event, and what they queue, as event scripts against the fake desktop.
 
+#include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/macro_codes.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>

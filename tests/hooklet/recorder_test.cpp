@@ -1,9 +1,9 @@
 // The recorder as event scripts: records fed through the fake desktop's hooks, the answers they get and the
 // codes the callback receives.
 
+#include "common/input_records.h"
 #include "hooklet/core/recorder.h"
 #include "platform/fake/fake_platform.h"
-#include "shared/input_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The Windows backend against the real Win32 calls, run under Wine on a virtual X display.
 
+#include "common/input_records.h"
 #include "platform/win32/win32_foreground_watch.h"
 #include "platform/win32/win32_hooks.h"
 #include "platform/win32/win32_platform.h"
-#include "shared/input_records.h"
 #include "tests/platform/injected_inputs.h"
 #include "tests/windows/message_pump.h"
 

@@ -9,9 +9,9 @@
 //                                        and go on until LOG.quit appears
 //   quillet_wine_host.exe autostart      round trip of the autostart entry; exit code 0 when every check held
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
+#include "tests/windows/config_block.h"
 #include "tests/windows/library_loader.h"
-#include "tests/windows/test_config.h"
 
 #include <windows.h>
 

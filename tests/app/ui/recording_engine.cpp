@@ -1,7 +1,7 @@
 // Stands in for the engine library: it does nothing but write down each call, and for start_engine a summary of
 // the configuration block it was given, so a test can see what the program handed over and when.
-#include "shared/engine_config.h"
-#include "shared/library_export.h"
+#include "common/engine_config.h"
+#include "common/library_export.h"
 
 #include <cstdio>
 #include <cstdlib>

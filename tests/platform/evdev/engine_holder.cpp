@@ -1,7 +1,7 @@
 // A process of its own whose engine holds the left button down: its middle button plays a macro that presses the
 // left button and waits a minute. Writes one byte to standard output once started, then waits to be killed.
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 #include "tests/library_exports.h"
 #include "tests/platform/x11/engine_block.h"
 

@@ -1,9 +1,9 @@
 // The kernel-device backend linked in, over devices the test makes with uinput, in the virtual machine: what the
 // shipped libraries' exports cannot show, such as a caller of the seam meeting a busy input thread.
 
+#include "common/macro_codes.h"
 #include "platform/evdev/evdev_platform.h"
-#include "shared/macro_codes.h"
-#include "tests/platform/evdev/test_devices.h"
+#include "tests/platform/evdev/uinput_devices.h"
 #include "tests/platform/stalling_sink.h"
 
 #include <gtest/gtest.h>

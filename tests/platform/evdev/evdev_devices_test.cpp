@@ -3,10 +3,10 @@
 // device, as an application would. No backend is forced: as root with /dev/uinput and no X display the libraries
 // choose this one by themselves.
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 #include "tests/library_exports.h"
 #include "tests/loaded_engine.h"
-#include "tests/platform/evdev/test_devices.h"
+#include "tests/platform/evdev/uinput_devices.h"
 #include "tests/platform/x11/engine_block.h"
 #include "tests/read_file.h"
 

@@ -1,11 +1,11 @@
 // The kernel-device backend's mappings and its frame filter, checked without a device.
 
+#include "common/event_forming.h"
+#include "common/macro_codes.h"
 #include "platform/evdev/device_capabilities.h"
 #include "platform/evdev/evdev_translation.h"
 #include "platform/evdev/frame_filter.h"
 #include "platform/x11/key_table.h"
-#include "shared/event_forming.h"
-#include "shared/macro_codes.h"
 #include "tests/platform/injected_inputs.h"
 
 #include <gtest/gtest.h>

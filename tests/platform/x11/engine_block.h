@@ -1,8 +1,8 @@
 #pragma once
 // Builds an Engine configuration block for tests, owning every node.
 
-#include "shared/action_codes.h"
-#include "shared/engine_config.h"
+#include "common/action_codes.h"
+#include "common/engine_config.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,10 +1,10 @@
 // The X11 backend against a real server (run under with_xvfb.sh): what the sink hears, what it may withhold, and
 // what reaches an application, seen by the input_logger client.
 
+#include "common/event_forming.h"
+#include "common/macro_codes.h"
+#include "common/utf_text.h"
 #include "platform/x11/x11_platform.h"
-#include "shared/event_forming.h"
-#include "shared/macro_codes.h"
-#include "shared/utf_text.h"
 #include "tests/platform/injected_inputs.h"
 #include "tests/platform/stalling_sink.h"
 #include "tests/platform/x11/x_session.h"

@@ -1,7 +1,7 @@
 // The shipped libengine.so and libhooklet.so on a private X server: bound buttons replaced by their actions,
 // profiles following the foreground executable, paste, and recording, as an application sees them.
 
-#include "shared/macro_codes.h"
+#include "common/macro_codes.h"
 #include "tests/library_exports.h"
 #include "tests/loaded_engine.h"
 #include "tests/platform/x11/engine_block.h"

@@ -1,14 +1,14 @@
 // The X11 backend's mappings, checked without a server.
 
+#include "common/event_forming.h"
+#include "common/macro_codes.h"
+#include "common/utf_text.h"
 #include "platform/x11/device_hold.h"
 #include "platform/x11/grab_variants.h"
 #include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
 #include "platform/x11/key_table.h"
-#include "shared/event_forming.h"
-#include "shared/macro_codes.h"
-#include "shared/utf_text.h"
 #include "tests/platform/injected_inputs.h"
 
 #include <gtest/gtest.h>
