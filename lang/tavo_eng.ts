@@ -744,6 +744,22 @@ minimize to the tray with the cross.</translation>
         <source>Delete profile </source>
         <translation>Delete profile </translation>
     </message>
+    <message>
+        <source>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</source>
+        <translation>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is not a file. Remove it to start.</source>
+        <translation>The lock file %1 is not a file. Remove it to start.</translation>
+    </message>
+    <message>
+        <source>The configuration folder %1 cannot be written.</source>
+        <translation>The configuration folder %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be made.</source>
+        <translation>The lock file %1 cannot be made.</translation>
+    </message>
 </context>
 <context>
     <name>TextDialog</name>

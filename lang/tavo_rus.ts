@@ -744,6 +744,22 @@ minimize the program to tray by clicking on the cross.</source>
         <source>Delete profile </source>
         <translation>Удалить профиль </translation>
     </message>
+    <message>
+        <source>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</source>
+        <translation>Файл блокировки %1 — символическая ссылка, по которой quillet не переходит. Удалите её, чтобы запустить программу.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is not a file. Remove it to start.</source>
+        <translation>Файл блокировки %1 — не файл. Удалите его, чтобы запустить программу.</translation>
+    </message>
+    <message>
+        <source>The configuration folder %1 cannot be written.</source>
+        <translation>В папку настроек %1 нельзя записывать.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be made.</source>
+        <translation>Не удаётся создать файл блокировки %1.</translation>
+    </message>
 </context>
 <context>
     <name>TextDialog</name>
