@@ -1,6 +1,7 @@
 #include "app/ui/tavo.h"
 
 #include "app/store/database.h"
+#include "app/store/database_file.h"
 #include "app/store/settings_file.h"
 #include "app/ui/action.h"
 #include "app/ui/combo_widgets.h"
@@ -58,6 +59,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
         startup_exit_code = -1;
         return;
     }
+    quillet::store::set_database_replaced_handler([this] { queue_replaced_database_question(); });
     load_engine();
     load_models();
     if (rebuild_device() < 0) {
@@ -81,6 +83,8 @@ Tavo::~Tavo() {
     // A script test whose dialog was closed may still run in the engine on a pool thread.
     QThreadPool::globalInstance()->waitForDone();
     engine_library.unload();
+    // Closing may find the file replaced, with no window left to ask.
+    quillet::store::set_database_replaced_handler({});
     quillet::store::close_database(db);
     delete ui;
     ui = nullptr;
@@ -222,7 +226,13 @@ bool Tavo::ask(const QString& title, const QString& text) {
     return question.exec() == 1;
 }
 
-void Tavo::show_store_failure() { tell(tr("Not saved"), tr("The change could not be written to the database.")); }
+void Tavo::show_store_failure() {
+    // A replaced database file refuses every write, and its own question says why.
+    if (quillet::store::database_file_replaced(db)) {
+        return;
+    }
+    tell(tr("Not saved"), tr("The change could not be written to the database."));
+}
 
 void Tavo::set_blur(qreal radius) { blur->setBlurRadius(radius); }
 

@@ -145,6 +145,10 @@ private:
     // A write the user asked for did not reach the database: the program's message says so, and the caller shows
     // what is stored.
     void show_store_failure();
+    // Another program replaced the database file: the user keeps the new file or the configuration shown, asked
+    // once the store call that found it is over.
+    void queue_replaced_database_question();
+    void ask_about_replaced_database();
     // Profiles and bindings.
     void mark_current_profile(int row);
     void refresh_bindings(int index);
@@ -195,6 +199,8 @@ private:
     QString macro_table;
     quillet::window_model::RecordedCodes recorded;
     bool recording_failed = false;
+
+    bool replaced_database_question_queued = false;
 
     int startup_exit_code = 0;
     quillet::store::SchemaVerdict refused_database;

@@ -1,4 +1,5 @@
 #include "app/builder/engine_config_builder.h"
+#include "app/store/database_file.h"
 #include "app/ui/tavo.h"
 
 #include <QAction>
@@ -50,6 +51,10 @@ void Tavo::restore_from_tray() {
     }
     free_block();
     show_from_tray();
+    // Another program may have replaced the database file while the window was away.
+    if (quillet::store::database_file_replaced(db)) {
+        queue_replaced_database_question();
+    }
 }
 
 void Tavo::show_from_tray() {
