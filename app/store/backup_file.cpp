@@ -24,8 +24,10 @@ bool stage_backup(const QString& chosen, const QString& staged) {
     if (!info.isFile() || info.size() == 0) {
         return false;
     }
-    const bool copied =
-        with_reading_connection(chosen, [&staged](const QSqlDatabase& db) { return copy_database(db, staged); });
+    // Checked as chosen too: a copy overlooks a malformed schema (VACUUM reads past it), so the copy alone would let
+    // a file SQLite calls damaged replace the configuration.
+    const bool copied = with_reading_connection(
+        chosen, [&staged](const QSqlDatabase& db) { return passes_integrity_check(db) && copy_database(db, staged); });
     if (copied && with_reading_connection(staged, is_sound_backup)) {
         return true;
     }
