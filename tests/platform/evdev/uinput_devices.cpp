@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace quillet::test {
 namespace {
@@ -233,6 +234,11 @@ bool DeviceReader::read_until_has(const Event& event, std::chrono::milliseconds 
 void DeviceReader::drain() {
     read_until([](const std::vector<Event>&) { return true; });
     events_.clear();
+}
+
+std::vector<Event> DeviceReader::take() {
+    read_until([](const std::vector<Event>&) { return true; });
+    return std::exchange(events_, {});
 }
 
 std::vector<uint16_t> DeviceReader::keys_held() const {
