@@ -1,7 +1,7 @@
 #include "platform/evdev/device_capabilities.h"
 
 #include "common/macro_codes.h"
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 
 namespace quillet::platform::evdev {
 namespace {

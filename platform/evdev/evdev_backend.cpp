@@ -2,7 +2,7 @@
 
 #include "platform/evdev/evdev_translation.h"
 #include "platform/evdev/input_device.h"
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 #include "platform/evdev/input_device.h"
 #include "platform/evdev/virtual_device.h"
 #include "platform/input_hooks.h"
-#include "platform/linux/hook_handshake.h"
+#include "platform/linux/input/hook_handshake.h"
 
 #include <atomic>
 #include <cstdint>

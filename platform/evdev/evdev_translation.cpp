@@ -1,7 +1,7 @@
 #include "platform/evdev/evdev_translation.h"
 
-#include "platform/linux/injected_steps.h"
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/injected_steps.h"
+#include "platform/linux/input/key_table.h"
 
 #include <linux/input-event-codes.h>
 

@@ -4,7 +4,7 @@
 // Linux backends share, so a macro recorded on one plays on the other unchanged.
 
 #include "common/input_records.h"
-#include "platform/linux/key_events.h"
+#include "platform/linux/input/key_events.h"
 #include "platform/output.h"
 
 #include <cstdint>

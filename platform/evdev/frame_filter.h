@@ -4,7 +4,7 @@
 
 #include "platform/evdev/evdev_translation.h"
 #include "platform/input_hooks.h"
-#include "platform/linux/key_events.h"
+#include "platform/linux/input/key_events.h"
 
 #include <linux/input-event-codes.h>
 

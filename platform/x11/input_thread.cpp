@@ -2,7 +2,7 @@
 
 #include "common/library_log.h"
 #include "common/macro_codes.h"
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 #include "platform/steady_clock.h"
 #include "platform/x11/fake_input.h"
 #include "platform/x11/xi_event_mask.h"

@@ -9,8 +9,8 @@
 // one.
 
 #include "platform/input_hooks.h"
-#include "platform/linux/hook_handshake.h"
-#include "platform/linux/key_events.h"
+#include "platform/linux/input/hook_handshake.h"
+#include "platform/linux/input/key_events.h"
 #include "platform/x11/device_holds.h"
 #include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"

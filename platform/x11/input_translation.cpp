@@ -1,8 +1,8 @@
 #include "platform/x11/input_translation.h"
 
 #include "common/macro_codes.h"
-#include "platform/linux/injected_steps.h"
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/injected_steps.h"
+#include "platform/linux/input/key_table.h"
 
 namespace quillet::platform::x11 {
 namespace {

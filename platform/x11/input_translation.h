@@ -3,7 +3,7 @@
 // so every mapping is tested without a server.
 
 #include "common/input_records.h"
-#include "platform/linux/key_events.h"
+#include "platform/linux/input/key_events.h"
 #include "platform/output.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/x11/x11_backend.h"
 
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 
 namespace quillet::platform::x11 {
 

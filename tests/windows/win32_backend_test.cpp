@@ -1,6 +1,7 @@
 // The Windows backend against the real Win32 calls, run under Wine on a virtual X display.
 
 #include "common/input_records.h"
+#include "platform/autostart.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_foreground_watch.h"
 #include "platform/win32/win32_hooks.h"

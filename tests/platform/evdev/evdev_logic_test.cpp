@@ -5,7 +5,7 @@
 #include "platform/evdev/device_capabilities.h"
 #include "platform/evdev/evdev_translation.h"
 #include "platform/evdev/frame_filter.h"
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 #include "tests/platform/injected_inputs.h"
 
 #include <gtest/gtest.h>

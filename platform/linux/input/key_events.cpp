@@ -1,6 +1,6 @@
-#include "platform/linux/key_events.h"
+#include "platform/linux/input/key_events.h"
 
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 
 #include <linux/input-event-codes.h>
 

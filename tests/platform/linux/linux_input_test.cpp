@@ -1,9 +1,9 @@
 // What both Linux backends share, checked without a device or a server: the key table in the kernel's key codes,
 // the modifier keys held while a key goes down or up, and the handshake of the hooks with their input thread.
 
-#include "platform/linux/hook_handshake.h"
-#include "platform/linux/key_events.h"
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/hook_handshake.h"
+#include "platform/linux/input/key_events.h"
+#include "platform/linux/input/key_table.h"
 
 #include <gtest/gtest.h>
 

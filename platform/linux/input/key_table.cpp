@@ -1,4 +1,4 @@
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 
 #include <array>
 
@@ -42,20 +42,6 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {126, 0x5C, 0x5C}, // right Windows
     {127, 0x5D, 0x5D}, // Menu
 };
-
-// The side-less modifier keys name their left key.
-std::optional<uint32_t> left_key_of_generic(uint32_t vk) {
-    switch (vk) {
-    case 0x10: // Shift
-        return 0xA0;
-    case 0x11: // Ctrl
-        return 0xA2;
-    case 0x12: // Alt
-        return 0xA4;
-    default:
-        return std::nullopt;
-    }
-}
 
 // The keys a side-less modifier stands for, its left one first.
 std::vector<uint32_t> sided_vks_of(uint32_t vk) {

@@ -1,6 +1,6 @@
-#include "platform/linux/injected_steps.h"
+#include "platform/linux/input/injected_steps.h"
 
-#include "platform/linux/key_table.h"
+#include "platform/linux/input/key_table.h"
 
 #include <algorithm>
 #include <cstdlib>

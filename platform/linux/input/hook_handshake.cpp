@@ -1,4 +1,4 @@
-#include "platform/linux/hook_handshake.h"
+#include "platform/linux/input/hook_handshake.h"
 
 #include <algorithm>
 
