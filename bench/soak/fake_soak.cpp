@@ -8,7 +8,7 @@
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "engine/core/script_runner.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 #include "tests/platform/x11/engine_block.h"
 
 #include <atomic>
@@ -38,11 +38,11 @@ public:
 class Injected {
 public:
     void note(const platform::InjectedInput& input) {
-        if (input.kind != platform::InjectedInput::Kind::keyboard) {
+        if (input.kind != platform::InjectedInput::Kind::key) {
             return;
         }
         std::lock_guard<std::mutex> lock(mutex_);
-        const bool up = (input.flags & platform::kKeyEventKeyUp) != 0;
+        const bool up = input.release;
         held_[input.scan] += up ? -1 : 1;
         if (!up && (input.scan == kScanK || input.scan == kScanL)) {
             ++played_;
@@ -66,16 +66,18 @@ private:
     std::atomic<long> played_{0};
 };
 
-std::optional<platform::Verdict> feed(platform::FakePlatform& desktop, std::size_t input, bool press) {
+std::optional<platform::Verdict> feed(platform::FakeDesktop& desktop, std::size_t input, bool press) {
+    const MouseAction button_action = press ? MouseAction::press : MouseAction::release;
+    const KeyAction key_action = press ? KeyAction::press : KeyAction::release;
     switch (input) {
     case 0:
-        return desktop.feed_mouse({0, press ? kWmXButtonDown : kWmXButtonUp, 1u << 16, 0, 0});
+        return desktop.hooks.feed_mouse({button_action, MouseButton::x1});
     case 1:
-        return desktop.feed_mouse({0, press ? kWmLButtonDown : kWmLButtonUp, 0, 0, 0});
+        return desktop.hooks.feed_mouse({button_action, MouseButton::left});
     case 2:
-        return desktop.feed_keyboard({0, press ? kWmKeyDown : kWmKeyUp, kVkF9, kScanF9, 0, 0});
+        return desktop.hooks.feed_keyboard({key_action, kVkF9, kScanF9});
     default:
-        return desktop.feed_keyboard({0, press ? kWmKeyDown : kWmKeyUp, kVkA, kScanA, 0, 0});
+        return desktop.hooks.feed_keyboard({key_action, kVkA, kScanA});
     }
 }
 
@@ -88,10 +90,10 @@ int main(int argc, char** argv) {
     tally.host_kb_start = resident_kb();
     tally.window_kb_start = options.window_pid != 0 ? resident_kb(options.window_pid) : -1;
 
-    platform::FakePlatform desktop(platform::FakePlatform::Clock::real_time);
+    platform::FakeDesktop desktop(platform::FakeClock::Kind::real_time);
     Injected injected;
-    desktop.set_inject_observer([&injected](const platform::InjectedInput& input) { injected.note(input); });
-    desktop.set_foreground(1, u"/usr/bin/notes");
+    desktop.output.set_observer([&injected](const platform::InjectedInput& input) { injected.note(input); });
+    desktop.foreground.set_foreground(1, u"/usr/bin/notes");
     test::EngineBlock block;
     for (const auto& [exe, scan] : {std::pair<std::u16string, uint32_t>{u"", kScanK}, {u"game", kScanL}}) {
         profile_node* profile = block.add_profile(exe, exe.empty());
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
         block.bind_macro(profile, kScanF9, {scan, scan | kKeyUpBit});
     }
     NoScripts scripts;
-    engine::Engine engine(desktop, scripts);
+    engine::Engine engine(desktop.desktop(), scripts);
     engine.start(block.first());
 
     SoakPlan plan(std::chrono::seconds(options.seconds), false);
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
             break;
         case Step::switch_profile:
             in_game = !in_game;
-            desktop.set_foreground(in_game ? 2 : 1, in_game ? u"/opt/game" : u"/usr/bin/notes");
+            desktop.foreground.set_foreground(in_game ? 2 : 1, in_game ? u"/opt/game" : u"/usr/bin/notes");
             ++tally.switches;
             break;
         case Step::restart_engine:

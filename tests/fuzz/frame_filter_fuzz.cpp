@@ -18,8 +18,8 @@ constexpr uint16_t kTypes[] = {EV_SYN, EV_KEY, EV_REL, EV_MSC, EV_ABS, EV_LED};
 class BitAnswers : public FrameAnswers {
 public:
     explicit BitAnswers(uint8_t bits) : bits_(bits) {}
-    Verdict on_key(const quillet::KeyboardRecord&) override { return next(); }
-    Verdict on_mouse(const quillet::MouseRecord&) override { return next(); }
+    Verdict on_key(const quillet::KeyEvent&) override { return next(); }
+    Verdict on_mouse(const quillet::MouseEvent&) override { return next(); }
     int asked = 0;
 
 private:
