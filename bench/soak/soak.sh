@@ -6,8 +6,8 @@
 # the window at start and end.
 #   bench/soak/soak.sh BUILD_DIR [--seconds N] [BACKEND...]
 # N seconds a backend (default 1800); BACKEND among fake x11 evdev (default all). The kernel devices' soak runs in
-# the virtual machine of shared/vm and is skipped, saying so, where none can start. The fake desktop's and the
-# kernel devices' soaks fail the script when what they count does not add up; the X11 soak only reports.
+# the virtual machine of shared/vm and is skipped, saying so, where none can start. A soak whose figures do not add
+# up (an input not seen, a macro not played or played once too often, anything left held) fails the script.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:?usage: soak.sh BUILD_DIR [--seconds N] [BACKEND...]}" && pwd)
@@ -34,7 +34,7 @@ for backend in "${backends[@]}"; do
     x11)
         QUILLET_INPUT_BACKEND=x11 "$repo/tests/platform/x11/with_xvfb.sh" bash "$here/with_window.sh" \
             "$build/program" "$soaks/x11_soak" "$engine" "$build/tests/platform/x11/input_logger" \
-            --seconds "$seconds" || status=1
+            --seconds "$seconds" --strict || status=1
         ;;
     evdev)
         source "$repo/scripts/shared_folder.sh"

@@ -25,9 +25,11 @@ using Clock = std::chrono::steady_clock;
 struct PlanInput {
     const char* name;
     bool bound;
+    bool button;
 };
 // Two buttons and two keys: the fourth mouse button and F9 are bound, the left button and A are not.
-inline const std::vector<PlanInput> kInputs = {{"x1", true}, {"left", false}, {"f9", true}, {"a", false}};
+inline const std::vector<PlanInput> kInputs = {
+    {"x1", true, true}, {"left", false, true}, {"f9", true, false}, {"a", false, false}};
 
 enum class Step { press, release, switch_profile, restart_engine, replug, pause };
 
@@ -71,7 +73,11 @@ public:
         }
         std::uniform_int_distribution<std::size_t> which(0, kInputs.size() - 1);
         const std::size_t input = which(random_);
-        if (!held_[input] && std::bernoulli_distribution(0.6)(random_)) {
+        // A bound button pressed while another button of its mouse is held is given to the window under the
+        // pointer on X11, by the server's rule: the plan leaves that case out, so that every bound press it makes
+        // plays its macro on every backend.
+        const bool left_out = kInputs[input].bound && kInputs[input].button && other_button_held(input);
+        if (!held_[input] && !left_out && std::bernoulli_distribution(0.6)(random_)) {
             held_[input] = true;
             release_at_.resize(kInputs.size());
             release_at_[input] = now + std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 100)(random_));
@@ -100,6 +106,15 @@ public:
     }
 
 private:
+    bool other_button_held(std::size_t input) const {
+        for (std::size_t other = 0; other < kInputs.size(); ++other) {
+            if (other != input && kInputs[other].button && held_[other]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     Clock::duration around(std::chrono::milliseconds mean) {
         return std::chrono::milliseconds(
             std::uniform_int_distribution<int>(mean.count() / 2, mean.count() * 3 / 2)(random_));
@@ -128,12 +143,13 @@ inline long resident_kb(pid_t pid = 0) {
 }
 
 struct Tally {
-    long sent = 0;     // presses and releases the soak sent
-    long seen = 0;     // what the desktop reported back of them (the soak says where it looked)
-    long to_see = -1;  // how many of them it should report; all when negative
-    long passed = -1;  // of those, what went on to applications, where the soak can tell
-    long expected = 0; // bound presses sent while the engine ran
-    long played = 0;   // macros the engine played, counted by their keys
+    long sent = 0;                // presses and releases the soak sent
+    long seen = 0;                // what the desktop reported back of them (the soak says where it looked)
+    long to_see = -1;             // how many of them it should report; all when negative
+    bool seen_may_repeat = false; // where the desktop may report one of them twice, seen need only reach to_see
+    long passed = -1;             // of those, what went on to applications, where the soak can tell
+    long expected = 0;            // bound presses sent while the engine ran
+    long played = 0;              // macros the engine played, counted by their keys
     long switches = 0;
     long restarts = 0;
     long replugs = 0;
@@ -151,7 +167,8 @@ inline bool report(const char* backend, const char* seen_where, double seconds, 
     std::printf("soak %s, %.0f s: %ld profile switches, %ld engine restarts, %ld device replugs\n", backend, seconds,
                 t.switches, t.restarts, t.replugs);
     const long to_see = t.to_see < 0 ? t.sent : t.to_see;
-    std::printf("  events sent %ld, seen %ld of %ld (%s)", t.sent, t.seen, to_see, seen_where);
+    std::printf("  events sent %ld, seen %ld of %ld%s (%s)", t.sent, t.seen, to_see,
+                t.seen_may_repeat ? " at least" : "", seen_where);
     if (t.passed >= 0) {
         std::printf(", passed on %ld", t.passed);
     }
@@ -166,7 +183,8 @@ inline bool report(const char* backend, const char* seen_where, double seconds, 
     if (t.window_kb_start >= 0) {
         std::printf("  window memory %ld kB at start, %ld kB at end\n", t.window_kb_start, t.window_kb_end);
     }
-    const bool sound = t.seen == to_see && t.played == t.expected && t.held_at_end.empty();
+    const bool all_seen = t.seen_may_repeat ? t.seen >= to_see : t.seen == to_see;
+    const bool sound = all_seen && t.played == t.expected && t.held_at_end.empty();
     std::printf("  %s\n", sound ? "sound" : "NOT SOUND");
     std::fflush(stdout);
     return sound;

@@ -124,11 +124,19 @@ int main(int argc, char** argv) {
     SoakPlan plan(std::chrono::seconds(options.seconds), false);
     const auto started = Clock::now();
     long macro_presses = 0;
+    // Between a consumed press and its release the server gives the device to the engine alone and reports none of
+    // its raw events, so the release of a consumed press is not seen; a key handed on meanwhile and let go of after
+    // is heard twice, from our XTest device and from the device itself.
+    tally.to_see = 0;
+    tally.seen_may_repeat = true;
+    std::vector<bool> consumed(kInputs.size(), false);
     const auto send = [&](std::size_t input, bool press) {
         ++tally.sent;
-        if (press && kInputs[input].bound) {
-            ++tally.expected;
+        if (press) {
+            consumed[input] = kInputs[input].bound;
+            tally.expected += consumed[input] ? 1 : 0;
         }
+        tally.to_see += press || !consumed[input] ? 1 : 0;
         if (is_button(input)) {
             device.button(x_number(input), press);
         } else {
@@ -173,7 +181,7 @@ int main(int argc, char** argv) {
     }
     settle([&] {
         count_seen(observer, tally, macro_presses);
-        return macro_presses >= tally.expected && tally.seen >= tally.sent;
+        return macro_presses >= tally.expected && tally.seen >= tally.to_see;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     count_seen(observer, tally, macro_presses);
