@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     SoakPlan plan(std::chrono::seconds(options.seconds), false);
     const auto started = Clock::now();
     bool in_game = false;
+    auto next_forgetting = Clock::now();
     const auto handle = [&](std::size_t input, bool press) {
         ++tally.sent;
         if (press && kInputs[input].bound) {
@@ -144,6 +145,11 @@ int main(int argc, char** argv) {
             break;
         case Step::pause:
             std::this_thread::sleep_for(step.pause);
+            // The fakes record every call; forgotten each second, they do not count as the engine's memory.
+            if (Clock::now() >= next_forgetting) {
+                desktop.clear_records();
+                next_forgetting = Clock::now() + std::chrono::seconds(1);
+            }
             break;
         }
     }
