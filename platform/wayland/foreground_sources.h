@@ -1,0 +1,24 @@
+#pragma once
+// The foreground source of this Linux session, chosen when the kernel-device backend starts: the facts are
+// gathered from the environment and from what answers on the session bus and the compositor, the choice is logged.
+
+#include "platform/foreground_source.h"
+#include "platform/wayland/foreground_choice.h"
+
+#include <memory>
+#include <string>
+
+namespace quillet::platform::wayland {
+
+ForegroundFacts gather_foreground_facts();
+
+// The Wayland source `choice` names, started, with the desktop scripts shipped in `program_folder`; null for the
+// X server's active window (the X11 backend answers that) and for none, or when the source cannot start (said in a
+// line: the current profile then applies).
+std::unique_ptr<ForegroundSource> start_foreground_source(const ForegroundChoice& choice,
+                                                          const std::string& program_folder);
+
+// The folder of the library or program holding this code: the program folder, where the desktop scripts lie.
+std::string folder_of_this_code();
+
+} // namespace quillet::platform::wayland
