@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace quillet::platform::wayland {
 namespace {
@@ -92,6 +95,102 @@ TEST_F(ForegroundSession, NamesTheExecutableOfEachWindowFocusedInTurn) {
         EXPECT_EQ(utf8(application.executable_path), executables[which]);
         EXPECT_EQ(utf8(application.app_id), windows[which]->app_id());
     }
+}
+
+// The unique names this process holds on the session bus, less the asking connection's.
+std::vector<std::string> our_unique_names(sd_bus* bus) {
+    std::vector<std::string> names;
+    char** listed = nullptr;
+    if (sd_bus_list_names(bus, &listed, nullptr) < 0) {
+        return names;
+    }
+    const char* self = nullptr;
+    sd_bus_get_unique_name(bus, &self);
+    for (char** name = listed; *name != nullptr; ++name) {
+        uint32_t pid = 0;
+        if (**name == ':' && (self == nullptr || std::strcmp(*name, self) != 0)) {
+            sd_bus_message* reply = nullptr;
+            if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                   "GetConnectionUnixProcessID", nullptr, &reply, "s", *name) >= 0) {
+                sd_bus_message_read(reply, "u", &pid);
+            }
+            sd_bus_message_unref(reply);
+        }
+        if (pid == static_cast<uint32_t>(getpid())) {
+            names.emplace_back(*name);
+        }
+        free(*name);
+    }
+    free(listed);
+    return names;
+}
+
+using KWinSession = ForegroundSession;
+
+// Another client on the bus cannot pose as KWin: the source refuses its call and keeps naming the window in front.
+TEST_F(KWinSession, RefusesTheCallsOfAnyoneButKWin) {
+    ASSERT_TRUE(focus_->focus(alpha_.app_id()));
+    ASSERT_TRUE(woken_naming(QUILLET_TEST_CLIENT_ALPHA) || utf8(in_front().executable_path) == QUILLET_TEST_CLIENT_ALPHA);
+    SessionBus bus = open_session_bus();
+    ASSERT_TRUE(bus);
+    const std::string pid = std::to_string(beta_.pid());
+    int refused = 0;
+    for (const std::string& name : our_unique_names(bus.get())) {
+        sd_bus_message* call = nullptr;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        ASSERT_GE(sd_bus_message_new_method_call(bus.get(), &call, name.c_str(), kForegroundObjectPath,
+                                                 kForegroundInterface, "Changed"),
+                  0);
+        sd_bus_message_append(call, "ss", pid.c_str(), "wayland_test_beta");
+        // This test's own connections never serve their messages: they time out, and only the source answers.
+        const int r = sd_bus_call(bus.get(), call, 500000, &error, nullptr);
+        sd_bus_message_unref(call);
+        EXPECT_LT(r, 0) << name << " took a caller's word for the active window";
+        refused += sd_bus_error_has_name(&error, SD_BUS_ERROR_ACCESS_DENIED) ? 1 : 0;
+        sd_bus_error_free(&error);
+    }
+    EXPECT_EQ(refused, 1) << "the source's object was not found on the bus";
+    EXPECT_EQ(utf8(in_front().executable_path), QUILLET_TEST_CLIENT_ALPHA);
+}
+
+// Once the source ends, KWin runs no script of ours and the script's copy is gone.
+TEST_F(KWinSession, UnloadsItsScriptWhenItEnds) {
+    source_.reset();
+    SessionBus bus = open_session_bus();
+    ASSERT_TRUE(bus);
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const std::string plugin = "quillet-foreground-" + std::to_string(getpid());
+    ASSERT_GE(sd_bus_call_method(bus.get(), "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded",
+                                 &error, &reply, "s", plugin.c_str()),
+              0)
+        << error.message;
+    int loaded = 1;
+    sd_bus_message_read(reply, "b", &loaded);
+    sd_bus_message_unref(reply);
+    EXPECT_EQ(loaded, 0);
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(std::system(("! ls " + runtime + "/quillet-kwin-*.js 2>/dev/null").c_str()), 0);
+}
+
+using GnomeSession = ForegroundSession;
+
+// A focus signal from anyone but the Shell is not believed: only the real change that follows it is announced.
+TEST_F(GnomeSession, IgnoresFocusSignalsFromAnyoneButTheShell) {
+    ASSERT_TRUE(focus_->focus(alpha_.app_id()));
+    ASSERT_TRUE(woken_naming(QUILLET_TEST_CLIENT_ALPHA) || utf8(in_front().executable_path) == QUILLET_TEST_CLIENT_ALPHA);
+    const WindowId before = source_->foreground_window();
+    SessionBus bus = open_session_bus();
+    ASSERT_TRUE(bus);
+    // This test's own process, which no window belongs to.
+    ASSERT_GE(sd_bus_emit_signal(bus.get(), kForegroundObjectPath, kForegroundInterface, "Changed", "us",
+                                 static_cast<uint32_t>(getpid()), "impostor"),
+              0);
+    ASSERT_GE(sd_bus_flush(bus.get()), 0);
+    // The bus hands the source the false signal before the Shell's true one, which it sends only after this call.
+    ASSERT_TRUE(focus_->focus(beta_.app_id()));
+    ASSERT_TRUE(woken_naming(QUILLET_TEST_CLIENT_BETA));
+    EXPECT_EQ(source_->foreground_window(), before + 1) << "the false signal was announced too";
 }
 
 } // namespace
