@@ -32,7 +32,8 @@ ForegroundFacts gather_foreground_facts() {
     facts.sway_ipc = is_set("SWAYSOCK");
     facts.hyprland_ipc = is_set("HYPRLAND_INSTANCE_SIGNATURE");
     facts.foreign_toplevels = compositor_offers_foreign_toplevels();
-    if (SessionBus bus = open_session_bus()) {
+    // A wlroots session may well have no session bus: that is no fault.
+    if (SessionBus bus = open_session_bus(LogLevel::info)) {
         facts.gnome_shell_on_bus = !name_owner(bus.get(), "org.gnome.Shell").empty();
         facts.gnome_extension_on = facts.gnome_shell_on_bus && gnome_extension_answers(bus.get());
         facts.kwin_on_bus = !name_owner(bus.get(), "org.kde.KWin").empty();

@@ -9,11 +9,11 @@
 
 namespace quillet::platform::wayland {
 
-SessionBus open_session_bus() {
+SessionBus open_session_bus(LogLevel level) {
     sd_bus* bus = nullptr;
     const int r = sd_bus_open_user(&bus);
     if (r < 0) {
-        log_line(LogLevel::warning, "cannot connect to the session bus: %s", std::strerror(-r));
+        log_line(level, "cannot connect to the session bus: %s", std::strerror(-r));
         return nullptr;
     }
     return SessionBus(bus);

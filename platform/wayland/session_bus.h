@@ -2,6 +2,8 @@
 // The session bus as the GNOME and KDE foreground sources use it, through sd-bus: one private connection a source,
 // driven on the source's own watch thread.
 
+#include "common/library_log.h"
+
 #include <memory>
 #include <string>
 #include <systemd/sd-bus.h>
@@ -22,8 +24,8 @@ struct MessageUnref {
 };
 using BusMessage = std::unique_ptr<sd_bus_message, MessageUnref>;
 
-// A new connection to this user's session bus; null, with a line saying why, when there is none.
-SessionBus open_session_bus();
+// A new connection to this user's session bus; null, with a line of `level` saying why, when there is none.
+SessionBus open_session_bus(LogLevel level = LogLevel::warning);
 
 // The unique name owning `name` now; empty when nobody owns it.
 std::string name_owner(sd_bus* bus, const char* name);

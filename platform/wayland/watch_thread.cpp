@@ -5,11 +5,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace quillet::platform::wayland {
+namespace {
+
+constexpr const char* kThreadName = "quillet-focus";
+
+} // namespace
 
 WatchThread::~WatchThread() { stop(); }
 
@@ -21,6 +27,8 @@ bool WatchThread::start(std::function<void(int stop_fd)> body) {
     }
     try {
         thread_ = std::thread([body = std::move(body), fd = stop_fd_] { body(fd); });
+        // Named, so that a look at the process (top -H, the idle benchmark) tells it from the others.
+        pthread_setname_np(thread_.native_handle(), kThreadName);
     } catch (const std::system_error& e) {
         log_line(LogLevel::error, "no thread for the foreground watch: %s", e.what());
         close(stop_fd_);
