@@ -93,9 +93,8 @@ bool app_id_names_executable(std::u16string_view app_id, std::u16string_view exe
 }
 
 const Profile* choose_active_profile(const Configuration& config, std::u16string_view exe_name) {
-    return choose_profile(config, [&](const Profile& p) {
-        return !exe_name.empty() && names_equal_ignoring_case(exe_name, p.exe_name);
-    });
+    return choose_profile(
+        config, [&](const Profile& p) { return !exe_name.empty() && names_equal_ignoring_case(exe_name, p.exe_name); });
 }
 
 const Profile* choose_active_profile(const Configuration& config, std::u16string_view executable_path,

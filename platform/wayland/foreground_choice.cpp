@@ -14,7 +14,8 @@ bool names_desktop(const std::string& list, const std::string& desktop) {
     std::istringstream entries(list);
     std::string entry;
     while (std::getline(entries, entry, ':')) {
-        if (entry.size() == desktop.size() && std::equal(entry.begin(), entry.end(), desktop.begin(), [](char a, char b) {
+        if (entry.size() == desktop.size() &&
+            std::equal(entry.begin(), entry.end(), desktop.begin(), [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
             })) {
             return true;

@@ -23,8 +23,8 @@ std::string name_owner(sd_bus* bus, const char* name) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     std::string owner;
-    if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "GetNameOwner", &error, &reply, "s", name) >= 0) {
+    if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+                           &error, &reply, "s", name) >= 0) {
         const char* unique = nullptr;
         if (sd_bus_message_read(reply, "s", &unique) >= 0 && unique != nullptr) {
             owner = unique;

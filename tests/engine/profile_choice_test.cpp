@@ -107,7 +107,8 @@ TEST(AppIdNamesExecutable, ComparesWithTheNameWithoutFolderOrDesktopSuffix) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app_id_names_executable(c.app_id, c.exe_name), c.names)
-            << std::string(c.app_id.begin(), c.app_id.end()) << " / " << std::string(c.exe_name.begin(), c.exe_name.end());
+            << std::string(c.app_id.begin(), c.app_id.end()) << " / "
+            << std::string(c.exe_name.begin(), c.exe_name.end());
     }
 }
 

@@ -57,7 +57,8 @@ public:
     }
 
     // The moment the codes became `codes`; nothing when they did not before `until`.
-    std::optional<SteadyClock::time_point> wait_for_codes(const std::vector<uint32_t>& codes, SteadyClock::time_point until) {
+    std::optional<SteadyClock::time_point> wait_for_codes(const std::vector<uint32_t>& codes,
+                                                          SteadyClock::time_point until) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!changed_.wait_until(lock, until, [&] { return codes_ == codes; })) {
             return std::nullopt;

@@ -30,15 +30,15 @@ std::unique_ptr<GnomeShellSource> GnomeShellSource::start() {
                              &GnomeShellSource::on_owner_changed, source.get());
     }
     if (r < 0) {
-        log_line(LogLevel::warning, "GNOME Shell foreground: cannot listen on the session bus: %s",
-                 std::strerror(-r));
+        log_line(LogLevel::warning, "GNOME Shell foreground: cannot listen on the session bus: %s", std::strerror(-r));
         return nullptr;
     }
     // After the matches, so that no change between the question and the answer is missed.
     source->shell_owner_ = name_owner(b, kShellName);
     source->ask_current();
     GnomeShellSource* self = source.get();
-    if (!source->watch_.start([self](int stop_fd) { serve_bus(self->bus_.get(), stop_fd, "GNOME Shell foreground"); })) {
+    if (!source->watch_.start(
+            [self](int stop_fd) { serve_bus(self->bus_.get(), stop_fd, "GNOME Shell foreground"); })) {
         return nullptr;
     }
     return source;
@@ -52,9 +52,9 @@ void GnomeShellSource::ask_current() {
     if (shell_owner_.empty()) {
         return;
     }
-    const int r = sd_bus_call_method_async(bus_.get(), nullptr, shell_owner_.c_str(), kForegroundObjectPath,
-                                           kForegroundInterface, "Current", &GnomeShellSource::on_current, this,
-                                           nullptr);
+    const int r =
+        sd_bus_call_method_async(bus_.get(), nullptr, shell_owner_.c_str(), kForegroundObjectPath, kForegroundInterface,
+                                 "Current", &GnomeShellSource::on_current, this, nullptr);
     if (r < 0) {
         log_line(LogLevel::warning, "GNOME Shell foreground: cannot ask the extension: %s", std::strerror(-r));
     }

@@ -109,8 +109,7 @@ bool KWinSource::load(const std::string& script, const std::string& destination)
         return false;
     }
     loaded_file_ = pattern;
-    const std::string loaded = "const destination = \"" + destination + "\";\n" +
-                               text.str();
+    const std::string loaded = "const destination = \"" + destination + "\";\n" + text.str();
     const bool written = write(fd, loaded.data(), loaded.size()) == static_cast<ssize_t>(loaded.size());
     close(fd);
     if (!written) {
@@ -157,8 +156,8 @@ void KWinSource::unload() {
             sd_bus_message* reply = nullptr;
             if (!call_kwin(calls.get(), "/Scripting", "org.kde.kwin.Scripting", "unloadScript", &why, &reply, "s",
                            plugin_name_.c_str())) {
-                log_line(LogLevel::warning, "KWin foreground: cannot unload the script %s (%s)",
-                         plugin_name_.c_str(), why.c_str());
+                log_line(LogLevel::warning, "KWin foreground: cannot unload the script %s (%s)", plugin_name_.c_str(),
+                         why.c_str());
             }
             sd_bus_message_unref(reply);
         }
@@ -184,8 +183,7 @@ int KWinSource::on_changed(sd_bus_message* message, void* self, sd_bus_error* er
     }
     char* end = nullptr;
     const long pid = std::strtol(pid_text, &end, 10);
-    source->announce(end != pid_text && *end == '\0' && pid > 0 ? static_cast<pid_t>(pid) : 0,
-                     utf16_from_utf8(app_id));
+    source->announce(end != pid_text && *end == '\0' && pid > 0 ? static_cast<pid_t>(pid) : 0, utf16_from_utf8(app_id));
     return sd_bus_reply_method_return(message, "");
 }
 

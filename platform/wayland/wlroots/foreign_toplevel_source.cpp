@@ -169,7 +169,8 @@ std::unique_ptr<ForeignToplevelSource> ForeignToplevelSource::start(PidLookup lo
     } else if (lookup == PidLookup::hyprland) {
         connection->hyprland_socket = hyprland_socket_path();
         if (connection->hyprland_socket.empty()) {
-            log_line(LogLevel::warning, "wlroots foreground: Hyprland's IPC socket is not there; only app_ids are known");
+            log_line(LogLevel::warning,
+                     "wlroots foreground: Hyprland's IPC socket is not there; only app_ids are known");
         }
     }
     connection->display = wl_display_connect(nullptr);

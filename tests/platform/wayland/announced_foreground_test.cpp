@@ -73,7 +73,8 @@ TEST(AnnouncedForeground, NamesEachChangeWithANewWindowAndWakesTheWatcher) {
 }
 
 TEST(ExecutableOfProcess, ReadsTheLinkEvenOfAFileReplacedSinceTheStart) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quillet-exe-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillet-exe-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path copy = folder / "upgraded sleep";
     std::filesystem::copy_file("/bin/sleep", copy, std::filesystem::copy_options::overwrite_existing);

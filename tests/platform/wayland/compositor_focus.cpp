@@ -52,10 +52,10 @@ protected:
               const char* types, Args... args) {
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* reply = nullptr;
-        const bool ok = bus_ != nullptr &&
-                        sd_bus_call_method(bus_, destination, path, interface, member, &error, &reply, types,
-                                           args...) >= 0 &&
-                        read(reply);
+        const bool ok =
+            bus_ != nullptr &&
+            sd_bus_call_method(bus_, destination, path, interface, member, &error, &reply, types, args...) >= 0 &&
+            read(reply);
         if (!ok) {
             std::fprintf(stderr, "%s.%s failed: %s\n", interface, member, error.message ? error.message : "");
         }
@@ -88,10 +88,8 @@ public:
             return !match_id.empty();
         };
         const auto nothing = [](sd_bus_message*) { return true; };
-        return call("org.kde.KWin", "/WindowsRunner", "org.kde.krunner1", "Match", read_matches, "s",
-                    app_id.c_str()) &&
-               call("org.kde.KWin", "/WindowsRunner", "org.kde.krunner1", "Run", nothing, "ss", match_id.c_str(),
-                    "");
+        return call("org.kde.KWin", "/WindowsRunner", "org.kde.krunner1", "Match", read_matches, "s", app_id.c_str()) &&
+               call("org.kde.KWin", "/WindowsRunner", "org.kde.krunner1", "Run", nothing, "ss", match_id.c_str(), "");
     }
 };
 
@@ -106,8 +104,7 @@ public:
             const char* result = nullptr;
             return sd_bus_message_read(reply, "bs", &success, &result) >= 0 && success != 0;
         };
-        return call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval", succeeded, "s",
-                    script.c_str());
+        return call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval", succeeded, "s", script.c_str());
     }
 };
 

@@ -65,12 +65,14 @@ run_compositor() {
 case $kind in
 sway)
     command -v sway >/dev/null || skip "sway is not installed"
-    printf 'output HEADLESS-1 resolution 1024x768\ndefault_border none\n' >"$work/sway.conf"
+    printf 'output HEADLESS-1 resolution 1024x768\ndefault_border none\nxwayland disable\n' >"$work/sway.conf"
     chmod 644 "$work/sway.conf"
     as_user=()
     if [[ $(id -u) == 0 ]]; then
         chown nobody "$runtime"
         as_user=(runuser -u nobody --)
+        # Whoever runs a program that must own the runtime folder (Qt's windows) runs it as this user too.
+        export QUILLET_TEST_SESSION_USER=65534
     fi
     run_compositor "${as_user[@]}" env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" \
         WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf"
@@ -88,11 +90,13 @@ kwin)
     start_bus session_bus
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session_bus
     export WAYLAND_DISPLAY=quillet-kwin
-    # QPainter compositing: nothing here needs OpenGL, and llvmpipe would cost both cores.
-    run_compositor env XDG_RUNTIME_DIR="$runtime" HOME="$work" KWIN_COMPOSE=Q QT_QPA_PLATFORM=wayland \
+    # QPainter compositing unless a test asks for OpenGL (its screenshots need it): llvmpipe costs both cores.
+    run_compositor env XDG_RUNTIME_DIR="$runtime" HOME="$work" KWIN_COMPOSE="${QUILLET_TEST_KWIN_COMPOSE:-Q}" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+        QT_QPA_PLATFORM=wayland \
         "$work/kwin_wayland" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
         --socket "$WAYLAND_DISPLAY" --width 1024 --height 768
-    wait_for 20 busctl --user --address="$DBUS_SESSION_BUS_ADDRESS" status org.kde.KWin ||
+    wait_for 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.GetNameOwner org.kde.KWin ||
         skip "kwin_wayland does not start: $(tail -n 3 "$compositor_log")"
     wait_for 10 test -S "$runtime/$WAYLAND_DISPLAY" || skip "kwin_wayland offers no Wayland socket"
     export XDG_CURRENT_DESKTOP=KDE

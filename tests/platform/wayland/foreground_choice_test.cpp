@@ -55,18 +55,18 @@ TEST(ForegroundChoice, FollowsTheSessionAndWhatAnswers) {
          "extension"},
         {"GNOME without it", gnome_off, ForegroundKind::gnome_shell, PidLookup::none, LogLevel::warning,
          "gnome-extensions enable quillet-foreground@velkor.example"},
-        {"GNOME beside toplevels", gnome_with_toplevels, ForegroundKind::gnome_shell, PidLookup::none,
-         LogLevel::info, "GNOME Shell"},
+        {"GNOME beside toplevels", gnome_with_toplevels, ForegroundKind::gnome_shell, PidLookup::none, LogLevel::info,
+         "GNOME Shell"},
         {"KDE", kde, ForegroundKind::kwin, PidLookup::none, LogLevel::info, "KWin"},
-        {"kde in lower case", facts("kde", true, false), ForegroundKind::kwin, PidLookup::none, LogLevel::info,
-         "KWin"},
+        {"kde in lower case", facts("kde", true, false), ForegroundKind::kwin, PidLookup::none, LogLevel::info, "KWin"},
         {"Sway", sway, ForegroundKind::wlroots, PidLookup::sway, LogLevel::info, "Sway's IPC"},
         {"Hyprland", hyprland, ForegroundKind::wlroots, PidLookup::hyprland, LogLevel::info, "Hyprland's IPC"},
         {"labwc, app_ids only", labwc, ForegroundKind::wlroots, PidLookup::none, LogLevel::warning, "app_id"},
         {"KWin that names no desktop", unnamed_kwin, ForegroundKind::kwin, PidLookup::none, LogLevel::info, "KWin"},
         {"a Shell that names no desktop", unnamed_shell, ForegroundKind::gnome_shell, PidLookup::none,
          LogLevel::warning, "does not answer"},
-        {"Sway's socket without the list", [] {
+        {"Sway's socket without the list",
+         [] {
              ForegroundFacts f = facts("sway", true, true);
              f.sway_ipc = true;
              return f;
@@ -74,8 +74,8 @@ TEST(ForegroundChoice, FollowsTheSessionAndWhatAnswers) {
          ForegroundKind::none, PidLookup::none, LogLevel::warning, "(sway)"},
         {"an unknown desktop", facts("", true, true), ForegroundKind::none, PidLookup::none, LogLevel::warning,
          "(unnamed)"},
-        {"a desktop named like GNOME", facts("GNOME-Flashback-Foo", true, false), ForegroundKind::none,
-         PidLookup::none, LogLevel::warning, "GNOME-Flashback-Foo"},
+        {"a desktop named like GNOME", facts("GNOME-Flashback-Foo", true, false), ForegroundKind::none, PidLookup::none,
+         LogLevel::warning, "GNOME-Flashback-Foo"},
     };
     for (const auto& c : cases) {
         const ForegroundChoice choice = choose_foreground_source(c.facts);

@@ -26,7 +26,7 @@ std::string utf8(const std::u16string& text) { return std::string(text.begin(), 
 
 ForegroundKind expected_kind() {
     const std::string desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    return desktop == "sway" ? ForegroundKind::wlroots
+    return desktop == "sway"  ? ForegroundKind::wlroots
            : desktop == "KDE" ? ForegroundKind::kwin
                               : ForegroundKind::gnome_shell;
 }
@@ -88,8 +88,8 @@ TEST_F(ForegroundSession, NamesTheExecutableOfEachWindowFocusedInTurn) {
         const bool already = round == 0 && utf8(in_front().executable_path) == executables[which];
         ASSERT_TRUE(focus_->focus(windows[which]->app_id()));
         if (!already) {
-            ASSERT_TRUE(woken_naming(executables[which])) << "round " << round << ": the source names "
-                                                            << utf8(in_front().executable_path);
+            ASSERT_TRUE(woken_naming(executables[which]))
+                << "round " << round << ": the source names " << utf8(in_front().executable_path);
         }
         const ForegroundApplication application = in_front();
         EXPECT_EQ(utf8(application.executable_path), executables[which]);
@@ -130,7 +130,8 @@ using KWinSession = ForegroundSession;
 // Another client on the bus cannot pose as KWin: the source refuses its call and keeps naming the window in front.
 TEST_F(KWinSession, RefusesTheCallsOfAnyoneButKWin) {
     ASSERT_TRUE(focus_->focus(alpha_.app_id()));
-    ASSERT_TRUE(woken_naming(QUILLET_TEST_CLIENT_ALPHA) || utf8(in_front().executable_path) == QUILLET_TEST_CLIENT_ALPHA);
+    ASSERT_TRUE(woken_naming(QUILLET_TEST_CLIENT_ALPHA) ||
+                utf8(in_front().executable_path) == QUILLET_TEST_CLIENT_ALPHA);
     SessionBus bus = open_session_bus();
     ASSERT_TRUE(bus);
     const std::string pid = std::to_string(beta_.pid());
@@ -178,7 +179,8 @@ using GnomeSession = ForegroundSession;
 // A focus signal from anyone but the Shell is not believed: only the real change that follows it is announced.
 TEST_F(GnomeSession, IgnoresFocusSignalsFromAnyoneButTheShell) {
     ASSERT_TRUE(focus_->focus(alpha_.app_id()));
-    ASSERT_TRUE(woken_naming(QUILLET_TEST_CLIENT_ALPHA) || utf8(in_front().executable_path) == QUILLET_TEST_CLIENT_ALPHA);
+    ASSERT_TRUE(woken_naming(QUILLET_TEST_CLIENT_ALPHA) ||
+                utf8(in_front().executable_path) == QUILLET_TEST_CLIENT_ALPHA);
     const WindowId before = source_->foreground_window();
     SessionBus bus = open_session_bus();
     ASSERT_TRUE(bus);

@@ -35,8 +35,13 @@ TEST(SwayTree, FindsTheFocusedWindowAmongTiledAndFloatingNodes) {
 
 TEST(SwayTree, NamesNoWindowWhereNoneHasTheFocus) {
     const char* cases[] = {
-        "", "not json", "[]", "{\"focused\":true}", "{\"focused\":\"yes\",\"pid\":3}",
-        "{\"nodes\":[{\"focused\":true,\"pid\":\"12\"}]}", "{\"nodes\":\"none\",\"floating_nodes\":[1,2]}",
+        "",
+        "not json",
+        "[]",
+        "{\"focused\":true}",
+        "{\"focused\":\"yes\",\"pid\":3}",
+        "{\"nodes\":[{\"focused\":true,\"pid\":\"12\"}]}",
+        "{\"nodes\":\"none\",\"floating_nodes\":[1,2]}",
     };
     EXPECT_FALSE(focused_in_sway_tree(sway_tree("false", "false", "true")).has_value()) << "an empty workspace";
     EXPECT_FALSE(focused_in_sway_tree(sway_tree("false", "false", "false")).has_value());
