@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The program as a native Wayland client (QT_QPA_PLATFORM=wayland, Qt's qtwayland5 plugin), inside a compositor
+# The program as a native Wayland client (Qt's qtwayland5 plugin, which it asks for itself), inside a compositor
 # that tests/platform/wayland/compositor_session.sh started (sway or kwin), in Russian and in English: its window
 # and the first-start hint show, the hint lies over the window, and nothing but the debug log's "engine library
 # loaded" reaches standard error (no Qt warning, though these sessions have no tray). Screenshots go to SHOTS.
@@ -64,7 +64,8 @@ run() {
     mkdir -p "$folder/home" "$folder/config"
     printf '%s\ndefault\n1\n' "$language" >"$folder/config/tavo.ini"
     [[ ${#as_user[@]} -gt 0 ]] && chown -R "$QUILLET_TEST_SESSION_USER" "$folder"
-    "${as_user[@]}" env HOME="$folder/home" QT_QPA_PLATFORM=wayland LC_ALL=C.UTF-8 \
+    # No platform named: the program takes the native Wayland one itself (neither session runs XWayland).
+    "${as_user[@]}" env -u QT_QPA_PLATFORM -u DISPLAY HOME="$folder/home" LC_ALL=C.UTF-8 \
         XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
         "$folder/quillet" >"$folder/out" 2>"$folder/err" &
     pid=$!
