@@ -68,4 +68,16 @@ std::string folder_of_this_code() {
     return cut == std::string::npos ? "." : file.substr(0, cut);
 }
 
+SessionForeground start_session_foreground() {
+    SessionForeground session;
+    session.choice = choose_foreground_source(gather_foreground_facts());
+    log_line(session.choice.level, "%s", session.choice.reason.c_str());
+    session.source = start_foreground_source(session.choice, folder_of_this_code());
+    if (!session.source && session.choice.kind != ForegroundKind::x11_active_window &&
+        session.choice.kind != ForegroundKind::none) {
+        log_line(LogLevel::warning, "the foreground source did not start: the current profile applies everywhere");
+    }
+    return session;
+}
+
 } // namespace quillet::platform::wayland

@@ -21,4 +21,15 @@ std::unique_ptr<ForegroundSource> start_foreground_source(const ForegroundChoice
 // The folder of the library or program holding this code: the program folder, where the desktop scripts lie.
 std::string folder_of_this_code();
 
+struct SessionForeground {
+    ForegroundChoice choice;
+    // Null where the X server answers (the X11 backend's own source serves) or nothing does.
+    std::unique_ptr<ForegroundSource> source;
+};
+
+// All of it at once, for the backend's start: this session's facts gathered, the source chosen and the choice
+// logged, and a Wayland source started with the scripts of the program folder this code lies in. A source that
+// cannot start is said in a line of its own, and the current profile then applies.
+SessionForeground start_session_foreground();
+
 } // namespace quillet::platform::wayland

@@ -38,6 +38,7 @@ protected:
         ASSERT_TRUE(alpha_.shown() && beta_.shown()) << "the test clients show no window";
         focus_ = test::compositor_focus();
         ASSERT_NE(focus_, nullptr);
+        // As the backend starts it, but with the scripts of the program folder, not of this test's own one.
         choice_ = choose_foreground_source(gather_foreground_facts());
         ASSERT_EQ(choice_.kind, expected_kind()) << choice_.reason;
         source_ = start_foreground_source(choice_, QUILLET_TEST_PROGRAM_DIR);
@@ -95,6 +96,32 @@ TEST_F(ForegroundSession, NamesTheExecutableOfEachWindowFocusedInTurn) {
         EXPECT_EQ(utf8(application.executable_path), executables[which]);
         EXPECT_EQ(utf8(application.app_id), windows[which]->app_id());
     }
+}
+
+// The backend's one call: the choice made and the source started, which names the window focused next. KWin's
+// source needs the program folder's script, which lies beside the shipped libraries only, so not for KWin.
+TEST(SessionStart, ChoosesAndStartsTheSessionsSource) {
+    test::TestWindow alpha(QUILLET_TEST_CLIENT_ALPHA);
+    test::TestWindow beta(QUILLET_TEST_CLIENT_BETA);
+    ASSERT_TRUE(alpha.shown() && beta.shown());
+    SessionForeground session = start_session_foreground();
+    EXPECT_EQ(session.choice.kind, expected_kind());
+    ASSERT_NE(session.source, nullptr) << session.choice.reason;
+    auto focus = test::compositor_focus();
+    ASSERT_TRUE(focus->focus(beta.app_id()));
+    ASSERT_TRUE(focus->focus(alpha.app_id()));
+    WakeSignal wake;
+    ASSERT_TRUE(session.source->watch_foreground(&wake));
+    const auto give_up = std::chrono::steady_clock::now() + kPatience;
+    std::unique_lock<std::mutex> lock(wake.mutex());
+    while (utf8(session.source->application_of(session.source->foreground_window()).executable_path) !=
+           QUILLET_TEST_CLIENT_ALPHA) {
+        ASSERT_TRUE(wake.cv().wait_until(lock, give_up, [&] { return wake.signalled_locked(); }));
+        lock.unlock();
+        wake.consume();
+        lock.lock();
+    }
+    session.source->watch_foreground(nullptr);
 }
 
 // The unique names this process holds on the session bus, less the asking connection's.
