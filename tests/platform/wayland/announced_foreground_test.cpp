@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -70,6 +72,29 @@ TEST(AnnouncedForeground, NamesEachChangeWithANewWindowAndWakesTheWatcher) {
     EXPECT_TRUE(source.watch_foreground(nullptr));
     source.announce(getpid(), u"third");
     EXPECT_FALSE(wake.consume());
+}
+
+// The desktop's thread announces while the worker looks and hands its signal over: the thread sanitizer's case.
+TEST(AnnouncedForeground, AnnouncesWhileOthersLookAndSwapTheirSignals) {
+    Announcer source;
+    WakeSignal first;
+    WakeSignal second;
+    std::atomic<bool> done{false};
+    std::thread desktop([&] {
+        for (int i = 0; i < 2000; ++i) {
+            source.announce(0, i % 2 == 0 ? u"even" : u"odd");
+        }
+        done = true;
+    });
+    int named = 0;
+    while (!done) {
+        source.watch_foreground((named++ % 2 == 0) ? &first : &second);
+        const ForegroundApplication application = source.application_of(source.foreground_window());
+        EXPECT_TRUE(application.app_id.empty() || application.app_id == u"even" || application.app_id == u"odd");
+    }
+    desktop.join();
+    source.watch_foreground(nullptr);
+    EXPECT_EQ(source.application_of(source.foreground_window()).app_id, u"odd");
 }
 
 TEST(ExecutableOfProcess, ReadsTheLinkEvenOfAFileReplacedSinceTheStart) {
