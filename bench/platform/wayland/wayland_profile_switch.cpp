@@ -9,7 +9,7 @@
 
 #include "bench/platform/figures.h"
 #include "engine/core/engine.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 #include "platform/wayland/foreground_sources.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/platform/wayland/compositor_focus.h"
@@ -37,18 +37,20 @@ constexpr auto kGiveUp = std::chrono::seconds(3);
 constexpr uint32_t kAlphaCode = 0x207;
 constexpr uint32_t kBetaCode = 0x208;
 
-// The fake desktop with the foreground of the real source, and a note of each change of the bound codes: the
-// moment the worker switched the profile.
-class SourceDesktop final : public platform::FakePlatform {
+// The hooks of the fake desktop, with a note of each change of the bound codes: the moment the worker switched
+// the profile.
+class TimedHooks final : public platform::InputHooks {
 public:
-    explicit SourceDesktop(platform::ForegroundSource& source)
-        : FakePlatform(FakePlatform::Clock::real_time), source_(source) {}
+    explicit TimedHooks(platform::InputHooks& hooks) : hooks_(hooks) {}
 
-    platform::WindowId foreground_window() override { return source_.foreground_window(); }
-    std::u16string executable_path_of(platform::WindowId window) override {
-        return source_.application_of(window).executable_path;
+    std::intptr_t install_keyboard_hook(platform::InputSink& sink, platform::HookScope scope) override {
+        return hooks_.install_keyboard_hook(sink, scope);
     }
-    bool watch_foreground(platform::WakeSignal* wake) override { return source_.watch_foreground(wake); }
+    std::intptr_t install_mouse_hook(platform::InputSink& sink, platform::HookScope scope) override {
+        return hooks_.install_mouse_hook(sink, scope);
+    }
+    bool remove_keyboard_hook() override { return hooks_.remove_keyboard_hook(); }
+    bool remove_mouse_hook() override { return hooks_.remove_mouse_hook(); }
     void set_bound_codes(const std::vector<uint32_t>& codes) override {
         std::lock_guard<std::mutex> lock(mutex_);
         codes_ = codes;
@@ -67,7 +69,7 @@ public:
     }
 
 private:
-    platform::ForegroundSource& source_;
+    platform::InputHooks& hooks_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<uint32_t> codes_;
@@ -140,9 +142,14 @@ int main(int argc, char** argv) {
     block.profile(u"", true);
     block.bind(block.profile(u"wayland_test_alpha"), kAlphaCode, 1);
     block.bind(block.profile(u"wayland_test_beta"), kBetaCode, 1);
-    SourceDesktop desktop_platform(*source);
+    // The fake desktop in real time, with the real source in front and the bound codes timed.
+    platform::FakeDesktop fakes(platform::FakeClock::Kind::real_time);
+    TimedHooks hooks(fakes.hooks);
+    platform::Desktop fake = fakes.desktop();
+    const platform::Desktop timed{hooks,          fake.keyboard, *source,    fake.output,
+                                  fake.clipboard, fake.programs, fake.clock, fake.timer_resolution};
     test::FakeScriptRunner scripts;
-    engine::Engine engine(desktop_platform, scripts);
+    engine::Engine engine(timed, scripts);
     engine.start(block.block());
 
     std::vector<double> delays;
@@ -161,7 +168,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const SteadyClock::time_point answered = SteadyClock::now();
-        const auto switched = desktop_platform.wait_for_codes(codes[which], asked + kGiveUp);
+        const auto switched = hooks.wait_for_codes(codes[which], asked + kGiveUp);
         if (i == 0) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include "common/library_log.h"
 #include "common/utf_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +100,9 @@ bool KWinSource::load(const std::string& script, const std::string& destination)
         log_line(LogLevel::warning, "KWin foreground: cannot read the script %s", script.c_str());
         return false;
     }
-    plugin_name_ = "quillet-foreground-" + std::to_string(getpid());
+    // Named after our own bus name, which no other connection has: both libraries of one program may load it.
+    plugin_name_ = "quillet-foreground-" + destination.substr(destination.find_first_not_of(':'));
+    std::replace(plugin_name_.begin(), plugin_name_.end(), '.', '-');
 
     std::string pattern = private_folder() + "/quillet-kwin-XXXXXX.js";
     const int fd = mkstemps(pattern.data(), 3);

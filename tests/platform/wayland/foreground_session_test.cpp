@@ -2,12 +2,14 @@
 // compositor_session.sh): two windows of two executables take the focus in turn by the compositor's own means,
 // and the source names the right executable each time, having said so through its wake signal alone.
 
+#include "platform/linux/linux_backend.h"
 #include "platform/wayland/foreground_sources.h"
 #include "platform/wayland/session_bus.h"
 #include "tests/platform/wayland/compositor_focus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -98,8 +100,27 @@ TEST_F(ForegroundSession, NamesTheExecutableOfEachWindowFocusedInTurn) {
     }
 }
 
-// The backend's one call: the choice made and the source started, which names the window focused next. KWin's
-// source needs the program folder's script, which lies beside the shipped libraries only, so not for KWin.
+// Focuses beta, then alpha, and waits on `source`'s signal alone until it names alpha.
+void expect_named_after_focus(ForegroundSource& source, const test::TestWindow& alpha, const test::TestWindow& beta) {
+    auto focus = test::compositor_focus();
+    ASSERT_TRUE(focus->focus(beta.app_id()));
+    ASSERT_TRUE(focus->focus(alpha.app_id()));
+    WakeSignal wake;
+    ASSERT_TRUE(source.watch_foreground(&wake));
+    const auto give_up = std::chrono::steady_clock::now() + kPatience;
+    std::unique_lock<std::mutex> lock(wake.mutex());
+    while (utf8(source.application_of(source.foreground_window()).executable_path) != QUILLET_TEST_CLIENT_ALPHA) {
+        ASSERT_TRUE(wake.cv().wait_until(lock, give_up, [&] { return wake.signalled_locked(); }));
+        lock.unlock();
+        wake.consume();
+        lock.lock();
+    }
+    lock.unlock();
+    source.watch_foreground(nullptr);
+}
+
+// The backend's one call: the choice made and the source started with the scripts beside this code (the build
+// puts the KWin script beside this test as beside the shipped libraries), which names the window focused next.
 TEST(SessionStart, ChoosesAndStartsTheSessionsSource) {
     test::TestWindow alpha(QUILLET_TEST_CLIENT_ALPHA);
     test::TestWindow beta(QUILLET_TEST_CLIENT_BETA);
@@ -107,21 +128,19 @@ TEST(SessionStart, ChoosesAndStartsTheSessionsSource) {
     SessionForeground session = start_session_foreground();
     EXPECT_EQ(session.choice.kind, expected_kind());
     ASSERT_NE(session.source, nullptr) << session.choice.reason;
-    auto focus = test::compositor_focus();
-    ASSERT_TRUE(focus->focus(beta.app_id()));
-    ASSERT_TRUE(focus->focus(alpha.app_id()));
-    WakeSignal wake;
-    ASSERT_TRUE(session.source->watch_foreground(&wake));
-    const auto give_up = std::chrono::steady_clock::now() + kPatience;
-    std::unique_lock<std::mutex> lock(wake.mutex());
-    while (utf8(session.source->application_of(session.source->foreground_window()).executable_path) !=
-           QUILLET_TEST_CLIENT_ALPHA) {
-        ASSERT_TRUE(wake.cv().wait_until(lock, give_up, [&] { return wake.signalled_locked(); }));
-        lock.unlock();
-        wake.consume();
-        lock.lock();
-    }
-    session.source->watch_foreground(nullptr);
+    expect_named_after_focus(*session.source, alpha, beta);
+}
+
+// The kernel-device backend as the Linux backend puts it together on a Wayland session asks the desktop's source.
+// No input device is opened.
+TEST(SessionStart, TheKernelDeviceBackendAsksTheDesktopsSource) {
+    test::TestWindow alpha(QUILLET_TEST_CLIENT_ALPHA);
+    test::TestWindow beta(QUILLET_TEST_CLIENT_BETA);
+    ASSERT_TRUE(alpha.shown() && beta.shown());
+    linux_desktop::SessionFacts wayland_session;
+    wayland_session.wayland = true;
+    const auto backend = linux_desktop::make_linux_backend(linux_desktop::InputBackend::evdev, wayland_session);
+    expect_named_after_focus(backend->desktop().foreground, alpha, beta);
 }
 
 // The unique names this process holds on the session bus, less the asking connection's.
@@ -154,6 +173,48 @@ std::vector<std::string> our_unique_names(sd_bus* bus) {
 
 using KWinSession = ForegroundSession;
 
+// Calls Changed on each of this process's connections but the asking one, claiming `pid` is in front; gives the
+// names that refused as only the source refuses, and fails for any that believed it.
+std::vector<std::string> names_refusing_a_false_changed(sd_bus* bus, const std::string& pid) {
+    std::vector<std::string> refused;
+    for (const std::string& name : our_unique_names(bus)) {
+        sd_bus_message* call = nullptr;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        EXPECT_GE(sd_bus_message_new_method_call(bus, &call, name.c_str(), kForegroundObjectPath, kForegroundInterface,
+                                                 "Changed"),
+                  0);
+        sd_bus_message_append(call, "ss", pid.c_str(), "wayland_test_beta");
+        // This test's own connections never serve their messages: they time out, and only the source answers.
+        const int r = sd_bus_call(bus, call, 500000, &error, nullptr);
+        sd_bus_message_unref(call);
+        EXPECT_LT(r, 0) << name << " took a caller's word for the active window";
+        if (sd_bus_error_has_name(&error, SD_BUS_ERROR_ACCESS_DENIED)) {
+            refused.push_back(name);
+        }
+        sd_bus_error_free(&error);
+    }
+    return refused;
+}
+
+bool kwin_runs_script(sd_bus* bus, const std::string& source_name) {
+    std::string plugin = "quillet-foreground-" + source_name.substr(1);
+    std::replace(plugin.begin(), plugin.end(), '.', '-');
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    int loaded = 0;
+    if (sd_bus_call_method(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded", &error,
+                           &reply, "s", plugin.c_str()) >= 0) {
+        sd_bus_message_read(reply, "b", &loaded);
+    } else {
+        ADD_FAILURE() << "isScriptLoaded: " << (error.message != nullptr ? error.message : "");
+    }
+    sd_bus_message_unref(reply);
+    sd_bus_error_free(&error);
+    return loaded != 0;
+}
+
+using KWinSession = ForegroundSession;
+
 // Another client on the bus cannot pose as KWin: the source refuses its call and keeps naming the window in front.
 TEST_F(KWinSession, RefusesTheCallsOfAnyoneButKWin) {
     ASSERT_TRUE(focus_->focus(alpha_.app_id()));
@@ -161,44 +222,30 @@ TEST_F(KWinSession, RefusesTheCallsOfAnyoneButKWin) {
                 utf8(in_front().executable_path) == QUILLET_TEST_CLIENT_ALPHA);
     SessionBus bus = open_session_bus();
     ASSERT_TRUE(bus);
-    const std::string pid = std::to_string(beta_.pid());
-    int refused = 0;
-    for (const std::string& name : our_unique_names(bus.get())) {
-        sd_bus_message* call = nullptr;
-        sd_bus_error error = SD_BUS_ERROR_NULL;
-        ASSERT_GE(sd_bus_message_new_method_call(bus.get(), &call, name.c_str(), kForegroundObjectPath,
-                                                 kForegroundInterface, "Changed"),
-                  0);
-        sd_bus_message_append(call, "ss", pid.c_str(), "wayland_test_beta");
-        // This test's own connections never serve their messages: they time out, and only the source answers.
-        const int r = sd_bus_call(bus.get(), call, 500000, &error, nullptr);
-        sd_bus_message_unref(call);
-        EXPECT_LT(r, 0) << name << " took a caller's word for the active window";
-        refused += sd_bus_error_has_name(&error, SD_BUS_ERROR_ACCESS_DENIED) ? 1 : 0;
-        sd_bus_error_free(&error);
-    }
-    EXPECT_EQ(refused, 1) << "the source's object was not found on the bus";
+    EXPECT_EQ(names_refusing_a_false_changed(bus.get(), std::to_string(beta_.pid())).size(), 1u)
+        << "the source's object was not found on the bus";
     EXPECT_EQ(utf8(in_front().executable_path), QUILLET_TEST_CLIENT_ALPHA);
 }
 
 // Once the source ends, KWin runs no script of ours and the script's copy is gone.
 TEST_F(KWinSession, UnloadsItsScriptWhenItEnds) {
-    source_.reset();
     SessionBus bus = open_session_bus();
     ASSERT_TRUE(bus);
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    const std::string plugin = "quillet-foreground-" + std::to_string(getpid());
-    ASSERT_GE(sd_bus_call_method(bus.get(), "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded",
-                                 &error, &reply, "s", plugin.c_str()),
-              0)
-        << error.message;
-    int loaded = 1;
-    sd_bus_message_read(reply, "b", &loaded);
-    sd_bus_message_unref(reply);
-    EXPECT_EQ(loaded, 0);
+    const std::vector<std::string> source = names_refusing_a_false_changed(bus.get(), "1");
+    ASSERT_EQ(source.size(), 1u);
+    EXPECT_TRUE(kwin_runs_script(bus.get(), source.front()));
+    source_.reset();
+    EXPECT_FALSE(kwin_runs_script(bus.get(), source.front()));
     const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(std::system(("! ls " + runtime + "/quillet-kwin-*.js 2>/dev/null").c_str()), 0);
+}
+
+// Both libraries of one program make a backend, and so a source each: both scripts load and both are told.
+TEST_F(KWinSession, TwoSourcesOfOneProcessAreBothServed) {
+    const std::unique_ptr<ForegroundSource> second = start_foreground_source(choice_, QUILLET_TEST_PROGRAM_DIR);
+    ASSERT_NE(second, nullptr);
+    expect_named_after_focus(*second, alpha_, beta_);
+    EXPECT_EQ(utf8(in_front().executable_path), QUILLET_TEST_CLIENT_ALPHA);
 }
 
 using GnomeSession = ForegroundSession;
