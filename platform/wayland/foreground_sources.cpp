@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <mutex>
 
 namespace quillet::platform::wayland {
 namespace {
@@ -16,6 +17,32 @@ bool is_set(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
+
+class FirstUseForeground final : public ForegroundSource {
+public:
+    WindowId foreground_window() override {
+        ForegroundSource* source = started();
+        return source != nullptr ? source->foreground_window() : kNoWindow;
+    }
+    ForegroundApplication application_of(WindowId window) override {
+        ForegroundSource* source = started();
+        return source != nullptr ? source->application_of(window) : ForegroundApplication{};
+    }
+    // Without a source nothing ever changes, so there is nothing to look for either.
+    bool watch_foreground(WakeSignal* wake) override {
+        ForegroundSource* source = started();
+        return source == nullptr || source->watch_foreground(wake);
+    }
+
+private:
+    ForegroundSource* started() {
+        std::call_once(start_, [this] { source_ = start_session_foreground().source; });
+        return source_.get();
+    }
+
+    std::once_flag start_;
+    std::unique_ptr<ForegroundSource> source_;
+};
 
 } // namespace
 
@@ -79,5 +106,7 @@ SessionForeground start_session_foreground() {
     }
     return session;
 }
+
+std::unique_ptr<ForegroundSource> session_foreground_on_first_use() { return std::make_unique<FirstUseForeground>(); }
 
 } // namespace quillet::platform::wayland

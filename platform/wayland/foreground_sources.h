@@ -32,4 +32,9 @@ struct SessionForeground {
 // cannot start is said in a line of its own, and the current profile then applies.
 SessionForeground start_session_foreground();
 
+// The session's source, started by the first question asked of it (start_session_foreground), so that a library
+// that never asks (the recorder's) starts none: no thread, no connection, no KWin script. Until then, and where none
+// serves, it names no window and never changes.
+std::unique_ptr<ForegroundSource> session_foreground_on_first_use();
+
 } // namespace quillet::platform::wayland
