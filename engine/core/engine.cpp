@@ -88,6 +88,12 @@ struct Engine::Session {
 
     void run_worker(platform::Platform& platform, ScriptRunner& scripts) {
         ActionContext context{platform, scripts, stop, script_running};
+        if (binds_a_script(config)) {
+            // Interruptible as a run is: a stop meanwhile must not wait for the interpreter's search.
+            script_running.store(true);
+            scripts.prepare();
+            script_running.store(false);
+        }
         while (!stop.requested()) {
             work_ready.consume();
             const std::optional<WorkItem> item = take();
@@ -222,6 +228,8 @@ void Engine::stop() {
             worker_.detach();
         }
     }
+    // Also when the worker was left behind: its script run ends with the interpreter.
+    scripts_.release();
     {
         std::lock_guard<std::mutex> lock(session.queue_lock);
         session.work_queue.clear();
