@@ -75,6 +75,8 @@ public:
         }
         run_ = Run{};
         run_.pending = std::to_string(script.size()) + "\n" + std::string(script);
+        // What the socket takes now; a script longer than its buffer goes on while the caller waits.
+        send_pending();
         return true;
     }
 
