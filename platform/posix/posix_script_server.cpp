@@ -348,7 +348,7 @@ std::unique_ptr<Interpreter> start_script_server(const ProcessCommand& python) {
 
     std::vector<std::string> words{program};
     words.insert(words.end(), python.arguments.begin(), python.arguments.end());
-    words.insert(words.end(), {"-P", "-c", kScriptServerSource});
+    words.insert(words.end(), {"-P", "-c", platform::kScriptServerSource});
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());

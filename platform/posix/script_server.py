@@ -1,7 +1,7 @@
 # The warm interpreter of the script runner on POSIX: started once, it forks a fresh child for each script it is
-# handed, so a run costs a fork instead of an interpreter start. It is compiled into the engine library and given
-# to the interpreter with -c, so no file of anyone's stands in for it, and it imports only modules built into the
-# interpreter, so no folder on sys.path can replace what it uses.
+# handed, so a run costs a fork instead of an interpreter start. It is compiled into the engine library, followed
+# by run_script.py, and given to the interpreter with -c, so no file of anyone's stands in for it, and it imports
+# only modules built into the interpreter, so no folder on sys.path can replace what it uses.
 #
 # Descriptors: 0 the control socket (scripts in, end of file when the program is done with the server), 1 and 2
 # the output pipe (everything the runs print), 3 the status pipe. It is started as a child subreaper, so every
@@ -141,8 +141,8 @@ def _serve():
             os._exit(0)
 
 
-# Turns the child into what `python -P -` is once it has read its script: nothing blocked, standard input at its
-# end, none of the server's descriptors, and a __main__ of its own. Gives the new __main__.
+# Makes the child what `python -P -` is once it has read its script: nothing blocked, standard input at its end,
+# none of the server's descriptors.
 def _become_the_script():
     _signal.pthread_sigmask(_signal.SIG_SETMASK, set())
     null = os.open(os.devnull, os.O_RDONLY)
@@ -150,26 +150,8 @@ def _become_the_script():
     os.close(null)
     _say("began")
     os.close(_STATUS)
-    sys.argv = ["-"]
-    sys.orig_argv = [sys.orig_argv[0], "-P", "-"]
-    main = type(sys)("__main__")
-    main.__file__ = "<stdin>"
-    main.__cached__ = None
-    main.__loader__ = __loader__
-    main.__annotations__ = {}
-    sys.modules["__main__"] = main
-    return main
 
 
 _source = _serve()
-_main = _become_the_script()
+_become_the_script()
 del _serve, _become_the_script, _supervise, _end_everything_left, _descendants, _next_script, _read_exactly
-try:
-    exec(compile(_source, "<stdin>", "exec", dont_inherit=True), _main.__dict__)
-except SystemExit:
-    raise
-except BaseException as _error:
-    # Printed as the interpreter prints an exception nothing handled, without this frame.
-    _error.__traceback__ = _error.__traceback__.tb_next
-    sys.excepthook(type(_error), _error, _error.__traceback__)
-    raise SystemExit(1)
