@@ -124,6 +124,8 @@ def _supervise(child):
 # Returns only in a run's child, with the script to run; the server itself never returns.
 def _serve():
     _signal.pthread_sigmask(_signal.SIG_BLOCK, _ENDING)
+    # Sets up the compiler's memory here, once, instead of in every run's child (a millisecond or more of each).
+    compile(b"x = 1\n", "<stdin>", "exec", dont_inherit=True)
     _say("ready %d.%d.%d" % sys.version_info[:3])
     while True:
         source = _next_script()
