@@ -240,6 +240,14 @@ TEST_F(ScriptRunnerTest, InterruptFromAnotherThreadEndsTheScriptAndWhatItStarted
     EXPECT_EQ(runner->run("x = 1\n"), 0);
 }
 
+TEST_F(ScriptRunnerTest, AScriptThatKillsTheWarmInterpreterFailsAndTheNextRunGetsAFreshOne) {
+    const auto runner = make_script_runner();
+    runner->prepare();
+    EXPECT_EQ(runner->run("import os, signal\nos.kill(os.getppid(), signal.SIGKILL)\n"), -1);
+    EXPECT_EQ(runner->run("x = 1\n"), 0);
+    EXPECT_EQ(runner->run("x = 2\n"), 0);
+}
+
 TEST_F(ScriptRunnerTest, InterruptWithNothingRunningLeavesTheNextRunAlone) {
     const auto runner = make_script_runner();
     runner->interrupt();
