@@ -91,7 +91,7 @@ struct Engine::Session {
         if (binds_a_script(config)) {
             // Interruptible as a run is: a stop meanwhile must not wait for the interpreter's search.
             script_running.store(true);
-            scripts.prepare();
+            scripts.warm_up();
             script_running.store(false);
         }
         while (!stop.requested()) {
@@ -229,7 +229,7 @@ void Engine::stop() {
         }
     }
     // Also when the worker was left behind: its script run ends with the interpreter.
-    scripts_.release();
+    scripts_.cool_down();
     {
         std::lock_guard<std::mutex> lock(session.queue_lock);
         session.work_queue.clear();

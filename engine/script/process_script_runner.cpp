@@ -113,7 +113,7 @@ void ProcessScriptRunner::interrupt() {
     }
 }
 
-void ProcessScriptRunner::prepare() {
+void ProcessScriptRunner::warm_up() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         warm_ = true;
@@ -127,14 +127,14 @@ void ProcessScriptRunner::prepare() {
     }
     std::unique_ptr<platform::Interpreter> started = processes_.start_interpreter(*found);
     std::lock_guard<std::mutex> lock(mutex_);
-    // A release meanwhile has the last word: `started` then ends here.
+    // A cool_down meanwhile has the last word: `started` then ends here.
     if (warm_ && interpreter_ == nullptr) {
         interpreter_ = std::move(started);
         interpreter_python_ = found;
     }
 }
 
-void ProcessScriptRunner::release() {
+void ProcessScriptRunner::cool_down() {
     std::unique_ptr<platform::Interpreter> ending;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -1,7 +1,7 @@
 #pragma once
 // Script actions and the script editor's test run, each from a fresh interpreter state in a process of its own:
 // nothing a script does (crash, hang, exit, fork, a thread left running) reaches the program, and the time bound
-// always holds. While the engine runs with a script binding, one interpreter waits ready (`prepare`), so a run
+// always holds. While the engine runs with a script binding, one interpreter waits ready (`warm_up`), so a run
 // costs a hand-over instead of an interpreter start; otherwise each run starts an interpreter of its own.
 
 #include "engine/core/script_runner.h"
@@ -22,7 +22,7 @@ public:
 
     ProcessScriptRunner(platform::ScriptProcessRunner& processes, PythonLocator& locator)
         : processes_(processes), locator_(locator) {}
-    ~ProcessScriptRunner() override { release(); }
+    ~ProcessScriptRunner() override { cool_down(); }
 
     // One run at a time: 0 when the script ran to its end (exit status 0) within the time bound, else -1: the
     // script failed, ran into the bound or was interrupted, or no interpreter ran it (none found, or the one found
@@ -30,8 +30,8 @@ public:
     int run(const char* utf8_script) override;
     // Ends the running script and everything it started at once.
     void interrupt() override;
-    void prepare() override;
-    void release() override;
+    void warm_up() override;
+    void cool_down() override;
 
 private:
     enum class Ending { passed, failed, not_run, timed_out, interrupted };
@@ -51,7 +51,7 @@ private:
     std::mutex mutex_;
     platform::ScriptProcess* running_ = nullptr;                 // guarded by mutex_
     bool interrupted_ = false;                                   // guarded by mutex_
-    bool warm_ = false;                                          // guarded by mutex_: between prepare and release
+    bool warm_ = false;                                          // guarded by mutex_: between warm_up and cool_down
     std::unique_ptr<platform::Interpreter> interpreter_;         // guarded by mutex_: the warm one
     std::optional<platform::ProcessCommand> interpreter_python_; // guarded by mutex_: what it runs
 };

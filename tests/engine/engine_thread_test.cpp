@@ -357,6 +357,27 @@ TEST_F(EngineThreads, AWorkerLeftBehindReadsOnlyItsOwnCopyOfTheBlockAndKeepsItsO
         << "the worker left behind changed nothing after stop";
 }
 
+TEST_F(EngineThreads, OnlyAConfigurationWithAScriptRunsItsScriptsWarmAndStopCoolsTheInterpreterDown) {
+    for (const bool with_script : {false, true}) {
+        test::FakeScriptRunner runner;
+        Engine scripted{fake, runner};
+        test::BlockBuilder block;
+        profile_node* p = block.profile();
+        block.bind_macro(p, kXButton1, {key(0x10)});
+        if (with_script) {
+            block.bind_script(p, kMiddleButton, "x = 1\n");
+        }
+        scripted.start(block.block());
+        fake.feed_mouse(mouse(kWmMButtonDown));
+        fake.feed_mouse(mouse(kWmXButtonDown, 1));
+        ASSERT_TRUE(eventually([&] { return !fake.injected().empty(); }));
+        scripted.stop();
+        EXPECT_EQ(runner.runs_warm(), with_script ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(runner.cool_downs(), 1) << "stop leaves something of the interpreter";
+        fake.clear_records();
+    }
+}
+
 TEST_F(EngineThreads, StopInterruptsARunningScript) {
     test::FakeScriptRunner endless{test::FakeScriptRunner::Mode::run_until_interrupted};
     Engine scripted{fake, endless};

@@ -54,7 +54,7 @@ class ScriptResult : public ScriptRunnerTest, public ::testing::WithParamInterfa
 
 TEST_P(ScriptResult, IsZeroOnlyWhenTheInterpreterExitedWithZeroWithinTheBound) {
     const auto runner = make_script_runner();
-    runner->prepare();
+    runner->warm_up();
     const auto start = Clock::now();
     EXPECT_EQ(runner->run(GetParam().script.c_str()), GetParam().result);
     EXPECT_LT(Clock::now() - start, GetParam().limit);
@@ -169,7 +169,7 @@ TEST_F(ScriptRunnerTest, EverythingTheScriptStartedEndsWithIt) {
     for (const bool warm : {false, true}) {
         const auto runner = make_script_runner();
         if (warm) {
-            runner->prepare();
+            runner->warm_up();
         }
         for (const Case& c : cases) {
             std::remove(pid_file.c_str());
@@ -215,7 +215,7 @@ TEST_F(ScriptRunnerTest, TheScriptFileIsGoneBeforeTheScriptRuns) {
 
 TEST_F(ScriptRunnerTest, NothingSurvivesIntoTheNextRun) {
     const auto runner = make_script_runner();
-    runner->prepare();
+    runner->warm_up();
     ASSERT_EQ(runner->run("left_behind = 1\nimport sys\nsys.quillet_mark = 1\n"), 0);
     EXPECT_EQ(runner->run("left_behind\n"), -1);
     EXPECT_EQ(runner->run("import sys\nsys.quillet_mark\n"), -1);
@@ -228,7 +228,7 @@ TEST_F(ScriptRunnerTest, InterruptFromAnotherThreadEndsTheScriptAndWhatItStarted
                                pid_file + "', 'w').write(str(p.pid))\nwhile True:\n    pass\n";
     ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", "600000", 1);
     const auto runner = make_script_runner();
-    runner->prepare();
+    runner->warm_up();
     std::future<int> result = std::async(std::launch::async, [&] { return runner->run(script.c_str()); });
     ASSERT_TRUE(test::ScriptTestFolder::wait_for_contents(pid_file, kQuick)) << "the script did not start";
     const long pid = std::atol(read(pid_file).c_str());
@@ -242,7 +242,7 @@ TEST_F(ScriptRunnerTest, InterruptFromAnotherThreadEndsTheScriptAndWhatItStarted
 
 TEST_F(ScriptRunnerTest, AScriptThatKillsTheWarmInterpreterFailsAndTheNextRunGetsAFreshOne) {
     const auto runner = make_script_runner();
-    runner->prepare();
+    runner->warm_up();
     EXPECT_EQ(runner->run("import os, signal\nos.kill(os.getppid(), signal.SIGKILL)\n"), -1);
     EXPECT_EQ(runner->run("x = 1\n"), 0);
     EXPECT_EQ(runner->run("x = 2\n"), 0);
@@ -316,7 +316,7 @@ TEST_F(ScriptRunnerTest, AnInterpreterThatFailedOrHungIsNotAskedAgain) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(runner.run("x = 1\n"), -1);
         EXPECT_EQ(runner.run("x = 1\n"), -1);
-        runner.prepare();
+        runner.warm_up();
         EXPECT_EQ(runner.run("x = 1\n"), -1);
         ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(read(named + ".starts"), "-\n") << named << " was asked more than once";
@@ -338,18 +338,18 @@ std::vector<long> children() {
     return found;
 }
 
-TEST_F(ScriptRunnerTest, TheWarmInterpreterWaitsFromPrepareToReleaseAndLeavesNothing) {
+TEST_F(ScriptRunnerTest, TheWarmInterpreterWaitsFromWarmUpToCoolDownAndLeavesNothing) {
     const auto runner = make_script_runner();
     ASSERT_EQ(runner->run("x = 1\n"), 0);
-    EXPECT_EQ(children(), std::vector<long>{}) << "a run without prepare left its interpreter";
-    runner->prepare();
-    EXPECT_EQ(children().size(), 1u) << "no interpreter waits after prepare";
+    EXPECT_EQ(children(), std::vector<long>{}) << "a run without warm_up left its interpreter";
+    runner->warm_up();
+    EXPECT_EQ(children().size(), 1u) << "no interpreter waits after warm_up";
     const std::string pid_file = file("server.pid");
     ASSERT_EQ(runner->run(("import os\nopen(r'" + pid_file + "', 'w').write(str(os.getppid()))\n").c_str()), 0);
     EXPECT_EQ(children(), std::vector<long>{std::atol(read(pid_file).c_str())}) << "the run was not the warm one's";
-    runner->release();
+    runner->cool_down();
     EXPECT_EQ(children(), std::vector<long>{});
-    // Without prepare again, a run starts its own interpreter.
+    // Without warm_up again, a run starts its own interpreter.
     EXPECT_EQ(runner->run("x = 1\n"), 0);
     EXPECT_EQ(children(), std::vector<long>{});
 }
