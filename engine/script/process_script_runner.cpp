@@ -68,7 +68,7 @@ int ProcessScriptRunner::run(const char* utf8_script) {
     const std::chrono::milliseconds bound = script_time_bound();
     // Declared first, so destroyed last: the run ends before the interpreter that ran it.
     std::unique_ptr<platform::Interpreter> own;
-    Ending ending = Ending::not_run;
+    Ending ending = Ending::not_started;
     {
         const std::unique_ptr<platform::ScriptProcess> process = hand_over(*found, utf8_script, own);
         if (process != nullptr) {
@@ -88,8 +88,11 @@ int ProcessScriptRunner::run(const char* utf8_script) {
     switch (ending) {
     case Ending::passed:
         return 0;
+    case Ending::not_started:
     case Ending::not_run: {
-        log_line(LogLevel::warning, "script: %s did not run the script", found->program.c_str());
+        log_line(LogLevel::warning,
+                 ending == Ending::not_run ? "script: %s did not run the script" : "script: %s did not start",
+                 found->program.c_str());
         locator_.forget(*found);
         std::lock_guard<std::mutex> lock(mutex_);
         if (interpreter_python_ == found) {

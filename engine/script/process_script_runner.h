@@ -34,7 +34,7 @@ public:
     void cool_down() override;
 
 private:
-    enum class Ending { passed, failed, not_run, timed_out, interrupted };
+    enum class Ending { passed, failed, not_started, not_run, timed_out, interrupted };
 
     std::optional<platform::ProcessCommand> python();
     ProbeRun probe(const platform::ProcessCommand& candidate, std::string_view script);

@@ -283,8 +283,12 @@ TEST_F(ScriptRunnerTest, OnlyAnInterpreterThatSaysItIsPython311OrNewerAndRunsThe
     // Says what the version check wants to hear, and runs nothing.
     const std::string pretends =
         fake_python(folder_, "python-that-pretends", "[ \"$1\" = - ] && echo quillet-python 3.11.9\nexit 0\n");
+    // Passes the version check, and is gone when the script is to run.
+    const std::string vanishes = fake_python(folder_, "python-that-vanishes",
+                                             "[ \"$1\" = - ] && echo quillet-python 3.11.9 && rm \"$0\"\nexit 0\n");
     const Case cases[] = {
         {"python3.11", "x = 1\n", 0, ""},
+        {vanishes, "x = 1\n", -1, vanishes + " did not start"},
         {"/bin/true", "raise ValueError\n", -1, "/bin/true is not Python: it did not say its version"},
         {"/bin/cat", "raise ValueError\n", -1, "/bin/cat is not Python: it did not say its version"},
         {fails, "x = 1\n", -1, fails + " is not Python"},
