@@ -10,7 +10,7 @@
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "engine/core/script_runner.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 #include "platform/script/script_process.h"
 
 #include <algorithm>
@@ -188,17 +188,15 @@ int main(int argc, char** argv) {
     std::memset(&profile, 0, sizeof profile);
     profile.bindings = &binding;
 
-    quillet::platform::FakePlatform fake{quillet::platform::FakePlatform::Clock::real_time};
+    quillet::platform::FakeDesktop fake{quillet::platform::FakeClock::Kind::real_time};
     const auto runner = quillet::engine::make_script_runner();
-    quillet::engine::Engine engine{fake, *runner};
+    quillet::engine::Engine engine{fake.desktop(), *runner};
     engine.start(&profile);
-    quillet::MouseRecord press;
-    press.message = quillet::kWmMButtonDown;
-    quillet::MouseRecord release;
-    release.message = quillet::kWmMButtonUp;
+    const quillet::MouseEvent press{quillet::MouseAction::press, quillet::MouseButton::middle};
+    const quillet::MouseEvent release{quillet::MouseAction::release, quillet::MouseButton::middle};
     // The first press waits for the interpreter's start; the ones measured find it ready.
-    fake.feed_mouse(press);
-    fake.feed_mouse(release);
+    engine.on_mouse(press);
+    engine.on_mouse(release);
     if (stamps.next() < 0) {
         std::fprintf(stderr, "script_bench: the bound script did not run\n");
         return 1;
@@ -210,8 +208,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         bare.push_back(bare_start(python, script, stamps));
         const long long start = now_ns();
-        fake.feed_mouse(press);
-        fake.feed_mouse(release);
+        engine.on_mouse(press);
+        engine.on_mouse(release);
         pressed.push_back(stamps.next() - start);
         const long long cold_start = now_ns();
         cold_runner->run(script.c_str());

@@ -11,7 +11,8 @@ ProbeRun ProcessScriptRunner::probe(const platform::ProcessCommand& candidate, s
     platform::ProcessCommand command = candidate;
     command.arguments.push_back("-");
     // Destroyed last, after it is out of interrupt's reach: that ends what is left of it and reaps it.
-    const std::unique_ptr<platform::ScriptProcess> process = processes_.start(command, script, platform::Output::kept);
+    const std::unique_ptr<platform::ScriptProcess> process =
+        processes_.start(command, script, platform::OutputUse::kept);
     ProbeRun run;
     if (process == nullptr) {
         return run;

@@ -59,7 +59,7 @@ Descriptor input_file(std::string_view text) {
 
 class PosixScriptProcess final : public ScriptProcess {
 public:
-    PosixScriptProcess(pid_t pid, Descriptor output, Output use) : pid_(pid), output_(std::move(output)), use_(use) {
+    PosixScriptProcess(pid_t pid, Descriptor output, OutputUse use) : pid_(pid), output_(std::move(output)), use_(use) {
 #if defined(SYS_pidfd_open)
         // Lets the wait sleep until the exit; a kernel without pidfds gets a wait that looks now and then.
         exit_notice_ = Descriptor(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
@@ -69,7 +69,7 @@ public:
     ~PosixScriptProcess() override {
         end();
         reap();
-        if (use_ == Output::passed_on) {
+        if (use_ == OutputUse::passed_on) {
             cap_.report();
         }
     }
@@ -128,7 +128,7 @@ private:
         const ssize_t got = read(output_.get(), buffer, sizeof buffer);
         if (got > 0) {
             const std::string_view kept = cap_.keep(std::string_view(buffer, static_cast<std::size_t>(got)));
-            if (use_ == Output::kept) {
+            if (use_ == OutputUse::kept) {
                 kept_.append(kept);
             } else {
                 write_all(STDERR_FILENO, kept);
@@ -158,7 +158,7 @@ private:
     const pid_t pid_;
     Descriptor output_;
     Descriptor exit_notice_;
-    const Output use_;
+    const OutputUse use_;
     OutputCap cap_;
     std::string kept_; // the waiting thread's
     std::mutex mutex_;
@@ -179,7 +179,8 @@ public:
         return search;
     }
 
-    std::unique_ptr<ScriptProcess> start(const ProcessCommand& command, std::string_view input, Output use) override {
+    std::unique_ptr<ScriptProcess> start(const ProcessCommand& command, std::string_view input,
+                                         OutputUse use) override {
         Descriptor stdin_file = input_file(input);
         int pipe_ends[2];
         if (!stdin_file || pipe2(pipe_ends, O_CLOEXEC) != 0) {

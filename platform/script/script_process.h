@@ -54,7 +54,7 @@ public:
 };
 
 // What a started process does with what it prints.
-enum class Output { passed_on, kept };
+enum class OutputUse { passed_on, kept };
 
 // Where this desktop keeps Python interpreters: the commands to try, best first, and the places they were
 // looked for, in words for the log.
@@ -70,7 +70,7 @@ public:
     // Starts `command` with `input` as its standard input, in a process group (POSIX) or job object (Windows) of
     // its own; null when it could not be started.
     virtual std::unique_ptr<ScriptProcess> start(const ProcessCommand& command, std::string_view input,
-                                                 Output output = Output::passed_on) = 0;
+                                                 OutputUse use = OutputUse::passed_on) = 0;
     // Starts `python`, a Python 3.11 or newer, as an interpreter for scripts run with -P (the folder the program
     // runs in is not searched for modules), in this process's environment and folder as they are now. Null when it
     // could not be started; it may still fail to take a script (its run then has not begun).

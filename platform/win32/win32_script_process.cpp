@@ -134,7 +134,7 @@ struct HandOver {
 
 class Win32ScriptProcess final : public ScriptProcess {
 public:
-    Win32ScriptProcess(Handle process, Handle job, Handle output, Output use, HandOver hand_over = {})
+    Win32ScriptProcess(Handle process, Handle job, Handle output, OutputUse use, HandOver hand_over = {})
         : process_(std::move(process)), job_(std::move(job)), output_(std::move(output)), use_(use),
           status_(std::move(hand_over.status)), reader_([this] { pass_on_output(); }) {
         if (hand_over.input) {
@@ -155,7 +155,7 @@ public:
         end();
         WaitForSingleObject(process_.get(), INFINITE);
         join_helpers();
-        if (use_ == Output::passed_on) {
+        if (use_ == OutputUse::passed_on) {
             cap_.report();
         }
     }
@@ -205,7 +205,7 @@ private:
         while (ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
             const std::string_view kept = cap_.keep(std::string_view(buffer, got));
             DWORD written = 0;
-            if (use_ == Output::kept) {
+            if (use_ == OutputUse::kept) {
                 kept_.append(kept);
             } else if (!kept.empty() && error_stream != nullptr && error_stream != INVALID_HANDLE_VALUE) {
                 WriteFile(error_stream, kept.data(), static_cast<DWORD>(kept.size()), &written, nullptr);
@@ -216,7 +216,7 @@ private:
     Handle process_;
     Handle job_;
     Handle output_;
-    const Output use_;
+    const OutputUse use_;
     Handle status_; // read once the process has ended
     bool began_ = true;
     OutputCap cap_;    // the reader's until it is joined
@@ -346,7 +346,7 @@ public:
         std::unique_ptr<Spare> taken = std::move(spare_);
         auto process = std::make_unique<Win32ScriptProcess>(
             std::move(taken->started.process), std::move(taken->started.job), std::move(taken->output),
-            Output::passed_on, HandOver{std::move(taken->input), std::move(taken->status), std::string(script)});
+            OutputUse::passed_on, HandOver{std::move(taken->input), std::move(taken->status), std::string(script)});
         spare_ = start_spare(python_);
         return process;
     }
@@ -390,7 +390,8 @@ public:
         return search;
     }
 
-    std::unique_ptr<ScriptProcess> start(const ProcessCommand& command, std::string_view input, Output use) override {
+    std::unique_ptr<ScriptProcess> start(const ProcessCommand& command, std::string_view input,
+                                         OutputUse use) override {
         SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         Handle stdin_file = input_file(input, inheritable);
         Handle output;

@@ -18,7 +18,8 @@ class CandidateList : public platform::ScriptProcessRunner {
 public:
     explicit CandidateList(std::vector<ProcessCommand> candidates) : candidates_(std::move(candidates)) {}
     platform::PythonSearch python_candidates() override { return {candidates_, "the test's places"}; }
-    std::unique_ptr<platform::ScriptProcess> start(const ProcessCommand&, std::string_view, platform::Output) override {
+    std::unique_ptr<platform::ScriptProcess> start(const ProcessCommand&, std::string_view,
+                                                   platform::OutputUse) override {
         return nullptr;
     }
     std::unique_ptr<platform::Interpreter> start_interpreter(const ProcessCommand&) override { return nullptr; }

@@ -198,7 +198,7 @@ TEST_F(Win32ScriptProcessTest, TheVersionCheckKeepsWhatTheCandidatePrinted) {
     const HANDLE error_stream = GetStdHandle(STD_ERROR_HANDLE);
     const HANDLE nowhere = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     SetStdHandle(STD_ERROR_HANDLE, nowhere);
-    const auto process = runner_->start(ProcessCommand{narrow(kStandIn), {}}, "print 70000\n", Output::kept);
+    const auto process = runner_->start(ProcessCommand{narrow(kStandIn), {}}, "print 70000\n", OutputUse::kept);
     ASSERT_NE(process, nullptr);
     const std::optional<int> status = process->wait_for(kLimit);
     SetStdHandle(STD_ERROR_HANDLE, error_stream);
