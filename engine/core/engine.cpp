@@ -89,6 +89,12 @@ struct Engine::Session {
 
     void run_worker(const platform::Desktop& desktop, ScriptRunner& scripts) {
         ActionContext context{desktop, scripts, stop, script_running};
+        if (binds_a_script(config)) {
+            // Interruptible as a run is: a stop meanwhile must not wait for the interpreter's search.
+            script_running.store(true);
+            scripts.warm_up();
+            script_running.store(false);
+        }
         while (!stop.requested()) {
             work_ready.consume();
             const std::optional<WorkItem> item = take();
@@ -223,6 +229,8 @@ void Engine::stop() {
             worker_.detach();
         }
     }
+    // Also when the worker was left behind: its script run ends with the interpreter.
+    scripts_.cool_down();
     {
         std::lock_guard<std::mutex> lock(session.queue_lock);
         session.work_queue.clear();

@@ -377,6 +377,27 @@ TEST_F(EngineThreads, AWorkerLeftBehindReadsOnlyItsOwnCopyOfTheBlockAndKeepsItsO
         << "the worker left behind changed nothing after stop";
 }
 
+TEST_F(EngineThreads, OnlyAConfigurationWithAScriptRunsItsScriptsWarmAndStopCoolsTheInterpreterDown) {
+    for (const bool with_script : {false, true}) {
+        test::FakeScriptRunner runner;
+        Engine scripted{fake.desktop(), runner};
+        test::BlockBuilder block;
+        profile_node* p = block.profile();
+        block.bind_macro(p, kXButton1, {key(0x10)});
+        if (with_script) {
+            block.bind_script(p, kMiddleButton, "x = 1\n");
+        }
+        scripted.start(block.block());
+        fake.hooks.feed_mouse(test::button_down(MouseButton::middle));
+        fake.hooks.feed_mouse(test::button_down(MouseButton::x1));
+        ASSERT_TRUE(fake.wait_for_injected(1, kPatience));
+        scripted.stop();
+        EXPECT_EQ(runner.runs_warm(), with_script ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(runner.cool_downs(), 1) << "stop leaves something of the interpreter";
+        fake.clear_records();
+    }
+}
+
 TEST_F(EngineThreads, StopInterruptsARunningScript) {
     test::FakeScriptRunner endless{test::FakeScriptRunner::Mode::run_until_interrupted};
     Engine scripted{fake.desktop(), endless};
