@@ -222,6 +222,7 @@ int main(int argc, char* argv[]) {
         const bool russian = settings != nullptr && settings->findChild<QComboBox*>()->currentIndex() == 0;
         window.load_translation(russian ? QStringLiteral("eng") : QStringLiteral("rus"));
         window.on_buttons_setup();
+        settle();
         // The first marker's panel is open from its own picture above.
         if (first_marker != nullptr && first_marker->isVisible()) {
             save_screen_rect(QStringLiteral("language_switched_action_list"), window.frameGeometry());
