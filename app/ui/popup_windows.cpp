@@ -3,26 +3,10 @@
 #include "platform/popup_owner.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
-#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
-
-namespace {
-
-bool is_popup(const QWidget& widget) {
-    return widget.isWindow() && (widget.windowType() == Qt::Popup || widget.windowType() == Qt::ToolTip);
-}
-
-// Popups that paint every pixel of themselves, so that a translucent window of theirs shows nothing below.
-bool paints_every_pixel(const QWidget& popup) {
-    if (popup.windowType() == Qt::ToolTip || qobject_cast<const QComboBox*>(popup.parentWidget()) != nullptr) {
-        return true;
-    }
-    return qobject_cast<const QMenu*>(&popup) != nullptr && !popup.styleSheet().isEmpty();
-}
-
-} // namespace
 
 void PopupWindows::install(QApplication& application) {
     application.installEventFilter(new PopupWindows(&application));
@@ -33,15 +17,29 @@ bool PopupWindows::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto& widget = static_cast<QWidget&>(*watched);
-    if (!is_popup(widget)) {
+    if (!widget.isWindow() || (widget.windowType() != Qt::Popup && widget.windowType() != Qt::ToolTip)) {
         return false;
     }
-    // Qt polishes a popup before it makes its native window, whose kind is fixed from then on.
-    if (event->type() == QEvent::Polish && !widget.testAttribute(Qt::WA_WState_Created) && paints_every_pixel(widget)) {
-        widget.setWindowFlags(widget.windowFlags() | Qt::FramelessWindowHint);
-        widget.setAttribute(Qt::WA_TranslucentBackground);
-    } else if (event->type() == QEvent::Show) {
+    switch (event->type()) {
+    case QEvent::Polish:
+        // Qt polishes a popup before it makes its native window, whose kind is fixed from then on.
+        if (!widget.testAttribute(Qt::WA_WState_Created)) {
+            widget.setWindowFlags(widget.windowFlags() | Qt::FramelessWindowHint);
+            widget.setAttribute(Qt::WA_TranslucentBackground);
+        }
+        break;
+    case QEvent::Paint:
+        // The ground under the popup's own painting, which runs once this filter has returned.
+        if (widget.testAttribute(Qt::WA_TranslucentBackground)) {
+            QPainter painter(&widget);
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), widget.palette().window());
+        }
+        break;
+    case QEvent::Show:
         quillet::platform::give_hidden_owner(static_cast<std::uintptr_t>(widget.winId()));
+        break;
+    default:
+        break;
     }
     return false;
 }

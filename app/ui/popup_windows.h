@@ -3,11 +3,11 @@
 // of their own.
 //
 // Wine draws a plain (not layered) window that lies wholly inside another window of the same program as a black
-// box, so every drop-down list opened over the main window showed black; a window Qt draws with per-pixel alpha
-// (a frameless, translucent one, which Windows composes through UpdateLayeredWindow) draws there as anywhere.
-// Such a window shows what lies below wherever it leaves a pixel unpainted, so only popups that paint every pixel
-// are made so: the drop-down lists, the tool tips, and menus painted by a style sheet of their own (the tray
-// menu); a menu the system's style draws leaves gaps and stays as Qt makes it.
+// box, so every drop-down list or edit menu opened over the main window showed black; a window Qt draws with
+// per-pixel alpha (a frameless, translucent one, which Windows composes through UpdateLayeredWindow) draws there
+// as anywhere. Such a window shows what lies below wherever its painting leaves a pixel untouched (the system
+// style's menus do), so each popup is painted on its palette's window colour first and stays opaque, on Windows
+// as under Wine.
 //
 // Every popup also gets a hidden owner, which keeps it off the taskbar under Wine as on Windows.
 

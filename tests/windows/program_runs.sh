@@ -623,6 +623,36 @@ fi
 check "Quit in the tray menu ends the program" gone "Velkor Software" 10
 
 echo "-- the interface language"
+# edit_menu SHOT TITLE: the menu of the profile dialog's name field (Qt's own texts), the dialog (titled TITLE)
+# opened from "Add profile" in the profile list of a program without profiles: grabbed as SHOT, its menu cut out as
+# SHOT_menu, checked, and the dialog cancelled.
+edit_menu() {
+    local x y w h title found= r
+    popup_click 50 23
+    if ! shown "$2"; then
+        fail "the profile dialog opens ($1)"
+        return
+    fi
+    r=($(rect "$2"))
+    xdotool mousemove $((r[0] + 270)) $((r[1] + 90))
+    sleep 0.2
+    xdotool click 3
+    sleep 0.7
+    grab "$1"
+    while read -r x y w h title; do
+        if [ "$title" = quillet ]; then
+            found=1
+            check "the edit menu is drawn, not a black box ($1)" drawn "$1" "$x" "$y" "$w" "$h"
+            pnmcut -left "$x" -top "$y" -width "$w" -height "$h" "$shots/$1.ppm" >"$shots/$1_menu.ppm"
+            pnmtopng "$shots/$1_menu.ppm" >"$shots/$1_menu.png"
+        fi
+    done < <(desktop windows)
+    [ -n "$found" ] || fail "the edit menu opens ($1)"
+    xdotool key Escape
+    sleep 0.3
+    click "$2" 330 220 # Cancel
+    gone "$2" || fail "Cancel closes the profile dialog ($1)"
+}
 # A program that speaks Russian switched to English: its drop-down lists draw in either language, and after the
 # switch the window's top bar reads as that of the English run above.
 dir=$(make_folder "язык")
@@ -632,6 +662,7 @@ if shown "Velkor Software" 30; then
     sleep 1
     grab main_ru "Velkor Software"
     profile_list profile_list_ru
+    edit_menu edit_menu_ru "Создать профиль"
     click "Velkor Software" 730 560
     if shown Настройки; then
         grab settings_ru Настройки
@@ -660,6 +691,9 @@ if shown "Velkor Software" 30; then
                 test "$(region main_switched $part)" = "$(region main $part)"
         done
         check "the switch to English is saved" test "$(head -c 3 "$dir/config/tavo.ini")" = eng
+        edit_menu edit_menu_en "Create profile"
+        check "Qt's own texts of the edit menu followed the switch" \
+            test "$(md5sum <"$shots/edit_menu_ru_menu.ppm")" != "$(md5sum <"$shots/edit_menu_en_menu.ppm")"
     else
         fail "the settings dialog opens in Russian"
     fi
