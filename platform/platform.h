@@ -127,6 +127,9 @@ public:
     // Output.
     virtual void inject(const InjectedInput& input) = 0;
     virtual void shell_open(const std::u16string& verb, const std::u16string& path) = 0;
+    // Starts the program at `program` (a full path) with `argument_line` (empty for none) split as the desktop splits
+    // a command line, never through a shell, in the program's own folder. A failure is logged, not reported.
+    virtual void start_program(const std::u16string& program, const std::u16string& argument_line) = 0;
     virtual bool set_clipboard_text(const std::u16string& text) = 0;
 
     // Time: a monotonic millisecond clock, and a wait that ends at the deadline or as soon as `wake` is signalled

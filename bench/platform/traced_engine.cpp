@@ -62,6 +62,10 @@ public:
         x11_.shell_open(verb, path);
         trace_.note(&PressSteps::flushed);
     }
+    void start_program(const std::u16string& program, const std::u16string& argument_line) override {
+        x11_.start_program(program, argument_line);
+        trace_.note(&PressSteps::flushed);
+    }
     bool set_clipboard_text(const std::u16string& text) override { return x11_.set_clipboard_text(text); }
     uint64_t now_ms() override { return x11_.now_ms(); }
     bool wait_until(uint64_t deadline_ms, platform::WakeSignal& wake) override {

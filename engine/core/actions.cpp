@@ -2,6 +2,7 @@
 
 #include "common/action_codes.h"
 #include "common/library_log.h"
+#include "common/macro_codes.h"
 
 namespace quillet::engine {
 namespace {
@@ -35,10 +36,29 @@ void paste_text(platform::Platform& platform, std::u16string_view text) {
     platform.inject(virtual_key(kVkControl, false));
 }
 
+void replay_press(platform::Platform& platform, uint32_t code, uint32_t time) {
+    if (is_mouse_code(code)) {
+        platform.inject(mouse_input_for(code, time));
+        const uint32_t button = code & 0xFFFFu;
+        if (button != kWheelForward && button != kWheelBackward) {
+            platform.inject(mouse_input_for(code | kKeyUpBit, time));
+        }
+        return;
+    }
+    const uint32_t key = code & ~(kModifierMask | kReleaseMask);
+    platform.inject(key_input_for(key, time));
+    platform.inject(key_input_for(key | kKeyUpBit, time));
+}
+
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context) {
     switch (static_cast<EngineAction>(binding.action)) {
     case EngineAction::open:
         open_with_shell(context.platform, u"open", binding);
+        break;
+    case EngineAction::run_program:
+        if (!binding.target_path.empty()) {
+            context.platform.start_program(binding.target_path, binding.arguments);
+        }
         break;
     case EngineAction::play_macro:
         if (!binding.steps.empty()) {

@@ -122,6 +122,11 @@ void EvdevPlatform::shell_open(const std::u16string& verb, const std::u16string&
     x11::spawn_detached(x11::open_command(utf8_from_utf16(verb), utf8_from_utf16(path)));
 }
 
+void EvdevPlatform::start_program(const std::u16string& program, const std::u16string& argument_line) {
+    const std::string path = utf8_from_utf16(program);
+    x11::spawn_detached(x11::program_command(path, utf8_from_utf16(argument_line)), x11::folder_of(path));
+}
+
 bool EvdevPlatform::set_clipboard_text(const std::u16string& text) {
     if (wayland_) {
         return wayland::copy_with_wl_copy(text);

@@ -124,6 +124,12 @@ void FakePlatform::shell_open(const std::u16string& verb, const std::u16string& 
     note_change(lock);
 }
 
+void FakePlatform::start_program(const std::u16string& program, const std::u16string& argument_line) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    program_starts_.push_back({program, argument_line});
+    note_change(lock);
+}
+
 bool FakePlatform::set_clipboard_text(const std::u16string& text) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (clipboard_fails_) {
@@ -286,6 +292,11 @@ std::vector<InjectedInput> FakePlatform::injected() const {
     return inputs;
 }
 
+std::vector<FakePlatform::ProgramStart> FakePlatform::program_starts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return program_starts_;
+}
+
 std::vector<FakePlatform::ShellCall> FakePlatform::shell_calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return shell_calls_;
@@ -360,6 +371,7 @@ void FakePlatform::clear_records() {
     std::lock_guard<std::mutex> lock(mutex_);
     injected_.clear();
     shell_calls_.clear();
+    program_starts_.clear();
     clipboard_writes_.clear();
     waits_.clear();
     bound_code_sets_.clear();

@@ -29,6 +29,10 @@ public:
         std::u16string verb;
         std::u16string path;
     };
+    struct ProgramStart {
+        std::u16string program;
+        std::u16string argument_line;
+    };
     struct WaitCall {
         uint64_t called_at_ms = 0;
         uint64_t deadline_ms = 0;
@@ -53,6 +57,7 @@ public:
     bool watch_foreground(WakeSignal* wake) override;
     void inject(const InjectedInput& input) override;
     void shell_open(const std::u16string& verb, const std::u16string& path) override;
+    void start_program(const std::u16string& program, const std::u16string& argument_line) override;
     bool set_clipboard_text(const std::u16string& text) override;
     uint64_t now_ms() override;
     // Virtual time: returns at once; a signal already set ends the wait as woken, otherwise the clock moves to the
@@ -88,6 +93,7 @@ public:
     std::vector<InjectedRecord> injected_records() const;
     std::vector<InjectedInput> injected() const;
     std::vector<ShellCall> shell_calls() const;
+    std::vector<ProgramStart> program_starts() const;
     std::vector<std::u16string> clipboard_writes() const;
     std::vector<WaitCall> waits() const;
     std::vector<std::vector<uint32_t>> bound_code_sets() const;
@@ -142,6 +148,7 @@ private:
 
     std::vector<InjectedRecord> injected_;
     std::vector<ShellCall> shell_calls_;
+    std::vector<ProgramStart> program_starts_;
     std::vector<std::u16string> clipboard_writes_;
     std::vector<WaitCall> waits_;
     std::vector<std::vector<uint32_t>> bound_code_sets_;

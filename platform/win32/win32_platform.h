@@ -29,6 +29,7 @@ public:
 
     void inject(const InjectedInput& input) override;
     void shell_open(const std::u16string& verb, const std::u16string& path) override;
+    void start_program(const std::u16string& program, const std::u16string& argument_line) override;
     bool set_clipboard_text(const std::u16string& text) override;
 
     uint64_t now_ms() override;

@@ -1,10 +1,12 @@
 #include "platform/x11/shell_launch.h"
 
 #include "common/library_log.h"
+#include "platform/posix/argument_words.h"
 #include "platform/posix/spawn_settings.h"
 #include "platform/x11/child_reaper.h"
 
 #include <cstring>
+#include <optional>
 #include <spawn.h>
 
 extern char** environ;
@@ -21,7 +23,30 @@ std::vector<std::string> open_command(const std::string& verb, const std::string
     return {"xdg-open", path};
 }
 
-bool spawn_detached(const std::vector<std::string>& argv) {
+std::vector<std::string> program_command(const std::string& program, const std::string& argument_line) {
+    if (program.empty()) {
+        return {};
+    }
+    std::string reason;
+    const std::optional<std::vector<std::string>> words = posix::argument_words(argument_line, &reason);
+    if (!words) {
+        log_line(LogLevel::warning, "cannot start %s: in its argument line %s", program.c_str(), reason.c_str());
+        return {};
+    }
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), words->begin(), words->end());
+    return argv;
+}
+
+std::string folder_of(const std::string& program) {
+    const std::size_t slash = program.rfind('/');
+    if (slash == std::string::npos) {
+        return {};
+    }
+    return slash == 0 ? std::string("/") : program.substr(0, slash);
+}
+
+bool spawn_detached(const std::vector<std::string>& argv, const std::string& working_folder) {
     if (argv.empty()) {
         return false;
     }
@@ -35,6 +60,9 @@ bool spawn_detached(const std::vector<std::string>& argv) {
     // its own: the program outlives this process and its terminal.
     const posix::SpawnAttributes attributes(posix::ProcessGroup::new_session);
     posix::SpawnFiles files;
+    if (!working_folder.empty()) {
+        files.change_directory(working_folder);
+    }
     pid_t child = 0;
     const bool search_path = argv.front().find('/') == std::string::npos;
     const int error = search_path ? posix_spawnp(&child, args[0], files.get(), attributes.get(), args.data(), environ)

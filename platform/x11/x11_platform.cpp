@@ -121,6 +121,11 @@ void X11Platform::shell_open(const std::u16string& verb, const std::u16string& p
     spawn_detached(open_command(utf8_from_utf16(verb), utf8_from_utf16(path)));
 }
 
+void X11Platform::start_program(const std::u16string& program, const std::u16string& argument_line) {
+    const std::string path = utf8_from_utf16(program);
+    spawn_detached(program_command(path, utf8_from_utf16(argument_line)), folder_of(path));
+}
+
 bool X11Platform::set_clipboard_text(const std::u16string& text) {
     std::lock_guard<std::mutex> lock(clipboard_mutex_);
     if (!clipboard_) {
