@@ -60,7 +60,14 @@ struct Engine::Session final : RouterOutput {
     engine_notice_fn notice = nullptr;
     void* notice_context = nullptr;
     std::atomic<bool> codes_handed{false};
-    // What the notices last told, the worker's alone.
+    // What was in force after each change, for the notices; and what they last told, the worker's alone.
+    struct InForce {
+        const Profile* active;
+        bool paused;
+    };
+    std::mutex changes_lock;
+    std::deque<InForce> changes;
+    const Profile* active_at_start = nullptr;
     std::optional<const Profile*> told_active;
     bool told_paused = false;
     std::optional<platform::WindowId> last_foreground_window; // the worker's after start
@@ -99,24 +106,38 @@ struct Engine::Session final : RouterOutput {
         if (codes_handed.load() && !stop.requested()) {
             platform.set_bound_codes(codes);
         }
+        if (notice != nullptr) {
+            // Each change is kept, so a pause ended at once is still told twice.
+            std::lock_guard<std::mutex> lock(changes_lock);
+            changes.push_back({active.load(), router.paused()});
+        }
         work_ready.signal();
     }
 
-    // Tells the caller what changed since it was last told; the worker's.
+    // Tells the caller every change since it was last told, in order; the worker's.
     void tell() {
         if (notice == nullptr) {
             return;
         }
-        const Profile* now_active = active.load();
-        if (!told_active || *told_active != now_active) {
-            told_active = now_active;
-            notice(notice_context, QUILLET_NOTICE_ACTIVE_PROFILE,
-                   now_active == nullptr ? -1 : static_cast<int32_t>(now_active - config.profiles.data()));
+        std::deque<InForce> seen;
+        {
+            std::lock_guard<std::mutex> lock(changes_lock);
+            seen.swap(changes);
         }
-        const bool now_paused = router.paused();
-        if (now_paused != told_paused) {
-            told_paused = now_paused;
-            notice(notice_context, QUILLET_NOTICE_PAUSED, now_paused ? 1 : 0);
+        if (!told_active) {
+            // The first notice names the profile in force at start.
+            seen.push_front({active_at_start, false});
+        }
+        for (const InForce& now : seen) {
+            if (!told_active || *told_active != now.active) {
+                told_active = now.active;
+                notice(notice_context, QUILLET_NOTICE_ACTIVE_PROFILE,
+                       now.active == nullptr ? -1 : static_cast<int32_t>(now.active - config.profiles.data()));
+            }
+            if (now.paused != told_paused) {
+                told_paused = now.paused;
+                notice(notice_context, QUILLET_NOTICE_PAUSED, now.paused ? 1 : 0);
+            }
         }
     }
 
@@ -221,6 +242,7 @@ int32_t Engine::start(const profile_node* config, const engine_extension* extens
     session_ = session;
     live_ = session.get();
     // Handed over before the hooks go in, so that each install returns with them in force.
+    session->active_at_start = session->active.load();
     platform_.set_bound_codes(session->router.bound_codes());
     session->codes_handed.store(true);
     keyboard_hooked_ = platform_.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,10 @@ namespace quillet::platform {
 
 class FakePlatform : public Platform {
 public:
-    enum class Clock { virtual_time, real_time };
+    // Virtual time jumps to each wait's deadline; stepped time moves only by advance_ms, and a wait ends when woken
+    // or once advance_ms has brought the clock to its deadline (for tests of what happens at a moment, with the
+    // engine's worker waiting for it); real time is the steady clock.
+    enum class Clock { virtual_time, real_time, stepped };
 
     struct InjectedRecord {
         InjectedInput input;
@@ -142,6 +147,8 @@ private:
     int executable_queries_ = 0;
     bool clipboard_fails_ = false;
     uint64_t virtual_now_ms_ = 1000;
+    std::atomic<uint64_t> stepped_now_ms_{1000};
+    std::set<WakeSignal*> stepped_waits_;
     uint64_t oversleep_ms_ = 0;
     int precise_depth_ = 0;
     std::function<void(const InjectedInput&)> inject_observer_;

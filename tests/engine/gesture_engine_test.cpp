@@ -1,0 +1,325 @@
+// Gestures, layers and the engine's own actions through the engine, its worker and the fake desktop, on a clock
+// that moves only when the test says: what each event is answered, what runs and when, and what stop leaves.
+
+#include "common/action_codes.h"
+#include "common/macro_codes.h"
+#include "common/shortcut.h"
+#include "engine/core/engine.h"
+#include "platform/fake/fake_platform.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace quillet::engine {
+namespace {
+
+using platform::FakePlatform;
+using platform::InjectedInput;
+using platform::Verdict;
+using namespace std::chrono_literals;
+using test::mouse;
+
+constexpr int32_t kOpen = static_cast<int32_t>(EngineAction::open);
+constexpr auto kPatience = 10s;
+
+struct Notice {
+    int32_t notice;
+    int32_t value;
+    bool operator==(const Notice& other) const { return notice == other.notice && value == other.value; }
+};
+
+class GestureEngine : public ::testing::Test {
+protected:
+    void TearDown() override { engine.stop(); }
+
+    binding_node* named(profile_node* p, uint32_t code, const char* name, int32_t gesture = QUILLET_GESTURE_CLICK) {
+        const std::string text(name);
+        binding_node* binding = b.bind_path(p, code, kOpen, std::u16string(text.begin(), text.end()));
+        if (gesture != QUILLET_GESTURE_CLICK) {
+            x.mark(binding, gesture);
+        }
+        return binding;
+    }
+
+    void start() { engine.start(b.block(), x.extension(400, 250, &GestureEngine::note, this)); }
+
+    static void note(void* context, int32_t notice, int32_t value) {
+        auto* self = static_cast<GestureEngine*>(context);
+        std::lock_guard<std::mutex> lock(self->notices_mutex);
+        self->notices.push_back({notice, value});
+    }
+    std::vector<Notice> told() {
+        std::lock_guard<std::mutex> lock(notices_mutex);
+        return notices;
+    }
+    bool eventually_told(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (told().size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    std::vector<std::string> opened(std::size_t count) {
+        EXPECT_TRUE(fake.wait_for([count](const FakePlatform& f) { return f.shell_calls().size() >= count; },
+                                  kPatience))
+            << "waiting for " << count << " actions";
+        std::vector<std::string> names;
+        for (const auto& call : fake.shell_calls()) {
+            names.emplace_back(call.path.begin(), call.path.end());
+        }
+        return names;
+    }
+
+    Verdict feed(const MouseRecord& record) { return fake.feed_mouse(record).value_or(Verdict::pass); }
+    // Moves the clock to `ms` after the test's start.
+    void at(uint64_t ms) { fake.advance_ms(1000 + ms - fake.now_ms()); }
+
+    FakePlatform fake{FakePlatform::Clock::stepped};
+    test::FakeScriptRunner scripts;
+    Engine engine{fake, scripts};
+    test::BlockBuilder b;
+    test::ExtensionBuilder x;
+    std::mutex notices_mutex;
+    std::vector<Notice> notices;
+};
+
+TEST_F(GestureEngine, ClickOnlyActsOnThePressWithNoClockNeeded) {
+    profile_node* p = b.profile(u"", true);
+    named(p, kXButton1, "x1 click");
+    named(p, kXButton2, "x2 hold", QUILLET_GESTURE_HOLD);
+    start();
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_EQ(opened(1), std::vector<std::string>{"x1 click"});
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+}
+
+TEST_F(GestureEngine, AHoldActsAtItsThresholdWhileHeldAndItsReleaseReachesNoApplication) {
+    profile_node* p = b.profile(u"", true);
+    named(p, kXButton1, "click");
+    named(p, kXButton1, "hold", QUILLET_GESTURE_HOLD);
+    start();
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    at(399);
+    at(400);
+    EXPECT_EQ(opened(1), std::vector<std::string>{"hold"});
+    at(900);
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+    // A press below the threshold is a click on its release.
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    at(1299);
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+    EXPECT_EQ(opened(2), (std::vector<std::string>{"hold", "click"}));
+    engine.stop();
+    EXPECT_EQ(fake.shell_calls().size(), 2u);
+}
+
+TEST_F(GestureEngine, AClickWaitingForASecondActsWhenTheWindowClosesAndADoubleClickInsideIt) {
+    profile_node* p = b.profile(u"", true);
+    named(p, kXButton2, "click");
+    named(p, kXButton2, "double", QUILLET_GESTURE_DOUBLE_CLICK);
+    start();
+    feed(mouse(kWmXButtonDown, 2));
+    at(50);
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
+    at(299);
+    at(300);
+    EXPECT_EQ(opened(1), std::vector<std::string>{"click"});
+    at(1000);
+    feed(mouse(kWmXButtonDown, 2));
+    at(1050);
+    feed(mouse(kWmXButtonUp, 2));
+    at(1299);
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 2)), Verdict::consume);
+    EXPECT_EQ(opened(2), (std::vector<std::string>{"click", "double"}));
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
+    at(5000);
+    engine.stop();
+    EXPECT_EQ(fake.shell_calls().size(), 2u);
+}
+
+TEST_F(GestureEngine, AButtonBindingOnlyAHoldKeepsItsOwnClick) {
+    profile_node* p = b.profile(u"", true);
+    named(p, kMiddleButton, "hold", QUILLET_GESTURE_HOLD);
+    start();
+    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::consume);
+    at(100);
+    EXPECT_EQ(feed(mouse(kWmMButtonUp)), Verdict::consume);
+    ASSERT_TRUE(fake.wait_for_injected(2, kPatience));
+    const std::vector<InjectedInput> injected = fake.injected();
+    ASSERT_EQ(injected.size(), 2u);
+    EXPECT_EQ(injected[0].flags, platform::kMouseEventMiddleDown);
+    EXPECT_EQ(injected[1].flags, platform::kMouseEventMiddleUp);
+}
+
+// Stop in each state of the rules: nothing that was still being told apart acts afterwards.
+TEST_F(GestureEngine, StopInAnyStateLeavesNothingToAct) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint64_t, MouseRecord>> before_stop;
+    };
+    const Case cases[] = {
+        {"pressed, below the threshold", {{0, mouse(kWmXButtonDown, 1)}}},
+        {"released, waiting for a second press", {{0, mouse(kWmXButtonDown, 1)}, {50, mouse(kWmXButtonUp, 1)}}},
+        {"held past the threshold", {{0, mouse(kWmXButtonDown, 1)}, {400, mouse(kWmMouseMove)}}},
+        {"second press down", {{0, mouse(kWmXButtonDown, 1)}, {50, mouse(kWmXButtonUp, 1)},
+                               {100, mouse(kWmXButtonDown, 1)}}},
+    };
+    for (const Case& c : cases) {
+        FakePlatform desktop(FakePlatform::Clock::stepped);
+        Engine own{desktop, scripts};
+        test::BlockBuilder block;
+        test::ExtensionBuilder extension;
+        profile_node* p = block.profile(u"", true);
+        block.bind_path(p, kXButton1, kOpen, u"click");
+        extension.mark(block.bind_path(p, kXButton1, kOpen, u"hold"), QUILLET_GESTURE_HOLD);
+        extension.mark(block.bind_path(p, kXButton1, kOpen, u"double"), QUILLET_GESTURE_DOUBLE_CLICK);
+        own.start(block.block(), extension.extension(400, 250));
+        std::size_t expected = 0;
+        for (const auto& [when, record] : c.before_stop) {
+            desktop.advance_ms(1000 + when - desktop.now_ms());
+            desktop.feed_mouse(record);
+        }
+        if (std::string(c.what) == "held past the threshold") {
+            expected = 1;
+            ASSERT_TRUE(desktop.wait_for([](const FakePlatform& f) { return f.shell_calls().size() == 1; }, kPatience));
+        }
+        if (std::string(c.what) == "second press down") {
+            expected = 1;
+            ASSERT_TRUE(desktop.wait_for([](const FakePlatform& f) { return f.shell_calls().size() == 1; }, kPatience));
+        }
+        own.stop();
+        desktop.advance_ms(10000);
+        EXPECT_EQ(desktop.shell_calls().size(), expected) << c.what;
+        EXPECT_FALSE(desktop.mouse_hook_installed()) << c.what;
+        // A start after the stop begins with nothing being told apart.
+        own.start(block.block(), extension.extension(400, 250));
+        EXPECT_EQ(desktop.feed_mouse(mouse(kWmXButtonUp, 1)), Verdict::pass) << c.what;
+        own.stop();
+    }
+}
+
+TEST_F(GestureEngine, ALayerBindsItsCodesAheadAndAPressBegunUnderItEndsUnderIt) {
+    profile_node* home = b.profile(u"", true);
+    profile_node* layer = b.profile();
+    x.mark(b.bind(home, kXButton1, static_cast<int32_t>(EngineAction::shift_while_held)), QUILLET_GESTURE_CLICK, 1);
+    named(home, kMiddleButton, "home middle");
+    named(layer, kMiddleButton, "layer middle");
+    named(layer, kMiddleButton, "layer hold", QUILLET_GESTURE_HOLD);
+    start();
+    ASSERT_FALSE(fake.bound_code_sets().empty());
+    EXPECT_EQ(fake.bound_code_sets().back(), (std::vector<uint32_t>{kXButton1, kMiddleButton}));
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::consume);
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+    at(400);
+    EXPECT_EQ(opened(1), std::vector<std::string>{"layer hold"});
+    EXPECT_EQ(feed(mouse(kWmMButtonUp)), Verdict::consume);
+    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::consume);
+    EXPECT_EQ(opened(2), (std::vector<std::string>{"layer hold", "home middle"}));
+}
+
+TEST_F(GestureEngine, SwitchAndPauseAreToldToTheCaller) {
+    profile_node* home = b.profile(u"", true);
+    b.profile();
+    x.mark(b.bind(home, kXButton1, static_cast<int32_t>(EngineAction::switch_profile)), QUILLET_GESTURE_CLICK, 1);
+    b.bind(home, kXButton2, static_cast<int32_t>(EngineAction::pause_bindings));
+    named(home, kMiddleButton, "middle");
+    start();
+    ASSERT_TRUE(fake.wait_for([this](const FakePlatform&) { return told().size() >= 1; }, kPatience));
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 2)), Verdict::consume);
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
+    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::pass) << "paused: every other input passes";
+    EXPECT_EQ(feed(mouse(kWmMButtonUp)), Verdict::pass);
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 2)), Verdict::consume);
+    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_TRUE(eventually_told(4));
+    EXPECT_EQ(told(), (std::vector<Notice>{{QUILLET_NOTICE_ACTIVE_PROFILE, 0},
+                                          {QUILLET_NOTICE_PAUSED, 1},
+                                          {QUILLET_NOTICE_PAUSED, 0},
+                                          {QUILLET_NOTICE_ACTIVE_PROFILE, 1}}));
+    EXPECT_EQ(engine.active_profile_index(), 1u);
+}
+
+TEST_F(GestureEngine, AShortcutIsModifiersKeyKeyUpModifiersUpEvenWhenStopComesInTheMiddle) {
+    // Ctrl+Shift+T, left keys: T's scan code 0x14 with Left Ctrl and Left Shift.
+    const uint32_t keys = 0x14 | kLeftCtrlBit | kLeftShiftBit;
+    const auto steps = shortcut_steps(keys);
+    profile_node* p = b.profile(u"", true);
+    b.bind_macro(p, kXButton1, {test::key(steps[0]), test::key(steps[1])});
+    for (const bool stop_midway : {false, true}) {
+        FakePlatform desktop(FakePlatform::Clock::real_time);
+        Engine own{desktop, scripts};
+        std::mutex gate;
+        std::unique_lock<std::mutex> held(gate, std::defer_lock);
+        if (stop_midway) {
+            // The first input waits until stop has been asked for.
+            held.lock();
+            desktop.set_inject_observer([&gate, first = true](const InjectedInput&) mutable {
+                if (std::exchange(first, false)) {
+                    std::lock_guard<std::mutex> wait(gate);
+                }
+            });
+        }
+        own.start(b.block());
+        desktop.feed_mouse(mouse(kWmXButtonDown, 1));
+        if (stop_midway) {
+            ASSERT_TRUE(desktop.wait_for([](const FakePlatform& f) { return f.injected().size() >= 1; }, kPatience));
+            std::thread release_gate([&held] {
+                std::this_thread::sleep_for(100ms);
+                held.unlock();
+            });
+            own.stop();
+            release_gate.join();
+        } else {
+            ASSERT_TRUE(desktop.wait_for_injected(6, kPatience));
+            own.stop();
+        }
+        std::vector<std::pair<uint16_t, uint32_t>> seen; // virtual key or scan code, with the key-up flag
+        for (const InjectedInput& in : desktop.injected()) {
+            seen.emplace_back(in.vk != 0 ? in.vk : in.scan, in.flags & platform::kKeyEventKeyUp);
+        }
+        const uint32_t up = platform::kKeyEventKeyUp;
+        EXPECT_EQ(seen, (std::vector<std::pair<uint16_t, uint32_t>>{
+                            {0xA2, 0}, {0xA0, 0}, {0x14, 0}, {0x14, up}, {0xA2, up}, {0xA0, up}}))
+            << (stop_midway ? "stopped after the first input" : "played to its end");
+    }
+}
+
+TEST_F(GestureEngine, AProgramStartsWithItsArgumentLine) {
+    profile_node* p = b.profile(u"", true);
+    binding_node* run = b.bind_path(p, kXButton1, static_cast<int32_t>(EngineAction::run_program), u"/opt/tool");
+    const std::u16string line = u"--name \"a b\"";
+    std::memcpy(run->text, line.c_str(), (line.size() + 1) * sizeof(char16_t));
+    start();
+    feed(mouse(kWmXButtonDown, 1));
+    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return !f.program_starts().empty(); }, kPatience));
+    EXPECT_EQ(fake.program_starts()[0].program, u"/opt/tool");
+    EXPECT_EQ(fake.program_starts()[0].argument_line, line);
+}
+
+TEST_F(GestureEngine, AnExtensionOfAnEarlierDeclarationIsReadOnlyAsFarAsItGoes) {
+    profile_node* p = b.profile(u"", true);
+    named(p, kXButton1, "click");
+    named(p, kXButton1, "hold", QUILLET_GESTURE_HOLD);
+    engine_extension* extension = x.extension(400, 250);
+    // A caller that knew only the thresholds: every binding is a click, the first one decides.
+    extension->size = offsetof(engine_extension, extras);
+    engine.start(b.block(), extension);
+    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_EQ(opened(1), std::vector<std::string>{"click"});
+}
+
+} // namespace
+} // namespace quillet::engine
