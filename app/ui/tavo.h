@@ -5,7 +5,9 @@
 
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
+#include "app/builder/engine_config_builder.h"
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "common/library_export.h"
 
 #include <QDialog>
@@ -177,11 +179,15 @@ private:
     QTranslator translator;
     QLibrary engine_library;
     StartEngineFn start_engine = nullptr;
+    // Null for an engine that predates hold and double-click actions and layers: it is started with the block alone.
+    quillet::StartEngineExFn start_engine_ex = nullptr;
     StopEngineFn stop_engine = nullptr;
     GetRunFn get_run = nullptr;
     SetRunFn set_run = nullptr;
     CheckScriptFn check_script = nullptr;
     profile_node* current_block = nullptr;
+    // What start_engine_ex gets beside the block; built and freed with it.
+    quillet::builder::EngineExtension current_extension;
 
     QSystemTrayIcon* tray_icon = nullptr;
     QMenu* tray_menu = nullptr;
