@@ -114,6 +114,8 @@ struct Engine::Session final : RouterOutput {
         work_ready.signal();
     }
 
+    void deadline_set() override { work_ready.signal(); }
+
     // Tells the caller every change since it was last told, in order; the worker's.
     void tell() {
         if (notice == nullptr) {

@@ -100,6 +100,9 @@ PressRouter::Answer PressRouter::press(std::size_t slot, uint32_t code, uint32_t
                     true};
     tracked.tracker.press(now);
     tracked_.push_back(tracked);
+    if (tracked.tracker.deadline()) {
+        output_.deadline_set();
+    }
     return {true, true};
 }
 
@@ -118,6 +121,8 @@ void PressRouter::release(std::size_t slot, uint64_t now) {
         const std::optional<Gesture> gesture = tracked.tracker.release(now);
         if (tracked.tracker.idle()) {
             tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (tracked.tracker.deadline()) {
+            output_.deadline_set();
         }
         if (gesture) {
             act(*gesture, {copy.profile, copy.button}, slot, copy.code, copy.time, false);

@@ -28,6 +28,8 @@ public:
     virtual void replay(uint32_t code, uint32_t time) = 0;
     // The active profile or the pause changed; `codes` are what may be consumed now.
     virtual void in_force_changed(const std::vector<uint32_t>& codes) = 0;
+    // A press now waits for the clock: whoever calls tick must look at next_deadline again.
+    virtual void deadline_set() = 0;
 };
 
 class PressRouter {

@@ -48,7 +48,12 @@ protected:
         return binding;
     }
 
-    void start() { engine.start(b.block(), x.extension(400, 250, &GestureEngine::note, this)); }
+    // Started, with the worker gone to sleep with nothing to wait for: a press must wake it to wait for the clock.
+    void start() {
+        engine.start(b.block(), x.extension(400, 250, &GestureEngine::note, this));
+        ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.foreground_queries() >= 2; }, kPatience));
+        std::this_thread::sleep_for(20ms);
+    }
 
     static void note(void* context, int32_t notice, int32_t value) {
         auto* self = static_cast<GestureEngine*>(context);

@@ -20,7 +20,8 @@ constexpr int32_t kLayer = static_cast<int32_t>(EngineAction::shift_while_held);
 constexpr int32_t kSwitch = static_cast<int32_t>(EngineAction::switch_profile);
 constexpr int32_t kPause = static_cast<int32_t>(EngineAction::pause_bindings);
 
-// Every call as a line: "run NAME" (a binding opening the path NAME), "replay 0x20c", "codes 0x20c 0x20d".
+// Every call as a line: "run NAME" (a binding opening the path NAME), "replay 0x20c", "codes 0x20c 0x20d", and
+// "deadline" where the worker must be woken to wait for the clock.
 class Recorder : public RouterOutput {
 public:
     void run(const Binding& binding, uint32_t, uint32_t) override {
@@ -34,6 +35,7 @@ public:
         }
         lines.push_back(line);
     }
+    void deadline_set() override { lines.push_back("deadline"); }
     std::vector<std::string> take() { return std::exchange(lines, {}); }
 
 private:
@@ -112,18 +114,18 @@ TEST_F(Router, ClickHoldAndDoubleClickActAsTheRulesSay) {
     play({
         {Event::press, kMiddle, 1000, {"run middle alone"}},
         {Event::release, kMiddle, 1010, {}},
-        {Event::press, kX1, 1100, {}},
+        {Event::press, kX1, 1100, {"deadline"}},
         {Event::release, kX1, 1200, {"run x1 click"}},
-        {Event::press, kX1, 2000, {}},
+        {Event::press, kX1, 2000, {"deadline"}},
         {Event::tick, kX1, 2399, {}},
         {Event::tick, kX1, 2400, {"run x1 hold"}},
         {Event::release, kX1, 3000, {}},
         // A button binding only a double click keeps its own click, played once the window has closed.
         {Event::press, kX2, 4000, {}},
-        {Event::release, kX2, 4050, {}},
+        {Event::release, kX2, 4050, {"deadline"}},
         {Event::tick, kX2, 4300, {"replay 0x20d"}},
         {Event::press, kX2, 5000, {}},
-        {Event::release, kX2, 5050, {}},
+        {Event::release, kX2, 5050, {"deadline"}},
         {Event::press, kX2, 5200, {"run x2 double"}},
         {Event::release, kX2, 5250, {}},
         {Event::tick, kX2, 9000, {}},
@@ -148,7 +150,7 @@ TEST_F(Router, ALayerLendsItsBindingsWhileHeldAndAPressEndsUnderItsOwnSet) {
         {Event::release, kX2, 1020, {}},
         {Event::press, kLeft, 1030, {}, false},
         // A hold that began under the layer is the layer's, even once the layer has gone.
-        {Event::press, kMiddle, 1100, {}},
+        {Event::press, kMiddle, 1100, {"deadline"}},
         {Event::release, kX1, 1200, {}},
         {Event::tick, kMiddle, 1500, {"run layer middle hold"}},
         {Event::release, kMiddle, 1600, {}},
@@ -167,7 +169,7 @@ TEST_F(Router, ALayerThatActsAfterItsReleaseHoldsNothing) {
     start();
     play({
         // Told apart from a hold, the click comes at the release: there is no held button to keep a layer.
-        {Event::press, kX1, 1000, {}},
+        {Event::press, kX1, 1000, {"deadline"}},
         {Event::release, kX1, 1100, {}},
         {Event::press, kX2, 1200, {"run home x2"}},
     });
@@ -201,7 +203,7 @@ TEST_F(Router, APausingButtonEndsThePauseWhateverIsActiveByThen) {
     named(other, kMiddle, "other middle");
     start();
     play({
-        {Event::press, kX2, 1000, {}},
+        {Event::press, kX2, 1000, {"deadline"}},
         {Event::tick, kX2, 1400, {"codes 0x20d"}},
         {Event::release, kX2, 1500, {}},
     });
@@ -210,9 +212,9 @@ TEST_F(Router, APausingButtonEndsThePauseWhateverIsActiveByThen) {
     play({
         {Event::press, kMiddle, 2000, {}, false},
         // While paused a click of the pausing button does nothing; its hold ends the pause.
-        {Event::press, kX2, 2100, {}},
+        {Event::press, kX2, 2100, {"deadline"}},
         {Event::release, kX2, 2200, {}},
-        {Event::press, kX2, 3000, {}},
+        {Event::press, kX2, 3000, {"deadline"}},
         {Event::tick, kX2, 3400, {"codes 0x207"}},
         {Event::release, kX2, 3500, {}},
         {Event::press, kMiddle, 3600, {"run other middle"}},
