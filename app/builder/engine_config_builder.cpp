@@ -47,7 +47,14 @@ StoredAction stored(const store::KeymapRow& row) {
 }
 
 StoredAction stored(const store::GestureRow& row) {
-    return {row.code, row.action, row.macro, row.exe, row.txt, row.args, row.keys, row.target,
+    return {row.code,
+            row.action,
+            row.macro,
+            row.exe,
+            row.txt,
+            row.args,
+            row.keys,
+            row.target,
             row.gesture == static_cast<int>(store::GestureKind::hold) ? QUILLET_GESTURE_HOLD
                                                                       : QUILLET_GESTURE_DOUBLE_CLICK};
 }

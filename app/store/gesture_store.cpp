@@ -70,17 +70,18 @@ bool set_gesture(const QSqlDatabase& db, const GestureRow& row) {
     const bool written =
         exec_logged(query, gestures_table_statement(), kGestureFailed) &&
         exec_logged(query, clear_statement(row.profile, row.key, row.gesture), kGestureFailed) &&
-        exec_bound(query,
-                   QStringLiteral("INSERT INTO gestures(profile,key,gesture,code,action,macro,exe,txt,args,keys,target) "
-                                  "VALUES(%1,%2,%3,%4,%5,?,?,?,?,%6,%7)")
-                       .arg(row.profile)
-                       .arg(row.key)
-                       .arg(row.gesture)
-                       .arg(row.code)
-                       .arg(row.action)
-                       .arg(row.keys)
-                       .arg(row.target),
-                   {row.macro, row.exe, row.txt, row.args}, kGestureFailed);
+        exec_bound(
+            query,
+            QStringLiteral("INSERT INTO gestures(profile,key,gesture,code,action,macro,exe,txt,args,keys,target) "
+                           "VALUES(%1,%2,%3,%4,%5,?,?,?,?,%6,%7)")
+                .arg(row.profile)
+                .arg(row.key)
+                .arg(row.gesture)
+                .arg(row.code)
+                .arg(row.action)
+                .arg(row.keys)
+                .arg(row.target),
+            {row.macro, row.exe, row.txt, row.args}, kGestureFailed);
     if (written && logged(connection.commit(), kGestureFailed)) {
         return true;
     }

@@ -39,9 +39,8 @@ bool add_missing_columns(QSqlQuery& query, const QString& keymap_table) {
     }
     for (const AddedColumn& column : kAddedKeymapColumns) {
         const QString name = QString::fromLatin1(column.name);
-        if (!columns.contains(name) &&
-            !run(query, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                            .arg(keymap_table, name, QString::fromLatin1(column.type)))) {
+        if (!columns.contains(name) && !run(query, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                                       .arg(keymap_table, name, QString::fromLatin1(column.type)))) {
             return false;
         }
     }

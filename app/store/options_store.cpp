@@ -20,16 +20,17 @@ bool in_range(uint32_t ms) { return ms >= GestureTimes::kMinMs && ms <= GestureT
 bool read_gesture_times(const QSqlDatabase& db, GestureTimes& times) {
     times = GestureTimes{};
     GestureTimes read;
-    const bool readable = read_table(
-        db, QStringLiteral("SELECT id,value FROM options WHERE id IN (%1,%2)").arg(kHoldId).arg(kDoubleId), {},
-        QLatin1String(kOptionsTable), "failed to select options", [&read](const QSqlQuery& query) {
-            bool number = false;
-            const qlonglong value = query.value(1).toLongLong(&number);
-            if (!number || value < GestureTimes::kMinMs || value > GestureTimes::kMaxMs) {
-                return;
-            }
-            (query.value(0).toInt() == kHoldId ? read.hold_ms : read.double_ms) = static_cast<uint32_t>(value);
-        });
+    const bool readable =
+        read_table(db, QStringLiteral("SELECT id,value FROM options WHERE id IN (%1,%2)").arg(kHoldId).arg(kDoubleId),
+                   {}, QLatin1String(kOptionsTable), "failed to select options", [&read](const QSqlQuery& query) {
+                       bool number = false;
+                       const qlonglong value = query.value(1).toLongLong(&number);
+                       if (!number || value < GestureTimes::kMinMs || value > GestureTimes::kMaxMs) {
+                           return;
+                       }
+                       (query.value(0).toInt() == kHoldId ? read.hold_ms : read.double_ms) =
+                           static_cast<uint32_t>(value);
+                   });
     if (readable) {
         times = read;
     }

@@ -25,8 +25,9 @@ QString keymap_table_statement(const QString& table) {
 }
 
 QString gestures_table_statement() {
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS gestures(id INTEGER PRIMARY KEY NOT NULL, profile INT, key INT, gesture INT, "
-                          "code INT, action INT, macro TEXT, exe TEXT, txt TEXT, args TEXT, keys INT, target INT)");
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS gestures(id INTEGER PRIMARY KEY NOT NULL, profile INT, key INT, gesture INT, "
+        "code INT, action INT, macro TEXT, exe TEXT, txt TEXT, args TEXT, keys INT, target INT)");
 }
 
 QString options_table_statement() {

@@ -3,9 +3,9 @@
 // concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it); what it
 // holds is its own, and others reach it only through the operations below and its widgets.
 
+#include "app/builder/engine_config_builder.h"
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
-#include "app/builder/engine_config_builder.h"
 #include "common/engine_config.h"
 #include "common/engine_extension.h"
 #include "common/library_export.h"

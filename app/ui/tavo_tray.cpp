@@ -76,9 +76,8 @@ void Tavo::on_min() {
     }
     bool built = false;
     try {
-        built = start_engine_ex != nullptr
-                    ? quillet::builder::build_engine_config(db, current_block, current_extension)
-                    : quillet::builder::build_engine_config(db, current_block);
+        built = start_engine_ex != nullptr ? quillet::builder::build_engine_config(db, current_block, current_extension)
+                                           : quillet::builder::build_engine_config(db, current_block);
     } catch (const std::exception& error) {
         qWarning("engine configuration not built: %s", error.what());
     }

@@ -125,8 +125,8 @@ Configuration copy_configuration(const profile_node* block, const engine_extensi
                     copy.target_profile = place;
                 }
             }
-            configuration.beyond_clicks = configuration.beyond_clicks || copy.gesture != Gesture::click ||
-                                          acts_on_state(copy.action);
+            configuration.beyond_clicks =
+                configuration.beyond_clicks || copy.gesture != Gesture::click || acts_on_state(copy.action);
             profile.bindings.push_back(std::move(copy));
             profile.codes.push_back(binding->code);
         }

@@ -163,8 +163,7 @@ std::optional<uint64_t> PressRouter::next_deadline() const {
     return next;
 }
 
-void PressRouter::act(Gesture gesture, const Found& found, std::size_t slot, uint32_t code, uint32_t time,
-                      bool down) {
+void PressRouter::act(Gesture gesture, const Found& found, std::size_t slot, uint32_t code, uint32_t time, bool down) {
     const int place = found.button->action_of(gesture);
     if (place < 0) {
         // Only a click can lack an action: the button keeps its own job.

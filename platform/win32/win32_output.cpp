@@ -54,7 +54,8 @@ void Win32Platform::start_program(const std::u16string& program, const std::u16s
         command_line += u" " + argument_line;
     }
     const std::size_t separator = program.find_last_of(u"\\/");
-    const std::u16string folder = separator == std::u16string::npos ? std::u16string() : program.substr(0, separator + 1);
+    const std::u16string folder =
+        separator == std::u16string::npos ? std::u16string() : program.substr(0, separator + 1);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -42,8 +42,13 @@ void ExtensionBuilder::mark(const binding_node* binding, int32_t gesture, int32_
 
 engine_extension* ExtensionBuilder::extension(uint32_t hold_ms, uint32_t double_ms, engine_notice_fn notice,
                                               void* context) {
-    extension_ = engine_extension{sizeof(engine_extension), hold_ms, double_ms, 0,
-                                  extras_.empty() ? nullptr : extras_.front().get(), notice, context};
+    extension_ = engine_extension{sizeof(engine_extension),
+                                  hold_ms,
+                                  double_ms,
+                                  0,
+                                  extras_.empty() ? nullptr : extras_.front().get(),
+                                  notice,
+                                  context};
     return &extension_;
 }
 

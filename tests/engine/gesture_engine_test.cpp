@@ -12,9 +12,9 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
-#include <string>
 #include <vector>
 
 namespace quillet::engine {
@@ -76,8 +76,8 @@ protected:
     }
 
     std::vector<std::string> opened(std::size_t count) {
-        EXPECT_TRUE(fake.wait_for([count](const FakePlatform& f) { return f.shell_calls().size() >= count; },
-                                  kPatience))
+        EXPECT_TRUE(
+            fake.wait_for([count](const FakePlatform& f) { return f.shell_calls().size() >= count; }, kPatience))
             << "waiting for " << count << " actions";
         std::vector<std::string> names;
         for (const auto& call : fake.shell_calls()) {
@@ -177,8 +177,8 @@ TEST_F(GestureEngine, StopInAnyStateLeavesNothingToAct) {
         {"pressed, below the threshold", {{0, mouse(kWmXButtonDown, 1)}}},
         {"released, waiting for a second press", {{0, mouse(kWmXButtonDown, 1)}, {50, mouse(kWmXButtonUp, 1)}}},
         {"held past the threshold", {{0, mouse(kWmXButtonDown, 1)}, {400, mouse(kWmMouseMove)}}},
-        {"second press down", {{0, mouse(kWmXButtonDown, 1)}, {50, mouse(kWmXButtonUp, 1)},
-                               {100, mouse(kWmXButtonDown, 1)}}},
+        {"second press down",
+         {{0, mouse(kWmXButtonDown, 1)}, {50, mouse(kWmXButtonUp, 1)}, {100, mouse(kWmXButtonDown, 1)}}},
     };
     for (const Case& c : cases) {
         FakePlatform desktop(FakePlatform::Clock::stepped);
@@ -251,9 +251,9 @@ TEST_F(GestureEngine, SwitchAndPauseAreToldToTheCaller) {
     EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
     EXPECT_TRUE(eventually_told(4));
     EXPECT_EQ(told(), (std::vector<Notice>{{QUILLET_NOTICE_ACTIVE_PROFILE, 0},
-                                          {QUILLET_NOTICE_PAUSED, 1},
-                                          {QUILLET_NOTICE_PAUSED, 0},
-                                          {QUILLET_NOTICE_ACTIVE_PROFILE, 1}}));
+                                           {QUILLET_NOTICE_PAUSED, 1},
+                                           {QUILLET_NOTICE_PAUSED, 0},
+                                           {QUILLET_NOTICE_ACTIVE_PROFILE, 1}}));
     EXPECT_EQ(engine.active_profile_index(), 1u);
 }
 

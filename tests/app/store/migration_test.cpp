@@ -63,8 +63,8 @@ Contents contents_of(const QSqlDatabase& db) {
     Contents contents;
     for (const std::string& name : rows(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")) {
         const QString table = QString::fromStdString(name);
-        const QStringList columns = table.startsWith(QLatin1String("keymap_")) ? older_keymap_columns()
-                                                                              : columns_of(db, table);
+        const QStringList columns =
+            table.startsWith(QLatin1String("keymap_")) ? older_keymap_columns() : columns_of(db, table);
         contents.tables[name] = rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns.join(','), table));
     }
     contents.schema = rows(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name");

@@ -35,8 +35,8 @@ SchemaEntry newer_keymap(const char* name) {
     return table(name, {"id", "code", "action", "macro", "exe", "txt", "args", "keys", "target"});
 }
 SchemaEntry gestures() {
-    return table("gestures",
-                 {"id", "profile", "key", "gesture", "code", "action", "macro", "exe", "txt", "args", "keys", "target"});
+    return table("gestures", {"id", "profile", "key", "gesture", "code", "action", "macro", "exe", "txt", "args",
+                              "keys", "target"});
 }
 SchemaEntry options() { return table("options", {"id", "name", "value"}); }
 
@@ -65,7 +65,8 @@ TEST(SchemaRules, AcceptOnlyWhatTheProgramMakes) {
         {"gestures without a column",
          {profiles(), table("gestures", {"id", "profile", "key", "gesture", "code", "action"})},
          verdict(SchemaFault::wrong_columns, "gestures")},
-        {"options keyed by name", {profiles(), table("options", {"id", "name", "value"}, "")},
+        {"options keyed by name",
+         {profiles(), table("options", {"id", "name", "value"}, "")},
          verdict(SchemaFault::wrong_columns, "options")},
         {"profiles alone", {profiles()}, {}},
         {"an index and SQLite's own tables",

@@ -260,9 +260,12 @@ TEST_F(EngineOnDevices, AShortcutAndAHoldActionArriveAndNothingStaysHeld) {
     mouse.press(BTN_MIDDLE);
     mouse.release(BTN_MIDDLE);
     ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_LEFTSHIFT, 0})) << describe(out_->events());
-    EXPECT_EQ(keys_only(out_->events()),
-              (std::vector<Event>{{EV_KEY, KEY_LEFTCTRL, 1}, {EV_KEY, KEY_LEFTSHIFT, 1}, {EV_KEY, KEY_T, 1},
-                                  {EV_KEY, KEY_T, 0}, {EV_KEY, KEY_LEFTCTRL, 0}, {EV_KEY, KEY_LEFTSHIFT, 0}}))
+    EXPECT_EQ(keys_only(out_->events()), (std::vector<Event>{{EV_KEY, KEY_LEFTCTRL, 1},
+                                                             {EV_KEY, KEY_LEFTSHIFT, 1},
+                                                             {EV_KEY, KEY_T, 1},
+                                                             {EV_KEY, KEY_T, 0},
+                                                             {EV_KEY, KEY_LEFTCTRL, 0},
+                                                             {EV_KEY, KEY_LEFTSHIFT, 0}}))
         << describe(out_->events());
     out_->drain();
 
@@ -273,8 +276,8 @@ TEST_F(EngineOnDevices, AShortcutAndAHoldActionArriveAndNothingStaysHeld) {
     mouse.press(BTN_SIDE);
     mouse.release(BTN_SIDE);
     ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 0})) << describe(out_->events());
-    EXPECT_EQ(keys_only(out_->events()), (std::vector<Event>{{EV_KEY, KEY_A, 1}, {EV_KEY, KEY_A, 0},
-                                                             {EV_KEY, KEY_K, 1}, {EV_KEY, KEY_K, 0}}))
+    EXPECT_EQ(keys_only(out_->events()),
+              (std::vector<Event>{{EV_KEY, KEY_A, 1}, {EV_KEY, KEY_A, 0}, {EV_KEY, KEY_K, 1}, {EV_KEY, KEY_K, 0}}))
         << describe(out_->events());
     EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
 }

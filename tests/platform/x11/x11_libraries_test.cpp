@@ -308,8 +308,7 @@ TEST_F(EngineOnX11, AShortcutAndAHoldActionReachTheApplicationAndNothingStaysHel
     xdotool("click 8");
     ASSERT_TRUE(client_->wait_for_line("key release 45 k"));
     settle(*client_);
-    EXPECT_EQ(key_lines(client_->lines()),
-              (std::vector<std::string>{"press c", "release c", "press k", "release k"}));
+    EXPECT_EQ(key_lines(client_->lines()), (std::vector<std::string>{"press c", "release c", "press k", "release k"}));
     EXPECT_FALSE(client_->has_line("button press 8"));
     EXPECT_TRUE(no_key_down());
 }
@@ -320,9 +319,7 @@ TEST_F(EngineOnX11, AProgramStartsInItsOwnFolderWithItsArgumentLineSplitWithoutA
     char pattern[] = "/tmp/quillet_args_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
-    {
-        std::ofstream(folder + "/tool") << "#!/bin/sh\npwd > ran\nprintf '%s\\n' \"$@\" >> ran\n";
-    }
+    { std::ofstream(folder + "/tool") << "#!/bin/sh\npwd > ran\nprintf '%s\\n' \"$@\" >> ran\n"; }
     chmod((folder + "/tool").c_str(), 0755);
     EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);
