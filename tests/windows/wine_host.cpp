@@ -149,7 +149,8 @@ int run_gestures(const std::wstring& log) {
     run_until(log + L".quit", [] {});
     stop_engine();
     std::string held;
-    for (const int vk : {VK_LCONTROL, VK_RCONTROL, VK_LSHIFT, VK_RSHIFT, VK_LMENU, VK_RMENU, 'T', 'X', 'C'}) {
+    for (const int vk :
+         {VK_LCONTROL, VK_RCONTROL, VK_LSHIFT, VK_RSHIFT, VK_LMENU, VK_RMENU, int{'T'}, int{'X'}, int{'C'}}) {
         if ((GetAsyncKeyState(vk) & 0x8000) != 0) {
             held += " " + std::to_string(vk);
         }
