@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -266,14 +267,14 @@ TEST_F(GestureEngine, AShortcutIsModifiersKeyKeyUpModifiersUpEvenWhenStopComesIn
     for (const bool stop_midway : {false, true}) {
         FakePlatform desktop(FakePlatform::Clock::real_time);
         Engine own{desktop, scripts};
-        std::mutex gate;
-        std::unique_lock<std::mutex> held(gate, std::defer_lock);
+        std::atomic<bool> gate_open{false};
         if (stop_midway) {
-            // The first input waits until stop has been asked for.
-            held.lock();
-            desktop.set_inject_observer([&gate, first = true](const InjectedInput&) mutable {
+            // The first input waits until stop has been asked for (and a little longer).
+            desktop.set_inject_observer([&gate_open, first = true](const InjectedInput&) mutable {
                 if (std::exchange(first, false)) {
-                    std::lock_guard<std::mutex> wait(gate);
+                    while (!gate_open.load()) {
+                        std::this_thread::sleep_for(1ms);
+                    }
                 }
             });
         }
@@ -281,12 +282,12 @@ TEST_F(GestureEngine, AShortcutIsModifiersKeyKeyUpModifiersUpEvenWhenStopComesIn
         desktop.feed_mouse(mouse(kWmXButtonDown, 1));
         if (stop_midway) {
             ASSERT_TRUE(desktop.wait_for([](const FakePlatform& f) { return f.injected().size() >= 1; }, kPatience));
-            std::thread release_gate([&held] {
+            std::thread open_gate([&gate_open] {
                 std::this_thread::sleep_for(100ms);
-                held.unlock();
+                gate_open.store(true);
             });
             own.stop();
-            release_gate.join();
+            open_gate.join();
         } else {
             ASSERT_TRUE(desktop.wait_for_injected(6, kPatience));
             own.stop();
