@@ -9,7 +9,7 @@
 #include "common/engine_extension.h"
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,7 +24,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using quillet::platform::FakePlatform;
+using quillet::platform::FakeClock;
+using quillet::platform::FakeDesktop;
 
 struct NoScripts : quillet::engine::ScriptRunner {
     int run(const char*) override { return 0; }
@@ -88,17 +89,17 @@ int main(int argc, char** argv) {
                                {nullptr, &bindings[3], QUILLET_GESTURE_DOUBLE_CLICK, -1}};
     const engine_extension extension{sizeof(engine_extension), hold_ms, double_ms, 0, &extras[0], nullptr, nullptr};
 
-    FakePlatform fake{FakePlatform::Clock::real_time};
+    FakeDesktop fake{FakeClock::Kind::real_time};
     std::atomic<uint16_t> first_scan{0};
     std::atomic<int64_t> first_ns{0};
-    fake.set_inject_observer([&](const quillet::platform::InjectedInput& in) {
-        if (in.scan != 0 && (in.flags & quillet::platform::kKeyEventKeyUp) == 0 && first_ns.load() == 0) {
+    fake.output.set_observer([&](const quillet::platform::InjectedInput& in) {
+        if (in.by_scan_code && !in.release && first_ns.load() == 0) {
             first_scan.store(in.scan);
             first_ns.store(Clock::now().time_since_epoch().count());
         }
     });
     NoScripts scripts;
-    quillet::engine::Engine engine{fake, scripts};
+    quillet::engine::Engine engine{fake.desktop(), scripts};
     engine.start(&profile, &extension);
 
     const auto await_injection = [&] {
@@ -107,10 +108,10 @@ int main(int argc, char** argv) {
         }
         return first_ns.load();
     };
-    const quillet::MouseRecord x1_down{0, quillet::kWmXButtonDown, 1u << 16, 0, 0};
-    const quillet::MouseRecord x1_up{0, quillet::kWmXButtonUp, 1u << 16, 0, 0};
-    const quillet::MouseRecord x2_down{0, quillet::kWmXButtonDown, 2u << 16, 0, 0};
-    const quillet::MouseRecord x2_up{0, quillet::kWmXButtonUp, 2u << 16, 0, 0};
+    const quillet::MouseEvent x1_down{quillet::MouseAction::press, quillet::MouseButton::x1};
+    const quillet::MouseEvent x1_up{quillet::MouseAction::release, quillet::MouseButton::x1};
+    const quillet::MouseEvent x2_down{quillet::MouseAction::press, quillet::MouseButton::x2};
+    const quillet::MouseEvent x2_up{quillet::MouseAction::release, quillet::MouseButton::x2};
     Figures hold, window, floor;
     int wrong = 0;
     for (int i = 0; i < presses; ++i) {
@@ -134,9 +135,9 @@ int main(int argc, char** argv) {
 
         // The same wait on the same clock, alone.
         quillet::platform::WakeSignal never;
-        const uint64_t deadline = fake.now_ms() + std::min(hold_ms, double_ms);
+        const uint64_t deadline = fake.clock.now_ms() + std::min(hold_ms, double_ms);
         const auto waited_from = Clock::now();
-        fake.wait_until(deadline, never);
+        fake.clock.wait_until(deadline, never);
         const int64_t woke = Clock::now().time_since_epoch().count();
         floor.micros.push_back(
             micros_since(waited_from + std::chrono::milliseconds(std::min(hold_ms, double_ms)), woke));

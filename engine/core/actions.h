@@ -4,7 +4,7 @@
 #include "engine/core/configuration.h"
 #include "engine/core/macro_playback.h"
 #include "engine/core/script_runner.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@
 namespace quillet::engine {
 
 struct ActionContext {
-    platform::Platform& platform;
+    const platform::Desktop& desktop;
     ScriptRunner& scripts;
     StopSignal& stop;
     // True while a script runs, so stop knows to interrupt it.
@@ -23,11 +23,11 @@ struct ActionContext {
 
 // Puts the text on the clipboard and sends Ctrl+V; nothing for an empty text, and no Ctrl+V when the clipboard
 // refused the text (it would paste whatever was there before).
-void paste_text(platform::Platform& platform, std::u16string_view text);
+void paste_text(platform::Clipboard& clipboard, platform::Output& output, std::u16string_view text);
 
 // The press and release of a button's own code, as the desktop would have had them: the click of a button that binds
 // only a hold or a double click. A key goes by its scan code, leaving the modifiers as the user holds them.
-void replay_press(platform::Platform& platform, uint32_t code, uint32_t time);
+void replay_press(platform::Output& output, uint32_t code, uint32_t time);
 
 // Runs the action of a binding whose press had the time stamp `time`.
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context);

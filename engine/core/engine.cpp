@@ -29,7 +29,7 @@ struct WorkItem {
     const Binding* binding = nullptr;
 };
 
-uint32_t scan_lookup(uint32_t vk, void* context) { return static_cast<platform::Platform*>(context)->scan_code_of(vk); }
+uint32_t scan_lookup(uint32_t vk, void* context) { return static_cast<platform::Keyboard*>(context)->scan_code_of(vk); }
 
 // One slot per physical key (scan byte and extended bit) and per mouse button code.
 std::size_t press_slot(uint32_t code) {
@@ -45,8 +45,8 @@ std::size_t press_slot(uint32_t code) {
 // configuration among it. The worker holds its own reference, so a worker that stop had to leave behind never
 // touches a later run nor anything the caller frees.
 struct Engine::Session final : RouterOutput {
-    Session(const profile_node* block, const engine_extension* extension, platform::Platform& platform)
-        : config(copy_configuration(block, extension)), platform(platform) {
+    Session(const profile_node* block, const engine_extension* extension, const platform::Desktop& desktop)
+        : config(copy_configuration(block, extension)), desktop(desktop) {
         if (extension != nullptr && extension->size >= offsetof(engine_extension, notice_context) + sizeof(void*)) {
             notice = extension->notice;
             notice_context = extension->notice_context;
@@ -54,7 +54,7 @@ struct Engine::Session final : RouterOutput {
     }
 
     const Configuration config;
-    platform::Platform& platform;
+    const platform::Desktop desktop;
     std::atomic<const Profile*> active{nullptr};
     PressRouter router{config, active, *this};
     engine_notice_fn notice = nullptr;
@@ -104,7 +104,7 @@ struct Engine::Session final : RouterOutput {
         // Start hands the first codes over itself. Once stop has given up on this worker, a later run's codes are
         // in force and must stay.
         if (codes_handed.load() && !stop.requested()) {
-            platform.set_bound_codes(codes);
+            desktop.hooks.set_bound_codes(codes);
         }
         if (notice != nullptr) {
             // Each change is kept, so a pause ended at once is still told twice.
@@ -155,53 +155,54 @@ struct Engine::Session final : RouterOutput {
 
     // Looks at the foreground window; when it changed, chooses the active profile again. Returns whether the
     // active profile changed.
-    bool select_active_profile(platform::Platform& platform) {
-        const platform::WindowId window = platform.foreground_window();
+    bool select_active_profile(platform::ForegroundSource& foreground) {
+        const platform::WindowId window = foreground.foreground_window();
         if (last_foreground_window == window) {
             return false;
         }
         last_foreground_window = window;
-        const std::u16string path = platform.executable_path_of(window);
+        const std::u16string path = foreground.application_of(window).executable_path;
         return router.choose(choose_active_profile(config, executable_file_name(path)));
     }
 
     void run_worker(ScriptRunner& scripts) {
-        ActionContext context{platform, scripts, stop, script_running};
+        ActionContext context{desktop, scripts, stop, script_running};
         bool precise = false;
         while (!stop.requested()) {
             work_ready.consume();
-            router.tick(platform.now_ms());
+            router.tick(desktop.clock.now_ms());
             tell();
             const std::optional<WorkItem> item = take();
             if (!item) {
                 // The query may have been slow; the router hands over the codes only while this run is not stopped.
-                select_active_profile(platform);
+                select_active_profile(desktop.foreground);
                 tell();
                 // A gesture's threshold is waited for with the finest timer the desktop has.
                 const std::optional<uint64_t> gesture_due = router.next_deadline();
-                if (gesture_due.has_value() != precise) {
+                if (gesture_due.has_value() != precise && desktop.timer_resolution != nullptr) {
                     precise = gesture_due.has_value();
                     if (precise) {
-                        platform.begin_precise_timing();
+                        desktop.timer_resolution->raise();
                     } else {
-                        platform.end_precise_timing();
+                        desktop.timer_resolution->restore();
                     }
                 }
-                uint64_t deadline = foreground_announced ? platform::kNoDeadline : platform.now_ms() + kIdlePollMs;
+                uint64_t deadline =
+                    foreground_announced ? platform::kNoDeadline : desktop.clock.now_ms() + kIdlePollMs;
                 if (gesture_due && *gesture_due < deadline) {
                     deadline = *gesture_due;
                 }
-                platform.wait_until(deadline, work_ready);
+                desktop.clock.wait_until(deadline, work_ready);
                 continue;
             }
             if (item->binding != nullptr) {
                 run_binding(*item->binding, item->time, context);
             } else {
-                replay_press(platform, item->code, item->time);
+                replay_press(desktop.output, item->code, item->time);
             }
         }
         if (precise) {
-            platform.end_precise_timing();
+            desktop.timer_resolution->restore();
         }
         std::lock_guard<std::mutex> lock(done_mutex);
         done = true;
@@ -209,8 +210,8 @@ struct Engine::Session final : RouterOutput {
     }
 };
 
-Engine::Engine(platform::Platform& platform, ScriptRunner& scripts, std::shared_ptr<const void> owner)
-    : platform_(platform), scripts_(scripts), owner_(std::move(owner)) {}
+Engine::Engine(const platform::Desktop& desktop, ScriptRunner& scripts, std::shared_ptr<const void> owner)
+    : desktop_(desktop), scripts_(scripts), owner_(std::move(owner)) {}
 
 Engine::~Engine() { stop(); }
 
@@ -227,13 +228,13 @@ int32_t Engine::start(const profile_node* config, const engine_extension* extens
     if (running_.load()) {
         return 1;
     }
-    auto session = std::make_shared<Session>(config, extension, platform_);
+    auto session = std::make_shared<Session>(config, extension, desktop_);
     session->active.store(first_current_profile(session->config));
-    session->select_active_profile(platform_);
+    session->select_active_profile(desktop_.foreground);
 
     modifier_bits_ = 0;
-    const std::vector<bool> held =
-        platform_.keys_held(std::vector<uint32_t>(std::begin(kModifierVirtualKeys), std::end(kModifierVirtualKeys)));
+    const std::vector<bool> held = desktop_.keyboard.keys_held(
+        std::vector<uint32_t>(std::begin(kModifierVirtualKeys), std::end(kModifierVirtualKeys)));
     for (unsigned i = 0; i < 8; ++i) {
         if (held[i]) {
             modifier_bits_ |= 1u << (16 + i);
@@ -245,20 +246,20 @@ int32_t Engine::start(const profile_node* config, const engine_extension* extens
     live_ = session.get();
     // Handed over before the hooks go in, so that each install returns with them in force.
     session->active_at_start = session->active.load();
-    platform_.set_bound_codes(session->router.bound_codes());
+    desktop_.hooks.set_bound_codes(session->router.bound_codes());
     session->codes_handed.store(true);
-    keyboard_hooked_ = platform_.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
+    keyboard_hooked_ = desktop_.hooks.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
     if (!keyboard_hooked_) {
         log_line(LogLevel::warning, "the keyboard hook cannot be installed; keys pass unchanged");
     }
-    const std::intptr_t mouse_hook = platform_.install_mouse_hook(*this, platform::HookScope::bound_codes);
+    const std::intptr_t mouse_hook = desktop_.hooks.install_mouse_hook(*this, platform::HookScope::bound_codes);
     mouse_hooked_ = mouse_hook != 0;
     if (!mouse_hooked_) {
         log_line(LogLevel::warning, "the mouse hook cannot be installed; mouse input passes unchanged");
     }
     // Before the worker starts: its first look at the foreground window comes after the watch began, so no change
     // is missed in between.
-    session->foreground_announced = platform_.watch_foreground(&session->work_ready);
+    session->foreground_announced = desktop_.foreground.watch_foreground(&session->work_ready);
     if (session->foreground_announced) {
         log_line(LogLevel::info, "the active profile follows the foreground window as the desktop announces it");
     } else {
@@ -283,10 +284,10 @@ void Engine::stop() {
         return;
     }
     // A removal is certain even when the desktop does not confirm it in time: the hooks are not called again.
-    if (keyboard_hooked_ && !platform_.remove_keyboard_hook()) {
+    if (keyboard_hooked_ && !desktop_.hooks.remove_keyboard_hook()) {
         log_line(LogLevel::warning, "the desktop did not confirm the removal of the keyboard hook in time");
     }
-    if (mouse_hooked_ && !platform_.remove_mouse_hook()) {
+    if (mouse_hooked_ && !desktop_.hooks.remove_mouse_hook()) {
         log_line(LogLevel::warning, "the desktop did not confirm the removal of the mouse hook in time");
     }
     keyboard_hooked_ = false;
@@ -295,7 +296,7 @@ void Engine::stop() {
 
     Session& session = *session_;
     if (session.foreground_announced) {
-        platform_.watch_foreground(nullptr);
+        desktop_.foreground.watch_foreground(nullptr);
     }
     session.stop.request();
     session.work_ready.signal();
@@ -330,22 +331,22 @@ void Engine::stop() {
     running_.store(false);
 }
 
-Verdict Engine::on_keyboard(const KeyboardRecord& record) {
-    if (record.hook_code != 0 || is_injected(record)) {
+Verdict Engine::on_keyboard(const KeyEvent& event) {
+    if (event.look_only || event.injected) {
         return Verdict::pass;
     }
-    const std::optional<uint32_t> code = form_key_code(record, modifier_bits_, scan_lookup, &platform_);
+    const std::optional<uint32_t> code = form_key_code(event, modifier_bits_, scan_lookup, &desktop_.keyboard);
     if (!code) {
         return Verdict::pass;
     }
-    return decide(*code, record.time);
+    return decide(*code, event.time);
 }
 
-Verdict Engine::on_mouse(const MouseRecord& record) {
-    if (record.hook_code != 0 || record.message == kWmMouseMove || is_injected(record)) {
+Verdict Engine::on_mouse(const MouseEvent& event) {
+    if (event.look_only || event.action == MouseAction::move || event.injected) {
         return Verdict::pass;
     }
-    return decide(form_mouse_code(record), record.time);
+    return decide(form_mouse_code(event), event.time);
 }
 
 Verdict Engine::decide(uint32_t code, uint32_t time) {
@@ -355,7 +356,7 @@ Verdict Engine::decide(uint32_t code, uint32_t time) {
     if (is_release(code)) {
         const bool consumed = memory.consumed;
         if (memory.routed && session != nullptr) {
-            session->router.release(slot, platform_.now_ms());
+            session->router.release(slot, desktop_.clock.now_ms());
         }
         memory = PressMemory{};
         return consumed ? Verdict::consume : Verdict::pass;
@@ -372,7 +373,7 @@ Verdict Engine::decide(uint32_t code, uint32_t time) {
         return Verdict::consume;
     }
     if (session != nullptr && session->config.beyond_clicks) {
-        const PressRouter::Answer answer = session->router.press(slot, code, time, platform_.now_ms());
+        const PressRouter::Answer answer = session->router.press(slot, code, time, desktop_.clock.now_ms());
         memory.consumed = answer.consume;
         memory.routed = answer.routed;
     } else {

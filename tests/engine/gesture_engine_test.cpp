@@ -5,7 +5,7 @@
 #include "common/macro_codes.h"
 #include "common/shortcut.h"
 #include "engine/core/engine.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,14 @@
 namespace quillet::engine {
 namespace {
 
-using platform::FakePlatform;
+using platform::FakeClock;
+using platform::FakeDesktop;
 using platform::InjectedInput;
 using platform::Verdict;
 using namespace std::chrono_literals;
-using test::mouse;
+using test::button_down;
+using test::button_up;
+using test::movement;
 
 constexpr int32_t kOpen = static_cast<int32_t>(EngineAction::open);
 constexpr auto kPatience = 10s;
@@ -52,7 +55,7 @@ protected:
     // Started, with the worker gone to sleep with nothing to wait for: a press must wake it to wait for the clock.
     void start() {
         engine.start(b.block(), x.extension(400, 250, &GestureEngine::note, this));
-        ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return f.foreground_queries() >= 2; }, kPatience));
+        ASSERT_TRUE(fake.wait_for([](const FakeDesktop& f) { return f.foreground.window_queries() >= 2; }, kPatience));
         std::this_thread::sleep_for(20ms);
     }
 
@@ -78,22 +81,22 @@ protected:
 
     std::vector<std::string> opened(std::size_t count) {
         EXPECT_TRUE(
-            fake.wait_for([count](const FakePlatform& f) { return f.shell_calls().size() >= count; }, kPatience))
+            fake.wait_for([count](const FakeDesktop& f) { return f.programs.calls().size() >= count; }, kPatience))
             << "waiting for " << count << " actions";
         std::vector<std::string> names;
-        for (const auto& call : fake.shell_calls()) {
+        for (const auto& call : fake.programs.calls()) {
             names.emplace_back(call.path.begin(), call.path.end());
         }
         return names;
     }
 
-    Verdict feed(const MouseRecord& record) { return fake.feed_mouse(record).value_or(Verdict::pass); }
+    Verdict feed(const MouseEvent& event) { return fake.hooks.feed_mouse(event).value_or(Verdict::pass); }
     // Moves the clock to `ms` after the test's start.
-    void at(uint64_t ms) { fake.advance_ms(1000 + ms - fake.now_ms()); }
+    void at(uint64_t ms) { fake.clock.advance_ms(1000 + ms - fake.clock.now_ms()); }
 
-    FakePlatform fake{FakePlatform::Clock::stepped};
+    FakeDesktop fake{FakeClock::Kind::stepped};
     test::FakeScriptRunner scripts;
-    Engine engine{fake, scripts};
+    Engine engine{fake.desktop(), scripts};
     test::BlockBuilder b;
     test::ExtensionBuilder x;
     std::mutex notices_mutex;
@@ -105,9 +108,9 @@ TEST_F(GestureEngine, ClickOnlyActsOnThePressWithNoClockNeeded) {
     named(p, kXButton1, "x1 click");
     named(p, kXButton2, "x2 hold", QUILLET_GESTURE_HOLD);
     start();
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::x1)), Verdict::consume);
     EXPECT_EQ(opened(1), std::vector<std::string>{"x1 click"});
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x1)), Verdict::consume);
 }
 
 TEST_F(GestureEngine, AHoldActsAtItsThresholdWhileHeldAndItsReleaseReachesNoApplication) {
@@ -115,19 +118,19 @@ TEST_F(GestureEngine, AHoldActsAtItsThresholdWhileHeldAndItsReleaseReachesNoAppl
     named(p, kXButton1, "click");
     named(p, kXButton1, "hold", QUILLET_GESTURE_HOLD);
     start();
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::x1)), Verdict::consume);
     at(399);
     at(400);
     EXPECT_EQ(opened(1), std::vector<std::string>{"hold"});
     at(900);
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x1)), Verdict::consume);
     // A press below the threshold is a click on its release.
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::x1)), Verdict::consume);
     at(1299);
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x1)), Verdict::consume);
     EXPECT_EQ(opened(2), (std::vector<std::string>{"hold", "click"}));
     engine.stop();
-    EXPECT_EQ(fake.shell_calls().size(), 2u);
+    EXPECT_EQ(fake.programs.calls().size(), 2u);
 }
 
 TEST_F(GestureEngine, AClickWaitingForASecondActsWhenTheWindowClosesAndADoubleClickInsideIt) {
@@ -135,55 +138,57 @@ TEST_F(GestureEngine, AClickWaitingForASecondActsWhenTheWindowClosesAndADoubleCl
     named(p, kXButton2, "click");
     named(p, kXButton2, "double", QUILLET_GESTURE_DOUBLE_CLICK);
     start();
-    feed(mouse(kWmXButtonDown, 2));
+    feed(button_down(MouseButton::x2));
     at(50);
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x2)), Verdict::consume);
     at(299);
     at(300);
     EXPECT_EQ(opened(1), std::vector<std::string>{"click"});
     at(1000);
-    feed(mouse(kWmXButtonDown, 2));
+    feed(button_down(MouseButton::x2));
     at(1050);
-    feed(mouse(kWmXButtonUp, 2));
+    feed(button_up(MouseButton::x2));
     at(1299);
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 2)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::x2)), Verdict::consume);
     EXPECT_EQ(opened(2), (std::vector<std::string>{"click", "double"}));
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x2)), Verdict::consume);
     at(5000);
     engine.stop();
-    EXPECT_EQ(fake.shell_calls().size(), 2u);
+    EXPECT_EQ(fake.programs.calls().size(), 2u);
 }
 
 TEST_F(GestureEngine, AButtonBindingOnlyAHoldKeepsItsOwnClick) {
     profile_node* p = b.profile(u"", true);
     named(p, kMiddleButton, "hold", QUILLET_GESTURE_HOLD);
     start();
-    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::middle)), Verdict::consume);
     at(100);
-    EXPECT_EQ(feed(mouse(kWmMButtonUp)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::middle)), Verdict::consume);
     ASSERT_TRUE(fake.wait_for_injected(2, kPatience));
-    const std::vector<InjectedInput> injected = fake.injected();
+    const std::vector<InjectedInput> injected = fake.output.injected();
     ASSERT_EQ(injected.size(), 2u);
-    EXPECT_EQ(injected[0].flags, platform::kMouseEventMiddleDown);
-    EXPECT_EQ(injected[1].flags, platform::kMouseEventMiddleUp);
+    EXPECT_EQ(injected[0].button, MouseButton::middle);
+    EXPECT_FALSE(injected[0].release);
+    EXPECT_EQ(injected[1].button, MouseButton::middle);
+    EXPECT_TRUE(injected[1].release);
 }
 
 // Stop in each state of the rules: nothing that was still being told apart acts afterwards.
 TEST_F(GestureEngine, StopInAnyStateLeavesNothingToAct) {
     struct Case {
         const char* what;
-        std::vector<std::pair<uint64_t, MouseRecord>> before_stop;
+        std::vector<std::pair<uint64_t, MouseEvent>> before_stop;
     };
     const Case cases[] = {
-        {"pressed, below the threshold", {{0, mouse(kWmXButtonDown, 1)}}},
-        {"released, waiting for a second press", {{0, mouse(kWmXButtonDown, 1)}, {50, mouse(kWmXButtonUp, 1)}}},
-        {"held past the threshold", {{0, mouse(kWmXButtonDown, 1)}, {400, mouse(kWmMouseMove)}}},
+        {"pressed, below the threshold", {{0, button_down(MouseButton::x1)}}},
+        {"released, waiting for a second press", {{0, button_down(MouseButton::x1)}, {50, button_up(MouseButton::x1)}}},
+        {"held past the threshold", {{0, button_down(MouseButton::x1)}, {400, movement()}}},
         {"second press down",
-         {{0, mouse(kWmXButtonDown, 1)}, {50, mouse(kWmXButtonUp, 1)}, {100, mouse(kWmXButtonDown, 1)}}},
+         {{0, button_down(MouseButton::x1)}, {50, button_up(MouseButton::x1)}, {100, button_down(MouseButton::x1)}}},
     };
     for (const Case& c : cases) {
-        FakePlatform desktop(FakePlatform::Clock::stepped);
-        Engine own{desktop, scripts};
+        FakeDesktop desktop(FakeClock::Kind::stepped);
+        Engine own{desktop.desktop(), scripts};
         test::BlockBuilder block;
         test::ExtensionBuilder extension;
         profile_node* p = block.profile(u"", true);
@@ -193,24 +198,24 @@ TEST_F(GestureEngine, StopInAnyStateLeavesNothingToAct) {
         own.start(block.block(), extension.extension(400, 250));
         std::size_t expected = 0;
         for (const auto& [when, record] : c.before_stop) {
-            desktop.advance_ms(1000 + when - desktop.now_ms());
-            desktop.feed_mouse(record);
+            desktop.clock.advance_ms(1000 + when - desktop.clock.now_ms());
+            desktop.hooks.feed_mouse(record);
         }
         if (std::string(c.what) == "held past the threshold") {
             expected = 1;
-            ASSERT_TRUE(desktop.wait_for([](const FakePlatform& f) { return f.shell_calls().size() == 1; }, kPatience));
+            ASSERT_TRUE(desktop.wait_for([](const FakeDesktop& f) { return f.programs.calls().size() == 1; }, kPatience));
         }
         if (std::string(c.what) == "second press down") {
             expected = 1;
-            ASSERT_TRUE(desktop.wait_for([](const FakePlatform& f) { return f.shell_calls().size() == 1; }, kPatience));
+            ASSERT_TRUE(desktop.wait_for([](const FakeDesktop& f) { return f.programs.calls().size() == 1; }, kPatience));
         }
         own.stop();
-        desktop.advance_ms(10000);
-        EXPECT_EQ(desktop.shell_calls().size(), expected) << c.what;
-        EXPECT_FALSE(desktop.mouse_hook_installed()) << c.what;
+        desktop.clock.advance_ms(10000);
+        EXPECT_EQ(desktop.programs.calls().size(), expected) << c.what;
+        EXPECT_FALSE(desktop.hooks.mouse_installed()) << c.what;
         // A start after the stop begins with nothing being told apart.
         own.start(block.block(), extension.extension(400, 250));
-        EXPECT_EQ(desktop.feed_mouse(mouse(kWmXButtonUp, 1)), Verdict::pass) << c.what;
+        EXPECT_EQ(desktop.hooks.feed_mouse(button_up(MouseButton::x1)), Verdict::pass) << c.what;
         own.stop();
     }
 }
@@ -223,15 +228,15 @@ TEST_F(GestureEngine, ALayerBindsItsCodesAheadAndAPressBegunUnderItEndsUnderIt) 
     named(layer, kMiddleButton, "layer middle");
     named(layer, kMiddleButton, "layer hold", QUILLET_GESTURE_HOLD);
     start();
-    ASSERT_FALSE(fake.bound_code_sets().empty());
-    EXPECT_EQ(fake.bound_code_sets().back(), (std::vector<uint32_t>{kXButton1, kMiddleButton}));
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
-    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::consume);
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 1)), Verdict::consume);
+    ASSERT_FALSE(fake.hooks.bound_code_sets().empty());
+    EXPECT_EQ(fake.hooks.bound_code_sets().back(), (std::vector<uint32_t>{kXButton1, kMiddleButton}));
+    EXPECT_EQ(feed(button_down(MouseButton::x1)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::middle)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x1)), Verdict::consume);
     at(400);
     EXPECT_EQ(opened(1), std::vector<std::string>{"layer hold"});
-    EXPECT_EQ(feed(mouse(kWmMButtonUp)), Verdict::consume);
-    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::middle)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::middle)), Verdict::consume);
     EXPECT_EQ(opened(2), (std::vector<std::string>{"layer hold", "home middle"}));
 }
 
@@ -242,14 +247,14 @@ TEST_F(GestureEngine, SwitchAndPauseAreToldToTheCaller) {
     b.bind(home, kXButton2, static_cast<int32_t>(EngineAction::pause_bindings));
     named(home, kMiddleButton, "middle");
     start();
-    ASSERT_TRUE(fake.wait_for([this](const FakePlatform&) { return told().size() >= 1; }, kPatience));
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 2)), Verdict::consume);
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
-    EXPECT_EQ(feed(mouse(kWmMButtonDown)), Verdict::pass) << "paused: every other input passes";
-    EXPECT_EQ(feed(mouse(kWmMButtonUp)), Verdict::pass);
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 2)), Verdict::consume);
-    EXPECT_EQ(feed(mouse(kWmXButtonUp, 2)), Verdict::consume);
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    ASSERT_TRUE(fake.wait_for([this](const FakeDesktop&) { return told().size() >= 1; }, kPatience));
+    EXPECT_EQ(feed(button_down(MouseButton::x2)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x2)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::middle)), Verdict::pass) << "paused: every other input passes";
+    EXPECT_EQ(feed(button_up(MouseButton::middle)), Verdict::pass);
+    EXPECT_EQ(feed(button_down(MouseButton::x2)), Verdict::consume);
+    EXPECT_EQ(feed(button_up(MouseButton::x2)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::x1)), Verdict::consume);
     EXPECT_TRUE(eventually_told(4));
     EXPECT_EQ(told(), (std::vector<Notice>{{QUILLET_NOTICE_ACTIVE_PROFILE, 0},
                                            {QUILLET_NOTICE_PAUSED, 1},
@@ -265,12 +270,12 @@ TEST_F(GestureEngine, AShortcutIsModifiersKeyKeyUpModifiersUpEvenWhenStopComesIn
     profile_node* p = b.profile(u"", true);
     b.bind_macro(p, kXButton1, {test::key(steps[0]), test::key(steps[1])});
     for (const bool stop_midway : {false, true}) {
-        FakePlatform desktop(FakePlatform::Clock::real_time);
-        Engine own{desktop, scripts};
+        FakeDesktop desktop(FakeClock::Kind::real_time);
+        Engine own{desktop.desktop(), scripts};
         std::atomic<bool> gate_open{false};
         if (stop_midway) {
             // The first input waits until stop has been asked for (and a little longer).
-            desktop.set_inject_observer([&gate_open, first = true](const InjectedInput&) mutable {
+            desktop.output.set_observer([&gate_open, first = true](const InjectedInput&) mutable {
                 if (std::exchange(first, false)) {
                     while (!gate_open.load()) {
                         std::this_thread::sleep_for(1ms);
@@ -279,9 +284,9 @@ TEST_F(GestureEngine, AShortcutIsModifiersKeyKeyUpModifiersUpEvenWhenStopComesIn
             });
         }
         own.start(b.block());
-        desktop.feed_mouse(mouse(kWmXButtonDown, 1));
+        desktop.hooks.feed_mouse(button_down(MouseButton::x1));
         if (stop_midway) {
-            ASSERT_TRUE(desktop.wait_for([](const FakePlatform& f) { return f.injected().size() >= 1; }, kPatience));
+            ASSERT_TRUE(desktop.wait_for([](const FakeDesktop& f) { return f.output.injected().size() >= 1; }, kPatience));
             std::thread open_gate([&gate_open] {
                 std::this_thread::sleep_for(100ms);
                 gate_open.store(true);
@@ -292,13 +297,13 @@ TEST_F(GestureEngine, AShortcutIsModifiersKeyKeyUpModifiersUpEvenWhenStopComesIn
             ASSERT_TRUE(desktop.wait_for_injected(6, kPatience));
             own.stop();
         }
-        std::vector<std::pair<uint16_t, uint32_t>> seen; // virtual key or scan code, with the key-up flag
-        for (const InjectedInput& in : desktop.injected()) {
-            seen.emplace_back(in.vk != 0 ? in.vk : in.scan, in.flags & platform::kKeyEventKeyUp);
+        std::vector<std::pair<uint32_t, bool>> seen; // virtual key or scan code, and whether it goes up
+        for (const InjectedInput& in : desktop.output.injected()) {
+            seen.emplace_back(in.by_scan_code ? in.scan : in.vk, in.release);
         }
-        const uint32_t up = platform::kKeyEventKeyUp;
-        EXPECT_EQ(seen, (std::vector<std::pair<uint16_t, uint32_t>>{
-                            {0xA2, 0}, {0xA0, 0}, {0x14, 0}, {0x14, up}, {0xA2, up}, {0xA0, up}}))
+        const bool up = true;
+        EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, bool>>{
+                            {0xA2, false}, {0xA0, false}, {0x14, false}, {0x14, up}, {0xA2, up}, {0xA0, up}}))
             << (stop_midway ? "stopped after the first input" : "played to its end");
     }
 }
@@ -309,10 +314,10 @@ TEST_F(GestureEngine, AProgramStartsWithItsArgumentLine) {
     const std::u16string line = u"--name \"a b\"";
     std::memcpy(run->text, line.c_str(), (line.size() + 1) * sizeof(char16_t));
     start();
-    feed(mouse(kWmXButtonDown, 1));
-    ASSERT_TRUE(fake.wait_for([](const FakePlatform& f) { return !f.program_starts().empty(); }, kPatience));
-    EXPECT_EQ(fake.program_starts()[0].program, u"/opt/tool");
-    EXPECT_EQ(fake.program_starts()[0].argument_line, line);
+    feed(button_down(MouseButton::x1));
+    ASSERT_TRUE(fake.wait_for([](const FakeDesktop& f) { return !f.programs.starts().empty(); }, kPatience));
+    EXPECT_EQ(fake.programs.starts()[0].program, u"/opt/tool");
+    EXPECT_EQ(fake.programs.starts()[0].argument_line, line);
 }
 
 TEST_F(GestureEngine, AnExtensionOfAnEarlierDeclarationIsReadOnlyAsFarAsItGoes) {
@@ -323,7 +328,7 @@ TEST_F(GestureEngine, AnExtensionOfAnEarlierDeclarationIsReadOnlyAsFarAsItGoes) 
     // A caller that knew only the thresholds: every binding is a click, the first one decides.
     extension->size = offsetof(engine_extension, extras);
     engine.start(b.block(), extension);
-    EXPECT_EQ(feed(mouse(kWmXButtonDown, 1)), Verdict::consume);
+    EXPECT_EQ(feed(button_down(MouseButton::x1)), Verdict::consume);
     EXPECT_EQ(opened(1), std::vector<std::string>{"click"});
 }
 
