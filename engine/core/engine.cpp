@@ -187,8 +187,7 @@ struct Engine::Session final : RouterOutput {
                         desktop.timer_resolution->restore();
                     }
                 }
-                uint64_t deadline =
-                    foreground_announced ? platform::kNoDeadline : desktop.clock.now_ms() + kIdlePollMs;
+                uint64_t deadline = foreground_announced ? platform::kNoDeadline : desktop.clock.now_ms() + kIdlePollMs;
                 if (gesture_due && *gesture_due < deadline) {
                     deadline = *gesture_due;
                 }

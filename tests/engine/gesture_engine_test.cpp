@@ -203,11 +203,13 @@ TEST_F(GestureEngine, StopInAnyStateLeavesNothingToAct) {
         }
         if (std::string(c.what) == "held past the threshold") {
             expected = 1;
-            ASSERT_TRUE(desktop.wait_for([](const FakeDesktop& f) { return f.programs.calls().size() == 1; }, kPatience));
+            ASSERT_TRUE(
+                desktop.wait_for([](const FakeDesktop& f) { return f.programs.calls().size() == 1; }, kPatience));
         }
         if (std::string(c.what) == "second press down") {
             expected = 1;
-            ASSERT_TRUE(desktop.wait_for([](const FakeDesktop& f) { return f.programs.calls().size() == 1; }, kPatience));
+            ASSERT_TRUE(
+                desktop.wait_for([](const FakeDesktop& f) { return f.programs.calls().size() == 1; }, kPatience));
         }
         own.stop();
         desktop.clock.advance_ms(10000);
@@ -286,7 +288,8 @@ TEST_F(GestureEngine, AShortcutIsModifiersKeyKeyUpModifiersUpEvenWhenStopComesIn
         own.start(b.block());
         desktop.hooks.feed_mouse(button_down(MouseButton::x1));
         if (stop_midway) {
-            ASSERT_TRUE(desktop.wait_for([](const FakeDesktop& f) { return f.output.injected().size() >= 1; }, kPatience));
+            ASSERT_TRUE(
+                desktop.wait_for([](const FakeDesktop& f) { return f.output.injected().size() >= 1; }, kPatience));
             std::thread open_gate([&gate_open] {
                 std::this_thread::sleep_for(100ms);
                 gate_open.store(true);
