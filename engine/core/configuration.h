@@ -65,6 +65,9 @@ struct Configuration {
     bool beyond_clicks = false;
 };
 
+// Whether any binding of any profile runs a script.
+bool binds_a_script(const Configuration& configuration);
+
 // Reads a whole block (null is an empty configuration) with its extension (null: every binding a click, the default
 // thresholds). Every text stops at its zero unit or at its field's end; a binding keeps only what its Engine action
 // code uses. Only the fields within the extension's declared size are read.
