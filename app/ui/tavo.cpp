@@ -99,6 +99,7 @@ void Tavo::load_engine() {
         return;
     }
     start_engine = reinterpret_cast<StartEngineFn>(engine_library.resolve("start_engine"));
+    start_engine_ex = reinterpret_cast<quillet::StartEngineExFn>(engine_library.resolve("start_engine_ex"));
     stop_engine = reinterpret_cast<StopEngineFn>(engine_library.resolve("stop_engine"));
     get_run = reinterpret_cast<GetRunFn>(engine_library.resolve("get_run"));
     set_run = reinterpret_cast<SetRunFn>(engine_library.resolve("set_run"));

@@ -3,9 +3,11 @@
 // concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it); what it
 // holds is its own, and others reach it only through the operations below and its widgets.
 
+#include "app/builder/engine_config_builder.h"
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "common/library_export.h"
 
 #include <QDialog>
@@ -185,11 +187,15 @@ private:
     QTranslator qt_translator;
     QLibrary engine_library;
     StartEngineFn start_engine = nullptr;
+    // Null for an engine that predates hold and double-click actions and layers: it is started with the block alone.
+    quillet::StartEngineExFn start_engine_ex = nullptr;
     StopEngineFn stop_engine = nullptr;
     GetRunFn get_run = nullptr;
     SetRunFn set_run = nullptr;
     CheckScriptFn check_script = nullptr;
     profile_node* current_block = nullptr;
+    // What start_engine_ex gets beside the block; built and freed with it.
+    quillet::builder::EngineExtension current_extension;
 
     QSystemTrayIcon* tray_icon = nullptr;
     QMenu* tray_menu = nullptr;

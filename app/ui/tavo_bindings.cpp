@@ -55,6 +55,12 @@ QString Tavo::action_name(int action) {
         return tr("Macro");
     case ActionCode::paste_text:
         return tr("Paste text");
+    case ActionCode::keyboard_shortcut:
+    case ActionCode::shift_while_held:
+    case ActionCode::switch_profile:
+    case ActionCode::pause_bindings:
+        // Not among the ten the action list shows, which ends at the first code without a name.
+        break;
     }
     return QString();
 }
