@@ -1,11 +1,13 @@
 #include "app/ui/lock_failure.h"
 
 #include "app/store/settings_file.h"
+#include "app/translation/interface_language.h"
 #include "app/ui/action.h"
 #include "app/ui/tavo.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -55,10 +57,18 @@ QString lock_failure_text(const SingleInstanceGuard& guard, SingleInstanceGuard:
 int tell_lock_failure(const SingleInstanceGuard& guard, SingleInstanceGuard::Outcome outcome,
                       const QString& program_folder) {
     qWarning("lock %s not taken: %s", qPrintable(QDir::toNativeSeparators(guard.lock_path())), log_reason(outcome));
+    // The language as any start takes it: the settings file's, else the system's first one; an empty line means
+    // the default.
     quillet::store::SettingsValues settings;
-    quillet::store::read_settings(quillet::store::settings_path(guard.config_folder()), settings);
+    QString language = quillet::store::read_settings(quillet::store::settings_path(guard.config_folder()), settings)
+                           ? settings.language
+                           : quillet::translation::first_language(QLocale().uiLanguages());
+    if (language.isEmpty()) {
+        language = QStringLiteral("rus");
+    }
     QTranslator translator;
-    if (translator.load(QLatin1String("tavo_") + settings.language, program_folder + QLatin1String("/lang"))) {
+    if (translator.load(quillet::translation::program_translation_name(language),
+                        program_folder + QLatin1String("/lang"))) {
         QCoreApplication::installTranslator(&translator);
     }
     init_pictures();

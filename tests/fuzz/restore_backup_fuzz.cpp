@@ -6,10 +6,13 @@
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QDir>
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+
+#include <utility>
 
 namespace {
 
@@ -17,40 +20,73 @@ using namespace quillet;
 
 QString config_folder() { return fuzz::work_folder() + QStringLiteral("/config"); }
 
-// Every row of every table, named by its table: what a configuration holds, whatever its bytes.
-QStringList contents(const QSqlDatabase& db) {
-    QStringList lines;
+// The columns of every table, by table.
+using Columns = QMap<QString, QStringList>;
+
+Columns columns_of(const QSqlDatabase& db) {
+    Columns columns;
     QSqlQuery tables(db);
     tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
     while (tables.next()) {
         const QString table = tables.value(0).toString();
+        QSqlQuery info(db);
+        info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        info.addBindValue(table);
+        info.exec();
+        while (info.next()) {
+            columns[table] << info.value(0).toString();
+        }
+    }
+    return columns;
+}
+
+QString quoted(QString name) { return QLatin1Char('"') + name.replace('"', QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+// Every row of the tables and columns given, named by its table: what a configuration holds, whatever its bytes. A
+// restore brings an older form up to date with columns more, so the chosen file's own columns are compared.
+QStringList contents(const QSqlDatabase& db, const Columns& columns) {
+    QStringList lines;
+    for (auto table = columns.begin(); table != columns.end(); ++table) {
+        QStringList names;
+        for (const QString& column : table.value()) {
+            names << quoted(column);
+        }
         QSqlQuery rows(db);
-        rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QString(table).replace('"', "\"\"")));
+        if (!rows.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(names.join(','), quoted(table.key())))) {
+            lines << table.key() + QStringLiteral(": unreadable");
+            continue;
+        }
         while (rows.next()) {
             QStringList values;
-            for (int column = 0; column < rows.record().count(); ++column) {
+            for (int column = 0; column < names.size(); ++column) {
                 values << rows.value(column).toString();
             }
-            lines << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+            lines << table.key() + QLatin1Char(':') + values.join(QLatin1Char('|'));
         }
     }
     return lines;
 }
 
-QStringList contents_of_file(const QString& path) {
-    QStringList lines;
+QStringList contents(const QSqlDatabase& db) { return contents(db, columns_of(db)); }
+
+// The chosen file's tables and columns, and what they hold; nothing when it does not open.
+std::pair<Columns, QStringList> offered_by(const QString& path) {
+    std::pair<Columns, QStringList> offered;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
-            lines = contents(db);
+            offered.first = columns_of(db);
+            offered.second = contents(db, offered.first);
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
-    return lines;
+    return offered;
 }
+
+QStringList contents_of_file(const QString& path) { return offered_by(path).second; }
 
 // The configuration every input starts from, made once.
 const QByteArray& first_configuration() {
@@ -103,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList before = contents(program_connection);
 
     const QString chosen = fuzz::write_input(QStringLiteral("chosen.tavo"), fuzz::bytes_of(data, size));
-    const QStringList offered = contents_of_file(chosen);
+    const auto [offered_columns, offered] = offered_by(chosen);
     const store::RestoreResult result = store::restore_backup(program_connection, config_folder(), chosen);
     fuzz::broken(result != store::RestoreResult::failed, "a restore fails only where files cannot be written");
     const QString safety_copy = store::safety_copy_path(config_folder());
@@ -112,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::broken(!QFile::exists(safety_copy), "a refused restore writes no safety copy");
     } else {
         fuzz::broken(store::check_database_schema(program_connection).sound(), "what is restored passes the check");
-        fuzz::broken(contents(program_connection) == offered, "the restored configuration is the chosen one");
+        fuzz::broken(contents(program_connection, offered_columns) == offered,
+                     "the restored configuration is the chosen one");
         fuzz::broken(contents_of_file(safety_copy) == before, "the safety copy holds the configuration before");
     }
     const QStringList left = config.entryList({QStringLiteral("*.new-*")}, QDir::Files | QDir::Hidden);
