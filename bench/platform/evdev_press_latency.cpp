@@ -1,8 +1,8 @@
 // Press-to-action latency of the shipped engine over the kernel's input devices, next to a bare forward of the
 // same kind in the same run: a press written to a test mouse, read back as the macro's key from the engine's
-// virtual device; an unbound press of the same mouse, read back where the engine forwards it; and a press written
-// to another test mouse that a plain loop grabs, reads and writes to a device of its own, read back from there (and
-// once more with the write done by a second thread, the engine's shape).
+// shared device; an unbound press of the same mouse, read back from the twin the engine forwards it through; and a
+// press written to another test mouse that a plain loop grabs, reads and writes to a device of its own, read back
+// from there (and once more with the write done by a second thread, the engine's shape).
 // The rounds alternate, so all meet the same machine. Prints the median, the 90th and the 99th percentile of each,
 // and the ratios.
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
@@ -188,6 +188,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     DeviceReader engine_read(virtual_node);
+    const std::string twin_node = quillet::test::twin_node_of(engine_in.node());
+    if (twin_node.empty()) {
+        std::fprintf(stderr, "the engine made no twin of the bench mouse\n");
+        return 1;
+    }
+    DeviceReader passed_read(twin_node);
 
     std::vector<double> bare;
     std::vector<double> handed;
@@ -197,7 +203,7 @@ int main(int argc, char** argv) {
         const double b = press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
         const double h = press_to(handed_in, KEY_K, handed_read, {EV_KEY, KEY_K, 1});
         const double e = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
-        const double p = press_to(engine_in, BTN_LEFT, engine_read, {EV_KEY, BTN_LEFT, 1});
+        const double p = press_to(engine_in, BTN_LEFT, passed_read, {EV_KEY, BTN_LEFT, 1});
         if (b < 0 || h < 0 || e < 0 || p < 0) {
             std::fprintf(stderr, "a press did not come through (round %d)\n", i);
             return 1;
