@@ -518,6 +518,55 @@ TEST_F(EngineOnDevices, AHeldKeyRepeatsOnItsTwinOnceAtTheSourcesPace) {
     EXPECT_LE(repeats, most) << "held " << held_us << " us: " << describe(events);
 }
 
+// What `udevadm test` says udev makes of the device at `node`: its properties, by name. Empty when there is no
+// udevadm (QUILLET_UDEVADM names the one run_in_vm.sh readied, with our rule beside udev's).
+std::map<std::string, std::string> udev_properties_of(const std::string& command) {
+    std::map<std::string, std::string> properties;
+    FILE* output = popen((command + " 2>/dev/null").c_str(), "r");
+    if (output == nullptr) {
+        return properties;
+    }
+    char line[4096];
+    while (std::fgets(line, sizeof line, output) != nullptr) {
+        std::string text = line;
+        text.erase(text.find_last_not_of("\n") + 1);
+        const auto equals = text.find('=');
+        if (equals != std::string::npos && equals > 0) {
+            properties[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    pclose(output);
+    return properties;
+}
+
+TEST_F(EngineOnDevices, TheHardwareDatabaseGivesAMousesTwinTheMousesEntry) {
+    const char* udevadm = std::getenv("QUILLET_UDEVADM");
+    if (udevadm == nullptr) {
+        GTEST_SKIP() << "no udevadm with the hardware database here (run_in_vm.sh readies one)";
+    }
+    // A mouse the hardware database lists with its DPI, which the input library's pointer acceleration goes by.
+    DeviceSpec spec;
+    spec.name = "Logitech G502 HERO Gaming Mouse";
+    spec.id = {BUS_USB, 0x046d, 0xc08b, 0x0111};
+    spec.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE};
+    spec.relative_axes = {REL_X, REL_Y, REL_WHEEL};
+    TestDevice mouse(spec);
+    EngineBlock block;
+    bind_middle_to_k(block, block.add_profile(u"", true));
+    start(block);
+    wait_for_grab(mouse);
+
+    const std::string twin = twin_node_of(mouse.node());
+    const std::string listed = udev_properties_of(
+        std::string(udevadm) + " hwdb --test='mouse:usb:v046dpc08b:name:" + spec.name + ":'")["MOUSE_DPI"];
+    ASSERT_FALSE(listed.empty()) << "the hardware database lists the mouse";
+    std::map<std::string, std::string> properties = udev_properties_of(
+        std::string(udevadm) + " test --action=add /sys/class/input/" + twin.substr(twin.rfind('/') + 1));
+    EXPECT_EQ(properties["ID_BUS"], "usb");
+    EXPECT_EQ(properties["ID_INPUT_MOUSE"], "1");
+    EXPECT_EQ(properties["MOUSE_DPI"], listed);
+}
+
 // A mouse button held by the engine's shared device, as the kernel's own mouse device (/dev/input/mice) shows
 // it: 1 when the left button is down, 0 when it is up.
 int left_button_of(int mice) {
