@@ -160,6 +160,21 @@ TEST_F(EngineThreads, ActiveProfileFollowsTheForegroundExecutable) {
     EXPECT_EQ(active(), b.index_of(standard));
 }
 
+// Where the desktop names only an app_id (a wlroots desktop without IPC), the profile follows it.
+TEST_F(EngineThreads, ActiveProfileFollowsTheAppIdWhereNoExecutableIsNamed) {
+    profile_node* standard = b.profile(u"", true);
+    profile_node* foot = b.profile(u"/usr/bin/foot");
+    b.bind(foot, kXButton1, 0);
+    fake.foreground.set_foreground(1, u"", u"org.gnome.Nautilus");
+    engine.start(b.block());
+    EXPECT_EQ(active(), b.index_of(standard));
+
+    fake.foreground.set_foreground(2, u"", u"foot.desktop");
+    ASSERT_TRUE(active_becomes(foot));
+    fake.foreground.set_foreground(3, u"/usr/bin/kitty", u"foot");
+    ASSERT_TRUE(active_becomes(standard)) << "a named executable counts before the app_id";
+}
+
 TEST_F(EngineThreads, AnIdleWorkerSleepsUntilTheForegroundChanges) {
     b.profile(u"", true);
     profile_node* game = b.profile(u"game.exe");
