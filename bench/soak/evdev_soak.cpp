@@ -1,8 +1,9 @@
 // The soak on the kernel's input devices (run it in the test VM as root, with QUILLET_INPUT_BACKEND=evdev): the
 // shipped engine in this process, a test mouse and keyboard made with uinput pressed as the plan says, the mouse
 // unplugged and plugged in again now and then, the current profile switched by starting the engine again with the
-// other one current (no window is named without a desktop), the engine stopped and started. What passes and the
-// macros' keys are read from the engine's virtual device, whose keys are looked at in the end.
+// other one current (no window is named without a desktop), the engine stopped and started. What passes is read from
+// the devices' twins, the macros' keys from the engine's virtual device; the keys of all three are looked at in the
+// end.
 // Usage: evdev_soak ENGINE_LIBRARY [--seconds N] [--window-pid P] [--strict]
 
 #include "bench/platform/engine_library.h"
@@ -67,25 +68,44 @@ int main(int argc, char** argv) {
         return 1;
     }
     test::DeviceReader out(virtual_node);
+    // What passes of a grabbed device goes on through its twin, which a new grab makes anew.
+    std::unique_ptr<test::DeviceReader> mouse_twin;
+    std::unique_ptr<test::DeviceReader> keyboard_twin;
+    const auto twin_of = [](const TestDevice& device) -> std::unique_ptr<test::DeviceReader> {
+        const std::string node = test::twin_node_of(device.node());
+        if (node.empty()) {
+            std::fprintf(stderr, "no twin of %s came\n", device.node().c_str());
+            return nullptr;
+        }
+        return std::make_unique<test::DeviceReader>(node);
+    };
+    mouse_twin = twin_of(*mouse);
+    keyboard_twin = twin_of(keyboard);
     tally.host_kb_start = resident_kb();
 
-    // What the virtual device sent, counted as it comes and then forgotten, so a long soak keeps no log.
+    // What the devices sent, counted as it comes and then forgotten, so a long soak keeps no log.
     const auto count = [&] {
-        for (const Event& event : out.take()) {
-            if (event.type != EV_KEY) {
+        for (test::DeviceReader* reader : {&out, mouse_twin.get(), keyboard_twin.get()}) {
+            if (reader == nullptr) {
                 continue;
             }
-            if ((event.code == BTN_LEFT || event.code == KEY_A) && event.value != 2) {
-                ++tally.seen;
-            }
-            if ((event.code == KEY_K || event.code == KEY_L) && event.value == 1) {
-                ++tally.played;
+            for (const Event& event : reader->take()) {
+                if (event.type != EV_KEY) {
+                    continue;
+                }
+                if ((event.code == BTN_LEFT || event.code == KEY_A) && event.value != 2) {
+                    ++tally.seen;
+                }
+                if ((event.code == KEY_K || event.code == KEY_L) && event.value == 1) {
+                    ++tally.played;
+                }
             }
         }
     };
+    // A twin goes when its grab ends, and what it had not handed to us yet with it: a stop or unplug waits for all.
     const auto all_played = [&] {
         count();
-        return tally.played >= tally.expected;
+        return tally.played >= tally.expected && tally.seen >= tally.to_see;
     };
     const auto restart = [&](int in_force) {
         settle(all_played);
@@ -93,9 +113,13 @@ int main(int argc, char** argv) {
         current = in_force;
         block = std::make_unique<test::EngineBlock>();
         fill_block(*block, current);
+        mouse_twin.reset();
+        keyboard_twin.reset();
         engine.start(block->first());
         mouse->wait_until_grabbed(true);
         keyboard.wait_until_grabbed(true);
+        mouse_twin = twin_of(*mouse);
+        keyboard_twin = twin_of(keyboard);
     };
     SoakPlan plan(std::chrono::seconds(options.seconds), true);
     const auto started = Clock::now();
@@ -126,9 +150,11 @@ int main(int argc, char** argv) {
             break;
         case Step::replug:
             settle(all_played);
+            mouse_twin.reset();
             mouse->remove();
             mouse = std::make_unique<TestDevice>(TestDevice::mouse("soak mouse"));
             mouse->wait_until_grabbed(true);
+            mouse_twin = twin_of(*mouse);
             ++tally.replugs;
             break;
         case Step::pause:
@@ -147,14 +173,16 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     count();
     tally.host_kb_end = resident_kb();
-    for (const uint16_t key : out.keys_held()) {
-        tally.held_at_end.push_back("key " + std::to_string(key));
+    for (const auto& [name, reader] : {std::pair<const char*, test::DeviceReader*>{"quillet virtual input", &out},
+                                       {"the mouse's twin", mouse_twin.get()},
+                                       {"the keyboard's twin", keyboard_twin.get()}}) {
+        for (const uint16_t key : reader != nullptr ? reader->keys_held() : std::vector<uint16_t>{}) {
+            tally.held_at_end.push_back(std::string(name) + " key " + std::to_string(key));
+        }
     }
     engine.stop();
     tally.window_kb_end = options.window_pid != 0 ? resident_kb(options.window_pid) : -1;
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    return report("kernel devices (VM)", "on the virtual device, of the unbound inputs", seconds, tally) ||
-                   !options.strict
-               ? 0
-               : 1;
+    return report("kernel devices (VM)", "on the twins, of the unbound inputs", seconds, tally) || !options.strict ? 0
+                                                                                                                   : 1;
 }

@@ -8,7 +8,6 @@
 namespace quillet::platform::evdev {
 namespace {
 
-constexpr int32_t kHighResolutionNotch = 120;
 // No wheel turns further than this in one report (a free-spinning one reports a few dozen notches at the most). A
 // larger turn, which only a faulty device or a program's own uinput device sends, is taken as this one: the hooks
 // are asked once a notch, and a turn of 2^31 notches held the input thread for minutes.
@@ -119,13 +118,6 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
             continue;
         }
         out.push_back({event.type, event.code, values_[i]});
-        const bool twin_wanted = event.type == EV_REL && ((event.code == REL_WHEEL && !traits.high_resolution_wheel) ||
-                                                          (event.code == REL_HWHEEL && !traits.high_resolution_hwheel));
-        if (twin_wanted) {
-            out.push_back({EV_REL,
-                           static_cast<uint16_t>(event.code == REL_WHEEL ? REL_WHEEL_HI_RES : REL_HWHEEL_HI_RES),
-                           values_[i] * kHighResolutionNotch});
-        }
     }
     if (!out.empty()) {
         out.push_back({EV_SYN, SYN_REPORT, 0});

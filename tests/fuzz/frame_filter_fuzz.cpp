@@ -1,7 +1,7 @@
 // The kernel-device backend's frame filter on whatever a device sends: any device the user can open may be a
-// program's own uinput device. The first byte gives the device's traits and the wheel hold, the second the hooks'
-// answers; then seven bytes an event (a type chosen among the kinds the filter tells apart, the code, the value),
-// frames ending at each SYN_REPORT.
+// program's own uinput device. The first byte says whether the device is grabbed and gives the wheel hold, the
+// second the hooks' answers; then seven bytes an event (a type chosen among the kinds the filter tells apart, the code,
+// the value), frames ending at each SYN_REPORT.
 #include "platform/evdev/frame_filter.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
     }
-    const DeviceTraits traits{(data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) != 0};
+    const DeviceTraits traits{(data[0] & 1) != 0};
     const WheelHold hold{(data[0] & 8) != 0, (data[0] & 16) != 0, (data[0] & 32) != 0, (data[0] & 64) != 0};
     BitAnswers answers(data[1]);
     FrameFilter filter;
