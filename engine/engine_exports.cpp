@@ -1,8 +1,7 @@
 // The engine's C entry points. One engine serves the whole process, over the desktop's backend and the
 // script runner the library is built with.
 
-#include "common/engine_config.h"
-#include "common/library_export.h"
+#include "common/exports.h"
 #include "engine/core/engine.h"
 
 #include <cstdint>
@@ -45,7 +44,7 @@ void keep_library_loaded() {
 
 } // namespace
 
-QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(profile_node* config) {
+QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(const profile_node* config) {
     keep_library_loaded();
     return process_engine().engine.start(config);
 }

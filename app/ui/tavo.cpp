@@ -95,11 +95,11 @@ void Tavo::load_engine() {
         qWarning("engine library NOT loaded: %s", qPrintable(engine_library.errorString()));
         return;
     }
-    start_engine = reinterpret_cast<StartEngineFn>(engine_library.resolve("start_engine"));
-    stop_engine = reinterpret_cast<StopEngineFn>(engine_library.resolve("stop_engine"));
-    get_run = reinterpret_cast<GetRunFn>(engine_library.resolve("get_run"));
-    set_run = reinterpret_cast<SetRunFn>(engine_library.resolve("set_run"));
-    check_script = reinterpret_cast<CheckScriptFn>(engine_library.resolve("check_script"));
+    start_engine = reinterpret_cast<quillet::StartEngineFn>(engine_library.resolve("start_engine"));
+    stop_engine = reinterpret_cast<quillet::StopEngineFn>(engine_library.resolve("stop_engine"));
+    get_run = reinterpret_cast<quillet::GetRunFn>(engine_library.resolve("get_run"));
+    set_run = reinterpret_cast<quillet::SetRunFn>(engine_library.resolve("set_run"));
+    check_script = reinterpret_cast<quillet::CheckScriptFn>(engine_library.resolve("check_script"));
     qDebug("engine library loaded");
 }
 

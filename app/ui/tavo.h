@@ -5,8 +5,7 @@
 
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
-#include "common/engine_config.h"
-#include "common/library_export.h"
+#include "common/exports.h"
 
 #include <QDialog>
 #include <QLibrary>
@@ -36,13 +35,6 @@ class Settings;
 namespace Ui {
 class MainDialog;
 }
-
-// The engine's exports, bound by name when the library loads.
-using StartEngineFn = int32_t(QUILLET_CDECL*)(profile_node* first);
-using StopEngineFn = void(QUILLET_CDECL*)();
-using GetRunFn = int32_t(QUILLET_CDECL*)();
-using SetRunFn = int32_t(QUILLET_CDECL*)(const char* command);
-using CheckScriptFn = int32_t(QUILLET_CDECL*)(const char* script);
 
 class Tavo : public QDialog {
     Q_OBJECT
@@ -176,11 +168,11 @@ private:
     QString config_folder;
     QTranslator translator;
     QLibrary engine_library;
-    StartEngineFn start_engine = nullptr;
-    StopEngineFn stop_engine = nullptr;
-    GetRunFn get_run = nullptr;
-    SetRunFn set_run = nullptr;
-    CheckScriptFn check_script = nullptr;
+    quillet::StartEngineFn start_engine = nullptr;
+    quillet::StopEngineFn stop_engine = nullptr;
+    quillet::GetRunFn get_run = nullptr;
+    quillet::SetRunFn set_run = nullptr;
+    quillet::CheckScriptFn check_script = nullptr;
     profile_node* current_block = nullptr;
 
     QSystemTrayIcon* tray_icon = nullptr;
