@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
 #include <QMouseEvent>
-#include <QThreadPool>
 #include <QUrl>
 
 namespace {
@@ -58,7 +57,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
         startup_exit_code = -1;
         return;
     }
-    load_engine();
+    engine.load(program_library_path(program_folder, QStringLiteral("engine")));
     load_models();
     if (rebuild_device() < 0) {
         startup_exit_code = -2;
@@ -74,34 +73,13 @@ Tavo::~Tavo() {
     // The filter dereferences the form, which goes before the base class stops seeing events.
     qApp->removeEventFilter(this);
     delete_settings_dialog();
-    if (stop_engine != nullptr) {
-        stop_engine();
-    }
-    free_block();
-    // A script test whose dialog was closed may still run in the engine on a pool thread.
-    QThreadPool::globalInstance()->waitForDone();
-    engine_library.unload();
+    engine.unload();
     quillet::store::close_database(db);
     delete ui;
     ui = nullptr;
 }
 
 int Tavo::open_database() { return quillet::store::open_database(db, config_folder, &refused_database); }
-
-void Tavo::load_engine() {
-    engine_library.setFileName(program_library_path(program_folder, QStringLiteral("engine")));
-    if (!engine_library.load()) {
-        // Without the reason (a missing file, a missing dependency, a wrong architecture) nobody can mend it.
-        qWarning("engine library NOT loaded: %s", qPrintable(engine_library.errorString()));
-        return;
-    }
-    start_engine = reinterpret_cast<quillet::StartEngineFn>(engine_library.resolve("start_engine"));
-    stop_engine = reinterpret_cast<quillet::StopEngineFn>(engine_library.resolve("stop_engine"));
-    get_run = reinterpret_cast<quillet::GetRunFn>(engine_library.resolve("get_run"));
-    set_run = reinterpret_cast<quillet::SetRunFn>(engine_library.resolve("set_run"));
-    check_script = reinterpret_cast<quillet::CheckScriptFn>(engine_library.resolve("check_script"));
-    qDebug("engine library loaded");
-}
 
 void Tavo::read_settings_with_defaults() {
     language = QStringLiteral("rus");

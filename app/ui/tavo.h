@@ -3,12 +3,12 @@
 // concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it); what it
 // holds is its own, and others reach it only through the operations below and its widgets.
 
+#include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
 #include "common/exports.h"
 
 #include <QDialog>
-#include <QLibrary>
 #include <QSqlDatabase>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -111,7 +111,6 @@ private:
     int open_database();
     QString startup_failure_text();
     QString refused_database_reason(const QString& database);
-    void load_engine();
     // Device models: the start-up loading step and the rebuild of picture and markers (-1: no model to show).
     void load_models();
     int rebuild_device();
@@ -130,7 +129,6 @@ private:
     void show_page(int page);
     void restore_from_tray();
     void show_from_tray();
-    void free_block();
     // The program's message box, shown without blur: a message with its one "OK", or a question answered "Yes".
     void tell(const QString& title, const QString& text);
     bool ask(const QString& title, const QString& text);
@@ -167,13 +165,7 @@ private:
     // Holds db.sqlite, tavo.ini and db.bak: the program folder's config/, or the user's own one.
     QString config_folder;
     QTranslator translator;
-    QLibrary engine_library;
-    quillet::StartEngineFn start_engine = nullptr;
-    quillet::StopEngineFn stop_engine = nullptr;
-    quillet::GetRunFn get_run = nullptr;
-    quillet::SetRunFn set_run = nullptr;
-    quillet::CheckScriptFn check_script = nullptr;
-    profile_node* current_block = nullptr;
+    quillet::engine_library::EngineLibrary engine;
 
     QSystemTrayIcon* tray_icon = nullptr;
     QMenu* tray_menu = nullptr;

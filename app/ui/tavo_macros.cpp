@@ -199,7 +199,7 @@ void Tavo::on_button_script_macro() {
         }
     }
 
-    Script dialog(this, macro.script, check_script);
+    Script dialog(this, macro.script, engine.script_check());
     if (exec_blurred(dialog) != 1) {
         return;
     }

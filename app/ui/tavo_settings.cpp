@@ -22,7 +22,7 @@ QString quillet_command_target() {
 
 void Tavo::create_settings_dialog() {
     settings_dialog = new Settings(this);
-    settings_dialog->init(language, get_run != nullptr ? get_run() : 0);
+    settings_dialog->init(language, engine.autostart_exists() ? 1 : 0);
 }
 
 void Tavo::retranslate_settings_dialog() { settings_dialog->retranslate(); }
@@ -43,10 +43,8 @@ void Tavo::on_settings() {
     }
     language = settings_dialog->language;
     write_settings();
-    if (set_run != nullptr) {
-        // A null command removes the entry.
-        const QByteArray utf8 = command.toUtf8();
-        set_run(settings_dialog->autostart == 1 ? utf8.constData() : nullptr);
-    }
+    // A null command removes the entry.
+    const QByteArray utf8 = command.toUtf8();
+    engine.set_autostart(settings_dialog->autostart == 1 ? utf8.constData() : nullptr);
     load_translation(language);
 }

@@ -45,10 +45,7 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
 void Tavo::on_restore() { restore_from_tray(); }
 
 void Tavo::restore_from_tray() {
-    if (stop_engine != nullptr) {
-        stop_engine();
-    }
-    free_block();
+    engine.stop();
     show_from_tray();
 }
 
@@ -67,16 +64,14 @@ void Tavo::on_close() {
 void Tavo::on_min() {
     setWindowState(Qt::WindowMinimized);
     hide();
-    if (stop_engine != nullptr) {
-        stop_engine();
-    }
-    free_block();
-    if (start_engine == nullptr) {
+    engine.stop();
+    if (!engine.can_start()) {
         return;
     }
+    profile_node* block = nullptr;
     bool built = false;
     try {
-        built = quillet::builder::build_engine_config(db, current_block);
+        built = quillet::builder::build_engine_config(db, block);
     } catch (const std::exception& error) {
         qWarning("engine configuration not built: %s", error.what());
     }
@@ -86,7 +81,5 @@ void Tavo::on_min() {
         tell(tr("Engine not started"), tr("The configuration could not be read; the buttons keep their normal job."));
         return;
     }
-    start_engine(current_block);
+    engine.start(block);
 }
-
-void Tavo::free_block() { quillet::builder::free_engine_config(current_block); }
