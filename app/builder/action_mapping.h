@@ -3,14 +3,12 @@
 
 #include "common/action_codes.h"
 
-#include <cstdint>
-
 namespace quillet::builder {
 
 // The reserved macro that plays a plain mouse button (Action codes 1 to 5), null for any other code.
-const char* reserved_macro_for(int32_t action_code);
+const char* reserved_macro_for(ActionCode action);
 
 // The Engine action code a binding starts with; a macro binding may still become a script once its macro is found.
-EngineAction engine_action_for(int32_t action_code);
+EngineAction engine_action_for(ActionCode action);
 
 } // namespace quillet::builder

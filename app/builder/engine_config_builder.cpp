@@ -65,12 +65,11 @@ private:
             QString macro_name;
             if (const char* reserved = reserved_macro_for(row.action)) {
                 macro_name = QString::fromLatin1(reserved);
-            } else if (row.action == static_cast<int32_t>(ActionCode::macro)) {
+            } else if (row.action == ActionCode::macro) {
                 macro_name = row.macro;
-            } else if (row.action == static_cast<int32_t>(ActionCode::run_application) ||
-                       row.action == static_cast<int32_t>(ActionCode::open_folder)) {
+            } else if (row.action == ActionCode::run_application || row.action == ActionCode::open_folder) {
                 copy_utf16(binding->target_path, kTargetPathUnits, row.exe);
-            } else if (row.action == static_cast<int32_t>(ActionCode::paste_text)) {
+            } else if (row.action == ActionCode::paste_text) {
                 copy_utf16_bytes(binding->text, kTextBytes, row.txt);
             }
             if (!macro_name.isEmpty()) {

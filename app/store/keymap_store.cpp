@@ -21,7 +21,7 @@ void append_keymap_row(QVector<KeymapRow>& rows, const QSqlQuery& query) {
     KeymapRow row;
     row.id = query.value(0).toInt();
     row.code = query.value(1).toUInt();
-    row.action = query.value(2).toInt();
+    row.action = static_cast<ActionCode>(query.value(2).toInt());
     row.macro = query.value(3).toString();
     row.exe = query.value(4).toString();
     row.txt = query.value(5).toString();
@@ -34,7 +34,7 @@ bool select_keymap(const QSqlDatabase& db, const QString& table, QVector<KeymapR
 }
 
 // The value columns a binding writes besides id, code and action; the other columns of a replaced row become NULL.
-bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
                  const QString& column, const QString& value) {
     const QString usable = usable_keymap_table(table);
     if (usable.isEmpty()) {
@@ -46,7 +46,7 @@ bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t
                           .arg(usable, column)
                           .arg(key)
                           .arg(code)
-                          .arg(action),
+                          .arg(static_cast<int32_t>(action)),
                       {value}, kKeydataFailed);
 }
 
@@ -110,7 +110,7 @@ bool clear_binding(const QSqlDatabase& db, const QString& table, int key) {
     return exec_logged(query, QStringLiteral("DELETE from %1 where id=%2").arg(usable).arg(key), kKeydataFailed);
 }
 
-bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action) {
+bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action) {
     const QString usable = usable_keymap_table(table);
     if (usable.isEmpty()) {
         return false;
@@ -121,20 +121,21 @@ bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t
                            .arg(usable)
                            .arg(key)
                            .arg(code)
-                           .arg(action),
+                           .arg(static_cast<int32_t>(action)),
                        kKeydataFailed);
 }
 
-bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action, const QString& path) {
+bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
+               const QString& path) {
     return replace_row(db, table, key, code, action, QStringLiteral("exe"), path);
 }
 
 bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name) {
-    return replace_row(db, table, key, code, 8, QStringLiteral("macro"), macro_name);
+    return replace_row(db, table, key, code, ActionCode::macro, QStringLiteral("macro"), macro_name);
 }
 
 bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text) {
-    return replace_row(db, table, key, code, 9, QStringLiteral("txt"), text);
+    return replace_row(db, table, key, code, ActionCode::paste_text, QStringLiteral("txt"), text);
 }
 
 } // namespace quillet::store

@@ -6,6 +6,7 @@
 #include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
+#include "common/action_codes.h"
 #include "common/exports.h"
 
 #include <QDialog>
@@ -142,7 +143,7 @@ private:
     void style_marker(QPushButton* marker, const QString& base_sheet);
     void style_markers();
     void finish_binding(bool written);
-    QString action_name(int action);
+    QString action_name(quillet::ActionCode action);
     // The macros list's item data follows the list's model.
     void set_macro_table(int row, const QString& table);
     void set_macro_script(int row, const QString& script);

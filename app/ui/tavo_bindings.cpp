@@ -24,6 +24,14 @@ namespace {
 constexpr int kActionItemBase = 1000;
 constexpr int kMacroItemBase = 2000;
 
+// The panel's rows, in the order of their codes.
+constexpr ActionCode kPanelActions[] = {
+    ActionCode::default_behavior, ActionCode::left_button, ActionCode::right_button,
+    ActionCode::middle_button,    ActionCode::forward,     ActionCode::back,
+    ActionCode::run_application,  ActionCode::open_folder, ActionCode::macro,
+    ActionCode::paste_text,
+};
+
 QListWidgetItem* panel_item(bool marked, const QString& text, int data) {
     auto* item = new QListWidgetItem(
         QIcon(marked ? QStringLiteral(":bg/img/select.png") : QStringLiteral(":bg/img/deselect.png")), text);
@@ -33,8 +41,8 @@ QListWidgetItem* panel_item(bool marked, const QString& text, int data) {
 
 } // namespace
 
-QString Tavo::action_name(int action) {
-    switch (static_cast<ActionCode>(action)) {
+QString Tavo::action_name(ActionCode action) {
+    switch (action) {
     case ActionCode::default_behavior:
         return tr("Default behavior");
     case ActionCode::left_button:
@@ -67,12 +75,12 @@ void Tavo::style_marker(QPushButton* marker, const QString& base_sheet) {
 void Tavo::style_markers() {
     for (int key = 1; key <= bindings.key_count(); ++key) {
         QPushButton* marker = markers[key - 1];
-        const int action = bindings.action(key);
-        marker->setProperty("load", action);
+        const ActionCode action = bindings.action(key);
+        marker->setProperty("load", static_cast<int>(action));
         if (key == bindings.selected_key()) {
             style_marker(marker, selected_marker_style());
         } else {
-            style_marker(marker, action > 0 ? bound_marker_style() : unbound_marker_style());
+            style_marker(marker, action > ActionCode::default_behavior ? bound_marker_style() : unbound_marker_style());
         }
     }
 }
@@ -124,9 +132,10 @@ void Tavo::on_select_action(int ikey_id) {
     if (bindings.has_key(ikey_id)) {
         ui->text_action->setText(bindings.model_key(ikey_id).name);
     }
-    const int current = bindings.action(ikey_id);
-    for (int n = 0; !action_name(n).isEmpty(); ++n) {
-        ui->list_keys->addItem(panel_item(n == current, action_name(n), kActionItemBase + n));
+    const ActionCode current = bindings.action(ikey_id);
+    for (const ActionCode action : kPanelActions) {
+        const int code = static_cast<int>(action);
+        ui->list_keys->addItem(panel_item(action == current, action_name(action), kActionItemBase + code));
     }
 }
 
@@ -162,38 +171,38 @@ void Tavo::on_apply_action(int iaction_id) {
     const uint32_t code = target->code;
     const quillet::store::BindingValues old = quillet::store::binding_values(db, table, key);
 
-    switch (iaction_id) {
-    case static_cast<int>(ActionCode::default_behavior):
+    const auto action = static_cast<ActionCode>(iaction_id);
+    switch (action) {
+    case ActionCode::default_behavior:
         finish_binding(quillet::store::clear_binding(db, table, key));
         break;
-    case static_cast<int>(ActionCode::left_button):
-    case static_cast<int>(ActionCode::right_button):
-    case static_cast<int>(ActionCode::middle_button):
-    case static_cast<int>(ActionCode::forward):
-    case static_cast<int>(ActionCode::back):
-        finish_binding(quillet::store::bind_button(db, table, key, code, iaction_id));
+    case ActionCode::left_button:
+    case ActionCode::right_button:
+    case ActionCode::middle_button:
+    case ActionCode::forward:
+    case ActionCode::back:
+        finish_binding(quillet::store::bind_button(db, table, key, code, action));
         break;
-    case static_cast<int>(ActionCode::run_application): {
+    case ActionCode::run_application: {
         set_blur(5.0);
-        const QString path =
-            choose_program(this, tr("Select software"),
-                           bindings.action(key) == static_cast<int>(ActionCode::run_application) ? old.exe : QString());
+        const QString path = choose_program(this, tr("Select software"),
+                                            bindings.action(key) == ActionCode::run_application ? old.exe : QString());
         set_blur(0.0);
         if (!path.isEmpty()) {
-            finish_binding(quillet::store::bind_path(db, table, key, code, iaction_id, path));
+            finish_binding(quillet::store::bind_path(db, table, key, code, action, path));
         }
         break;
     }
-    case static_cast<int>(ActionCode::open_folder): {
+    case ActionCode::open_folder: {
         set_blur(5.0);
         const QString path = choose_folder(this, tr("Open Directory"));
         set_blur(0.0);
         if (!path.isEmpty()) {
-            finish_binding(quillet::store::bind_path(db, table, key, code, iaction_id, path));
+            finish_binding(quillet::store::bind_path(db, table, key, code, action, path));
         }
         break;
     }
-    case static_cast<int>(ActionCode::macro):
+    case ActionCode::macro:
         if (macros.count() == 0) {
             Action message(this, tr("Macros list empty"), tr("Add macro first!"), 0);
             exec_blurred(message);
@@ -206,15 +215,13 @@ void Tavo::on_apply_action(int iaction_id) {
             }
         }
         break;
-    case static_cast<int>(ActionCode::paste_text): {
+    case ActionCode::paste_text: {
         Text dialog(this, old.txt);
         if (exec_blurred(dialog) == 1 && !dialog.text.isEmpty()) {
             finish_binding(quillet::store::bind_text(db, table, key, code, dialog.text));
         }
         break;
     }
-    default:
-        break;
     }
 }
 
