@@ -2,9 +2,8 @@
 // it was given is freed once the engine has stopped (LeakSanitizer sees a block left behind), and a library that
 // is missing or is no engine leaves every call harmless and says why.
 #include "app/engine_library/engine_library.h"
+#include "tests/app/engine_calls.h"
 #include "tests/app/log_capture.h"
-
-#include <QLibrary>
 
 #include <gtest/gtest.h>
 
@@ -12,13 +11,7 @@ namespace {
 
 using quillet::engine_library::EngineLibrary;
 using quillet::test_support::LogCapture;
-
-// The calls the recording engine was asked since the last look.
-QString recorded_calls() {
-    QLibrary engine(QStringLiteral(QUILLET_TEST_ENGINE));
-    const auto take = reinterpret_cast<const char* (*)()>(engine.resolve("take_recorded_calls"));
-    return take != nullptr ? QString::fromUtf8(take()) : QStringLiteral("no recording engine");
-}
+using quillet::test_support::take_engine_calls;
 
 // A block of one standard profile without bindings, allocated as the builder allocates it.
 profile_node* one_profile() {
@@ -40,7 +33,7 @@ TEST(EngineLibrary, EachStartFollowsAStopAndGoingAwayStopsOnce) {
     {
         EngineLibrary engine;
         ASSERT_TRUE(engine.load(QStringLiteral(QUILLET_TEST_ENGINE)));
-        recorded_calls();
+        take_engine_calls();
         EXPECT_TRUE(engine.can_start());
         EXPECT_FALSE(engine.autostart_exists());
         EXPECT_NE(engine.script_check(), nullptr);
@@ -49,11 +42,11 @@ TEST(EngineLibrary, EachStartFollowsAStopAndGoingAwayStopsOnce) {
         engine.start(one_profile());
         engine.stop();
         engine.start(one_profile());
-        EXPECT_EQ(recorded_calls(), QStringLiteral("get_run\nstop_engine\nstart_engine [ current]\nstop_engine\n"
-                                                   "start_engine [ current]\n"));
+        EXPECT_EQ(take_engine_calls(), QStringLiteral("get_run\nstop_engine\nstart_engine [ current]\nstop_engine\n"
+                                                      "start_engine [ current]\n"));
         engine.set_autostart("quillet /min");
         engine.set_autostart(nullptr);
-        EXPECT_EQ(recorded_calls(), QStringLiteral("set_run quillet /min\nset_run (null)\n"));
+        EXPECT_EQ(take_engine_calls(), QStringLiteral("set_run quillet /min\nset_run (null)\n"));
 
         // The running engine's block is freed by the unload's stop, and the destructor finds nothing to do.
         engine.unload();
@@ -61,7 +54,7 @@ TEST(EngineLibrary, EachStartFollowsAStopAndGoingAwayStopsOnce) {
         EXPECT_EQ(engine.script_check(), nullptr);
         engine.stop();
     }
-    EXPECT_EQ(recorded_calls(), QStringLiteral("stop_engine\n"));
+    EXPECT_EQ(take_engine_calls(), QStringLiteral("stop_engine\n"));
 }
 
 TEST(EngineLibrary, AMissingLibraryLeavesEveryCallHarmlessAndSaysWhy) {
