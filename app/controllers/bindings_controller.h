@@ -47,7 +47,6 @@ public:
     BindingsController(QSqlDatabase& db, const window_model::MacroList& macros);
 
     window_model::ShownBindings& shown() { return bindings; }
-    const window_model::ShownBindings& shown() const { return bindings; }
 
     // The action panel's text for an Action code; empty for a code no action has.
     static QString action_name(ActionCode action);

@@ -22,7 +22,6 @@ public:
     // refusal() tells why.
     int open();
 
-    const store::ProgramFolders& folders() const { return program_folders; }
     const QString& program_folder() const { return program_folders.program; }
     const QString& config_folder() const { return program_folders.config; }
     const store::SchemaVerdict& refusal() const { return refused; }

@@ -28,11 +28,10 @@ public:
     QStringList select(int row);
 
     Change add(const QString& name);
-    // Deletes the macro of `row` and its data table; afterwards the list selects the macro above it.
+    // Deletes the macro of `row` and its data table; the list then selects as MacroList::id_after_delete says.
     Change remove(int row);
 
-    // Whether the selected macro holds anything a recording or a script would replace (its shown lines), and
-    // whether that is a script.
+    // Whether the macro last selected holds anything a recording or a script would replace: the lines it showed.
     bool holds_content() const { return shown_lines > 0; }
 
     // A recording replaces a script: the macro becomes a recorded one again.
