@@ -5,7 +5,7 @@
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "engine/core/script_runner.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/engine/script_test_folder.h"
 
@@ -22,7 +22,8 @@ namespace quillet::engine {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::FakePlatform;
+using platform::FakeClock;
+using platform::FakeDesktop;
 using Clock = std::chrono::steady_clock;
 
 // A limit that catches a hang; it does not measure speed.
@@ -44,8 +45,8 @@ TEST_P(ScriptAction, NeitherEndsTheEngineNorOutlivesStop) {
     const std::string started = folder_.file("started");
     const std::string after = folder_.file("after");
     const std::unique_ptr<ScriptRunner> runner = make_script_runner();
-    FakePlatform fake{FakePlatform::Clock::real_time};
-    Engine engine{fake, *runner};
+    FakeDesktop fake{FakeClock::Kind::real_time};
+    Engine engine{fake.desktop(), *runner};
     test::BlockBuilder b;
     profile_node* profile = b.profile();
     b.bind_script(profile, kMiddleButton,
@@ -53,11 +54,11 @@ TEST_P(ScriptAction, NeitherEndsTheEngineNorOutlivesStop) {
     b.bind_script(profile, kRightButton, "open(r'" + after + "', 'w').write('ran')\n");
     engine.start(b.block());
 
-    fake.feed_mouse(test::mouse(kWmMButtonDown));
+    fake.hooks.feed_mouse(test::button_down(MouseButton::middle));
     ASSERT_TRUE(ScriptTestFolder::wait_for_contents(started, kLimit)) << "the script action did not start";
     const pid_t script = static_cast<pid_t>(std::atol(ScriptTestFolder::read(started).c_str()));
     if (GetParam().ends_by_itself) {
-        fake.feed_mouse(test::mouse(kWmRButtonDown));
+        fake.hooks.feed_mouse(test::button_down(MouseButton::right));
         EXPECT_TRUE(ScriptTestFolder::wait_for_contents(after, kLimit)) << "the next action did not run";
     } else {
         const auto before = Clock::now();

@@ -116,22 +116,6 @@ binding_node* BlockBuilder::bind_script(profile_node* profile, uint32_t code, co
     return b;
 }
 
-KeyboardRecord key_down(uint32_t vk, uint32_t scan, uint32_t flags, uint32_t time) {
-    return KeyboardRecord{0, kWmKeyDown, vk, scan, flags, time};
-}
-
-KeyboardRecord key_up(uint32_t vk, uint32_t scan, uint32_t flags, uint32_t time) {
-    return KeyboardRecord{0, kWmKeyUp, vk, scan, flags, time};
-}
-
-KeyboardRecord sys_key_up(uint32_t vk, uint32_t scan, uint32_t flags) {
-    return KeyboardRecord{0, kWmSysKeyUp, vk, scan, flags, 0};
-}
-
-MouseRecord mouse(uint32_t message, uint32_t high_word, uint32_t flags, uint32_t time) {
-    return MouseRecord{0, message, high_word << 16, flags, time};
-}
-
 int FakeScriptRunner::run(const char* utf8_script) {
     std::unique_lock<std::mutex> lock(mutex_);
     scripts_.emplace_back(utf8_script);

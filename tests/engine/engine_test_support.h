@@ -1,10 +1,10 @@
 #pragma once
-// Small builders for configuration blocks and input records, and a script runner double.
+// Small builders for configuration blocks, the input events of tests/input_events.h, and a script runner double.
 
 #include "common/engine_config.h"
-#include "common/input_records.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
+#include "tests/input_events.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -45,11 +45,6 @@ inline macro_step key(uint32_t code) { return macro_step{nullptr, code, 0}; }
 inline macro_step pause(uint32_t ms) { return macro_step{nullptr, 0, ms}; }
 // The same steps as the engine keeps them.
 std::vector<engine::MacroStep> engine_steps(const std::vector<macro_step>& steps);
-
-KeyboardRecord key_down(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
-KeyboardRecord key_up(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
-KeyboardRecord sys_key_up(uint32_t vk, uint32_t scan, uint32_t flags = 0);
-MouseRecord mouse(uint32_t message, uint32_t high_word = 0, uint32_t flags = 0, uint32_t time = 0);
 
 // Records what it is asked to run; optionally blocks in run until interrupted (or released by the test).
 class FakeScriptRunner : public engine::ScriptRunner {
