@@ -1,6 +1,7 @@
 // The program entry: one instance at a time, the main window, the start-up hint, and "/min" for a start hidden in
 // the tray.
 #include "app/store/config_folder.h"
+#include "app/ui/native_wayland_start.h"
 #include "app/ui/program_folder.h"
 #include "app/ui/raster_only_start.h"
 #include "app/ui/single_instance.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[]) {
     RasterOnlyStart raster_only;
+    NativeWaylandStart native_wayland;
     QApplication app(argc, argv);
     // The Windows styles frame the focused push button with a dotted line, which the flat look has no room for;
     // Linux draws none under the program's style sheets.
@@ -34,6 +36,7 @@ int main(int argc, char* argv[]) {
         }
         window.show();
         raster_only.restore_environment();
+        native_wayland.restore_environment();
         window.show_start_hint();
         if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("/min")) {
             window.on_min();

@@ -1,5 +1,7 @@
 #include "app/ui/tray_icon.h"
 
+#include "app/ui/dialog_frame.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -25,7 +27,9 @@ TrayIcon::TrayIcon(QWidget* window) : QObject(window) {
     icon->setContextMenu(menu);
     connect(icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     retranslate();
-    icon->setVisible(true);
+    // Qt's fallback tray on a Wayland session without one (no StatusNotifier host) is X11's and only warns; the icon
+    // is shown where a tray takes it.
+    icon->setVisible(!wayland_platform() || QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void TrayIcon::retranslate() { quit->setText(tr("&Quit")); }

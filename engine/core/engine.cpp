@@ -81,13 +81,20 @@ struct Engine::Session {
             return false;
         }
         last_foreground_window = window;
-        const std::u16string path = foreground.application_of(window).executable_path;
-        const Profile* chosen = choose_active_profile(config, executable_file_name(path));
+        // A Wayland desktop that names no process names the application by its app_id.
+        const platform::ForegroundApplication application = foreground.application_of(window);
+        const Profile* chosen = choose_active_profile(config, application.executable_path, application.app_id);
         return active.exchange(chosen) != chosen;
     }
 
     void run_worker(const platform::Desktop& desktop, ScriptRunner& scripts) {
         ActionContext context{desktop, scripts, stop, script_running};
+        if (binds_a_script(config)) {
+            // Interruptible as a run is: a stop meanwhile must not wait for the interpreter's search.
+            script_running.store(true);
+            scripts.warm_up();
+            script_running.store(false);
+        }
         while (!stop.requested()) {
             work_ready.consume();
             const std::optional<WorkItem> item = take();
@@ -222,6 +229,8 @@ void Engine::stop() {
             worker_.detach();
         }
     }
+    // Also when the worker was left behind: its script run ends with the interpreter.
+    scripts_.cool_down();
     {
         std::lock_guard<std::mutex> lock(session.queue_lock);
         session.work_queue.clear();

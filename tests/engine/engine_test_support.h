@@ -54,8 +54,14 @@ public:
 
     int run(const char* utf8_script) override;
     void interrupt() override;
+    // Counted, and the scripts run after a warm_up are noted as run warm.
+    void warm_up() override;
+    void cool_down() override;
 
     std::vector<std::string> scripts() const;
+    // For each script run, whether it came between a warm_up and the next cool_down.
+    std::vector<bool> runs_warm() const;
+    int cool_downs() const;
     int interrupts() const;
     bool running() const { return running_.load(); }
     // Lets a script that ignores interrupts end.
@@ -68,6 +74,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<std::string> scripts_;
+    std::vector<bool> runs_warm_;
+    bool warm_ = false;
+    int cool_downs_ = 0;
     int interrupts_ = 0;
     bool interrupted_ = false;
     bool released_ = false;
