@@ -1,10 +1,11 @@
 #pragma once
-// The one declaration of what the two libraries export: the engine's five functions and the recorder's two, each
+// The one declaration of what the two libraries export: the engine's six functions and the recorder's two, each
 // under its plain name with the C calling convention, and the pointer type a caller binds it to by name. Each
 // library includes this where it defines its exports, so a definition that strays from it does not compile; the
 // program, its tests, the benchmarks and the Wine host use the pointer types below and write none of their own.
 
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "common/library_export.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ using RecordCallback = void(QUILLET_CDECL*)(int32_t code, std::intptr_t user_val
 // The engine. The block is only read, from start_engine until stop_engine has returned; the caller owns it and
 // frees it only after that. 1 when the engine ran already (the block is not used), else the mouse hook's handle.
 QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(const profile_node* first);
+// start_engine with what the block cannot say (common/engine_extension.h): `extension` (null allowed: as
+// start_engine) is read only during the call. An engine older than the extension lacks this export.
+QUILLET_EXPORT int32_t QUILLET_CDECL start_engine_ex(const profile_node* first, const engine_extension* extension);
 // Harmless when the engine does not run; afterwards no code of the engine runs and it holds no pointer into the block.
 QUILLET_EXPORT void QUILLET_CDECL stop_engine();
 // 1 when the autostart entry exists, else 0.
@@ -40,6 +44,7 @@ namespace quillet {
 
 // What a caller that binds the exports by name holds.
 using StartEngineFn = decltype(&::start_engine);
+using StartEngineExFn = decltype(&::start_engine_ex);
 using StopEngineFn = decltype(&::stop_engine);
 using GetRunFn = decltype(&::get_run);
 using SetRunFn = decltype(&::set_run);

@@ -85,22 +85,22 @@
 <context>
     <name>ButtonsPage</name>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="126" />
+        <location filename="../app/ui/buttons_page.cpp" line="136" />
         <source>Select software</source>
         <translation>Select software</translation>
     </message>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="133" />
+        <location filename="../app/ui/buttons_page.cpp" line="143" />
         <source>Open Directory</source>
         <translation>Open Directory</translation>
     </message>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="139" />
+        <location filename="../app/ui/buttons_page.cpp" line="149" />
         <source>Macros list empty</source>
         <translation>Macros list empty</translation>
     </message>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="139" />
+        <location filename="../app/ui/buttons_page.cpp" line="149" />
         <source>Add macro first!</source>
         <translation>Add macro first!</translation>
     </message>
@@ -160,33 +160,33 @@
 <context>
     <name>MacrosPage</name>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="88" />
+        <location filename="../app/ui/macros_page.cpp" line="101" />
         <source>Create macro</source>
         <translation>Create macro</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="94" />
+        <location filename="../app/ui/macros_page.cpp" line="107" />
         <source>Ignore add operation</source>
         <translation>Ignore add operation</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="94" />
+        <location filename="../app/ui/macros_page.cpp" line="107" />
         <source>Macro name exists!</source>
         <translation>Macro name exists!</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="106" />
-        <location filename="../app/ui/macros_page.cpp" line="113" />
+        <location filename="../app/ui/macros_page.cpp" line="119" />
+        <location filename="../app/ui/macros_page.cpp" line="126" />
         <source>Confirm action!</source>
         <translation>Confirm action!</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="106" />
+        <location filename="../app/ui/macros_page.cpp" line="119" />
         <source>Delete macro </source>
         <translation>Delete macro </translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="113" />
+        <location filename="../app/ui/macros_page.cpp" line="126" />
         <source>Replace existing data ?</source>
         <translation>Replace existing data ?</translation>
     </message>
@@ -401,32 +401,33 @@
     <name>ProfilesPage</name>
     <message>
         <location filename="../app/ui/profiles_page.cpp" line="33" />
+        <location filename="../app/ui/profiles_page.cpp" line="77" />
         <source>Add profile</source>
         <translation>Add profile</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="112" />
+        <location filename="../app/ui/profiles_page.cpp" line="123" />
         <source>Ignore add operation</source>
         <translation>Ignore add operation</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="112" />
-        <location filename="../app/ui/profiles_page.cpp" line="128" />
+        <location filename="../app/ui/profiles_page.cpp" line="123" />
+        <location filename="../app/ui/profiles_page.cpp" line="139" />
         <source>Profile name exists!</source>
         <translation>Profile name exists!</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="128" />
+        <location filename="../app/ui/profiles_page.cpp" line="139" />
         <source>Ignore edit operation</source>
         <translation>Ignore edit operation</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="142" />
+        <location filename="../app/ui/profiles_page.cpp" line="153" />
         <source>Confirm action!</source>
         <translation>Confirm action!</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="143" />
+        <location filename="../app/ui/profiles_page.cpp" line="154" />
         <source>Delete profile </source>
         <translation>Delete profile </translation>
     </message>
@@ -619,12 +620,12 @@
         <translation>The configuration folder %1 does not exist.</translation>
     </message>
     <message>
-        <location filename="../app/controllers/startup_failure.cpp" line="47" />
+        <location filename="../app/controllers/startup_failure.cpp" line="46" />
         <source>The configuration database %1 cannot be opened.</source>
         <translation>The configuration database %1 cannot be opened.</translation>
     </message>
     <message>
-        <location filename="../app/controllers/startup_failure.cpp" line="50" />
+        <location filename="../app/controllers/startup_failure.cpp" line="49" />
         <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
         <translation>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</translation>
     </message>
@@ -632,12 +633,12 @@
 <context>
     <name>Tavo</name>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="92" />
+        <location filename="../app/ui/tavo.cpp" line="94" />
         <source>Hint!</source>
         <translation>Hint!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="93" />
+        <location filename="../app/ui/tavo.cpp" line="95" />
         <source>To autostart the program, please set option 
 in the settings. To apply modified settings, 
 minimize the program to tray by clicking on the cross.</source>
@@ -646,17 +647,17 @@ in the settings. To apply the settings,
 minimize to the tray with the cross.</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="205" />
+        <location filename="../app/ui/tavo.cpp" line="222" />
         <source>Engine not started</source>
         <translation>Engine not started</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="206" />
+        <location filename="../app/ui/tavo.cpp" line="223" />
         <source>The configuration could not be read; the buttons keep their normal job.</source>
         <translation>The configuration could not be read; the buttons keep their normal job.</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="105" />
+        <location filename="../app/ui/tavo.cpp" line="107" />
         <source>quillet cannot start</source>
         <translation>quillet cannot start</translation>
     </message>
@@ -696,60 +697,60 @@ minimize to the tray with the cross.</translation>
         <translation>Unknown step, </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="289" />
+        <location filename="../app/ui/tavo.cpp" line="306" />
         <source>Set file for save</source>
         <translation>Set file for save</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="289" />
-        <location filename="../app/ui/tavo.cpp" line="302" />
+        <location filename="../app/ui/tavo.cpp" line="306" />
+        <location filename="../app/ui/tavo.cpp" line="319" />
         <source>tavo (*.tavo)</source>
         <translation>tavo (*.tavo)</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
         <source>Backup complete</source>
         <translation>Backup complete</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
         <source>Backup result:</source>
         <translation>Backup result:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>ok</source>
         <translation>ok</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>error</source>
         <translation>error</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="298" />
+        <location filename="../app/ui/tavo.cpp" line="315" />
         <source>Continue restore?</source>
         <translation>Continue restore?</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="298" />
+        <location filename="../app/ui/tavo.cpp" line="315" />
         <source>Restore procedure will replace all profile and macros data!</source>
         <translation>Restore procedure will replace all profile and macros data!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="302" />
+        <location filename="../app/ui/tavo.cpp" line="319" />
         <source>Select file for restore</source>
         <translation>Select file for restore</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore complete</source>
         <translation>Restore complete</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore result:</source>
         <translation>Restore result:</translation>
     </message>
@@ -780,7 +781,7 @@ minimize to the tray with the cross.</translation>
 <context>
     <name>TrayIcon</name>
     <message>
-        <location filename="../app/ui/tray_icon.cpp" line="31" />
+        <location filename="../app/ui/tray_icon.cpp" line="35" />
         <source>&amp;Quit</source>
         <translation>&amp;Quit</translation>
     </message>

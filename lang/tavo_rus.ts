@@ -85,22 +85,22 @@
 <context>
     <name>ButtonsPage</name>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="126" />
+        <location filename="../app/ui/buttons_page.cpp" line="136" />
         <source>Select software</source>
         <translation>Выберите программу</translation>
     </message>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="133" />
+        <location filename="../app/ui/buttons_page.cpp" line="143" />
         <source>Open Directory</source>
         <translation>Выберите папку</translation>
     </message>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="139" />
+        <location filename="../app/ui/buttons_page.cpp" line="149" />
         <source>Macros list empty</source>
         <translation>Список макросов пуст</translation>
     </message>
     <message>
-        <location filename="../app/ui/buttons_page.cpp" line="139" />
+        <location filename="../app/ui/buttons_page.cpp" line="149" />
         <source>Add macro first!</source>
         <translation>Сначала добавьте макрос!</translation>
     </message>
@@ -160,33 +160,33 @@
 <context>
     <name>MacrosPage</name>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="88" />
+        <location filename="../app/ui/macros_page.cpp" line="101" />
         <source>Create macro</source>
         <translation>Создать макрос</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="94" />
+        <location filename="../app/ui/macros_page.cpp" line="107" />
         <source>Ignore add operation</source>
         <translation>Добавление отменено</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="94" />
+        <location filename="../app/ui/macros_page.cpp" line="107" />
         <source>Macro name exists!</source>
         <translation>Макрос с таким именем уже есть!</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="106" />
-        <location filename="../app/ui/macros_page.cpp" line="113" />
+        <location filename="../app/ui/macros_page.cpp" line="119" />
+        <location filename="../app/ui/macros_page.cpp" line="126" />
         <source>Confirm action!</source>
         <translation>Подтвердите действие!</translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="106" />
+        <location filename="../app/ui/macros_page.cpp" line="119" />
         <source>Delete macro </source>
         <translation>Удалить макрос </translation>
     </message>
     <message>
-        <location filename="../app/ui/macros_page.cpp" line="113" />
+        <location filename="../app/ui/macros_page.cpp" line="126" />
         <source>Replace existing data ?</source>
         <translation>Заменить записанные данные?</translation>
     </message>
@@ -401,32 +401,33 @@
     <name>ProfilesPage</name>
     <message>
         <location filename="../app/ui/profiles_page.cpp" line="33" />
+        <location filename="../app/ui/profiles_page.cpp" line="77" />
         <source>Add profile</source>
         <translation>Добавить профиль</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="112" />
+        <location filename="../app/ui/profiles_page.cpp" line="123" />
         <source>Ignore add operation</source>
         <translation>Добавление отменено</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="112" />
-        <location filename="../app/ui/profiles_page.cpp" line="128" />
+        <location filename="../app/ui/profiles_page.cpp" line="123" />
+        <location filename="../app/ui/profiles_page.cpp" line="139" />
         <source>Profile name exists!</source>
         <translation>Профиль с таким именем уже есть!</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="128" />
+        <location filename="../app/ui/profiles_page.cpp" line="139" />
         <source>Ignore edit operation</source>
         <translation>Изменение отменено</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="142" />
+        <location filename="../app/ui/profiles_page.cpp" line="153" />
         <source>Confirm action!</source>
         <translation>Подтвердите действие!</translation>
     </message>
     <message>
-        <location filename="../app/ui/profiles_page.cpp" line="143" />
+        <location filename="../app/ui/profiles_page.cpp" line="154" />
         <source>Delete profile </source>
         <translation>Удалить профиль </translation>
     </message>
@@ -619,12 +620,12 @@
         <translation>Папка настроек %1 не существует.</translation>
     </message>
     <message>
-        <location filename="../app/controllers/startup_failure.cpp" line="47" />
+        <location filename="../app/controllers/startup_failure.cpp" line="46" />
         <source>The configuration database %1 cannot be opened.</source>
         <translation>Базу данных настроек %1 не удаётся открыть.</translation>
     </message>
     <message>
-        <location filename="../app/controllers/startup_failure.cpp" line="50" />
+        <location filename="../app/controllers/startup_failure.cpp" line="49" />
         <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
         <translation>Файл оставлен как есть: уберите его, чтобы начать с пустой конфигурацией, или положите на его место резервную копию.</translation>
     </message>
@@ -632,12 +633,12 @@
 <context>
     <name>Tavo</name>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="92" />
+        <location filename="../app/ui/tavo.cpp" line="94" />
         <source>Hint!</source>
         <translation>Подсказка!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="93" />
+        <location filename="../app/ui/tavo.cpp" line="95" />
         <source>To autostart the program, please set option 
 in the settings. To apply modified settings, 
 minimize the program to tray by clicking on the cross.</source>
@@ -646,17 +647,17 @@ minimize the program to tray by clicking on the cross.</source>
 программу в трей кнопкой-крестиком.</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="205" />
+        <location filename="../app/ui/tavo.cpp" line="222" />
         <source>Engine not started</source>
         <translation>Движок не запущен</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="206" />
+        <location filename="../app/ui/tavo.cpp" line="223" />
         <source>The configuration could not be read; the buttons keep their normal job.</source>
         <translation>Не удалось прочитать настройки; кнопки работают как обычно.</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="105" />
+        <location filename="../app/ui/tavo.cpp" line="107" />
         <source>quillet cannot start</source>
         <translation>quillet не может запуститься</translation>
     </message>
@@ -696,60 +697,60 @@ minimize the program to tray by clicking on the cross.</source>
         <translation>Неизвестный шаг, </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="289" />
+        <location filename="../app/ui/tavo.cpp" line="306" />
         <source>Set file for save</source>
         <translation>Файл для сохранения</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="289" />
-        <location filename="../app/ui/tavo.cpp" line="302" />
+        <location filename="../app/ui/tavo.cpp" line="306" />
+        <location filename="../app/ui/tavo.cpp" line="319" />
         <source>tavo (*.tavo)</source>
         <translation>tavo (*.tavo)</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
         <source>Backup complete</source>
         <translation>Сохранение завершено</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
         <source>Backup result:</source>
         <translation>Результат сохранения:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>ok</source>
         <translation>успешно</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="294" />
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>error</source>
         <translation>ошибка</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="298" />
+        <location filename="../app/ui/tavo.cpp" line="315" />
         <source>Continue restore?</source>
         <translation>Продолжить восстановление?</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="298" />
+        <location filename="../app/ui/tavo.cpp" line="315" />
         <source>Restore procedure will replace all profile and macros data!</source>
         <translation>Восстановление заменит все профили и макросы!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="302" />
+        <location filename="../app/ui/tavo.cpp" line="319" />
         <source>Select file for restore</source>
         <translation>Файл для восстановления</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore complete</source>
         <translation>Восстановление завершено</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="312" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore result:</source>
         <translation>Результат восстановления:</translation>
     </message>
@@ -780,7 +781,7 @@ minimize the program to tray by clicking on the cross.</source>
 <context>
     <name>TrayIcon</name>
     <message>
-        <location filename="../app/ui/tray_icon.cpp" line="31" />
+        <location filename="../app/ui/tray_icon.cpp" line="35" />
         <source>&amp;Quit</source>
         <translation>&amp;Выход</translation>
     </message>

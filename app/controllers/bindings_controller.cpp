@@ -49,6 +49,12 @@ QString BindingsController::action_name(ActionCode action) {
         return tr("Macro");
     case ActionCode::paste_text:
         return tr("Paste text");
+    case ActionCode::keyboard_shortcut:
+    case ActionCode::shift_while_held:
+    case ActionCode::switch_profile:
+    case ActionCode::pause_bindings:
+        // Not among the ten the action panel shows.
+        break;
     }
     return QString();
 }
@@ -114,6 +120,12 @@ BindingQuestion BindingsController::question(ActionCode action) const {
         question.kind = Kind::text;
         question.current = store::binding_values(db, target->table, target->key).txt;
         break;
+    case ActionCode::keyboard_shortcut:
+    case ActionCode::shift_while_held:
+    case ActionCode::switch_profile:
+    case ActionCode::pause_bindings:
+        // The action panel offers none of these.
+        break;
     }
     return question;
 }
@@ -141,6 +153,10 @@ BindingsController::Write BindingsController::apply(ActionCode action, const QSt
     case ActionCode::paste_text:
         return written(store::bind_text(db, table, key, code, value));
     case ActionCode::macro:
+    case ActionCode::keyboard_shortcut:
+    case ActionCode::shift_while_held:
+    case ActionCode::switch_profile:
+    case ActionCode::pause_bindings:
         break;
     }
     return Write::skipped;

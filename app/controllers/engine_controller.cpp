@@ -3,6 +3,7 @@
 #include "app/builder/engine_config_builder.h"
 
 #include <exception>
+#include <utility>
 
 namespace quillet::controllers {
 
@@ -14,9 +15,11 @@ EngineController::Handover EngineController::hand_over() {
         return Handover::no_engine;
     }
     profile_node* block = nullptr;
+    builder::EngineExtension extension;
     bool built = false;
     try {
-        built = builder::build_engine_config(db, block);
+        built = engine.takes_extension() ? builder::build_engine_config(db, block, extension)
+                                         : builder::build_engine_config(db, block);
     } catch (const std::exception& error) {
         qWarning("engine configuration not built: %s", error.what());
     }
@@ -24,7 +27,7 @@ EngineController::Handover EngineController::hand_over() {
         // Better the buttons keep their own job than do something other than what the user set.
         return Handover::not_built;
     }
-    engine.start(block);
+    engine.start(block, std::move(extension));
     return Handover::started;
 }
 

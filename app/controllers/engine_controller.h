@@ -1,6 +1,7 @@
 #pragma once
 // The hand-over between the window and the engine: going to the tray the whole configuration is read from the
-// database into a new block and the engine started on it; coming back the engine is stopped and its block freed.
+// database into a new block (with its extension, for an engine that takes one) and the engine started on it;
+// coming back the engine is stopped and its block freed.
 
 #include "app/engine_library/engine_library.h"
 

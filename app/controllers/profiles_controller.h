@@ -37,6 +37,9 @@ public:
     // keymap table made where it has none, and its bindings handed to the buttons page.
     Shown show(int current_row, int requested_row);
 
+    // After a language change: the first row's new text.
+    void retranslate(const QString& add_text) { profiles.set_add_text(add_text); }
+
     // The selector's tooltip for a profile row: its kind, with the executable it is bound to.
     QString kind_text(int row) const;
 

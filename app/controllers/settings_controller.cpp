@@ -1,6 +1,9 @@
 #include "app/controllers/settings_controller.h"
 
 #include "app/controllers/autostart_command.h"
+#include "app/translation/interface_language.h"
+
+#include <QLocale>
 
 namespace quillet::controllers {
 
@@ -15,7 +18,10 @@ SettingsController::SettingsController(const QString& config_folder, engine_libr
 
 void SettingsController::read() {
     values = kDefaults;
-    store::read_settings(path, values);
+    if (!store::read_settings(path, values)) {
+        // The default locale is the system's (on Windows the user's interface language); tests set another.
+        values.language = translation::first_language(QLocale().uiLanguages());
+    }
     if (values.language.isEmpty()) {
         values.language = kDefaults.language;
     }

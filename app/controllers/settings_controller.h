@@ -13,7 +13,8 @@ class SettingsController {
 public:
     SettingsController(const QString& config_folder, engine_library::EngineLibrary& engine);
 
-    // Reads the file over the defaults ("rus", "default", 1); a value the file leaves empty keeps its default.
+    // Reads the file over the defaults ("rus", "default", 1); a value the file leaves empty keeps its default. A start
+    // without the file takes the system's interface language.
     void read();
 
     const QString& language() const { return values.language; }

@@ -1,8 +1,8 @@
 #include "app/engine_library/engine_library.h"
 
-#include "app/builder/engine_config_builder.h"
-
 #include <QThreadPool>
+
+#include <utility>
 
 namespace quillet::engine_library {
 
@@ -28,6 +28,8 @@ bool EngineLibrary::load(const QString& path) {
         return false;
     }
     start_engine = bound<StartEngineFn>(library, "start_engine");
+    // Optional: an engine older than the extension lacks it.
+    start_engine_ex = reinterpret_cast<StartEngineExFn>(library.resolve("start_engine_ex"));
     stop_engine = bound<StopEngineFn>(library, "stop_engine");
     get_run = bound<GetRunFn>(library, "get_run");
     set_run = bound<SetRunFn>(library, "set_run");
@@ -46,6 +48,7 @@ void EngineLibrary::unload() {
     // A script test whose dialog was closed may still run in the library on a pool thread.
     QThreadPool::globalInstance()->waitForDone();
     start_engine = nullptr;
+    start_engine_ex = nullptr;
     stop_engine = nullptr;
     get_run = nullptr;
     set_run = nullptr;
@@ -53,9 +56,12 @@ void EngineLibrary::unload() {
     library.unload();
 }
 
-void EngineLibrary::start(profile_node* given) {
+void EngineLibrary::start(profile_node* given, builder::EngineExtension given_extension) {
     block = given;
-    if (start_engine != nullptr) {
+    extension = std::move(given_extension);
+    if (start_engine_ex != nullptr) {
+        start_engine_ex(block, extension.record());
+    } else if (start_engine != nullptr) {
         start_engine(block);
     }
 }
@@ -65,6 +71,7 @@ void EngineLibrary::stop() {
         stop_engine();
     }
     builder::free_engine_config(block);
+    extension.clear();
 }
 
 bool EngineLibrary::autostart_exists() const { return get_run != nullptr && get_run() != 0; }

@@ -1,9 +1,10 @@
 #pragma once
-// The engine's library as the program holds it: loaded from the program folder, its five exports bound by name,
-// and the Engine configuration block it was last given. The block is the program's: it stays alive and unchanged
-// from start until the engine has stopped, and is freed only then. Going away, this stops the engine, frees the
-// block and unloads the library, in that order; unload does the same earlier.
+// The engine's library as the program holds it: loaded from the program folder, its exports bound by name, and the
+// Engine configuration block it was last given with its extension. Both are the program's: they stay alive and
+// unchanged from start until the engine has stopped, and are freed only then. Going away, this stops the engine,
+// frees them and unloads the library, in that order; unload does the same earlier.
 
+#include "app/builder/engine_config_builder.h"
 #include "common/exports.h"
 
 #include <QLibrary>
@@ -31,10 +32,13 @@ public:
 
     // Whether start can hand a block over.
     bool can_start() const { return start_engine != nullptr; }
-    // Hands `block` (built by the builder, null for no profiles) to the engine and keeps it until the next stop.
-    // Only on a stopped engine: the block it had before must have been freed by stop.
-    void start(profile_node* block);
-    // stop_engine, whether or not the engine runs, then frees the block it was given.
+    // Whether the engine takes the extension (start_engine_ex); one older than the extension takes the block alone.
+    bool takes_extension() const { return start_engine_ex != nullptr; }
+    // Hands `block` (built by the builder, null for no profiles) and, when the engine takes it, `extension` (built
+    // with that block) to the engine, and keeps both until the next stop. Only on a stopped engine: what it had
+    // before must have been freed by stop.
+    void start(profile_node* block, builder::EngineExtension extension = {});
+    // stop_engine, whether or not the engine runs, then frees the block and the extension it was given.
     void stop();
 
     // The autostart entry: whether it exists (false without the library), and writing or, for null, removing it.
@@ -47,11 +51,13 @@ public:
 private:
     QLibrary library;
     StartEngineFn start_engine = nullptr;
+    StartEngineExFn start_engine_ex = nullptr;
     StopEngineFn stop_engine = nullptr;
     GetRunFn get_run = nullptr;
     SetRunFn set_run = nullptr;
     CheckScriptFn check_script = nullptr;
     profile_node* block = nullptr;
+    builder::EngineExtension extension;
 };
 
 } // namespace quillet::engine_library

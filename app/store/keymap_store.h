@@ -20,6 +20,9 @@ struct KeymapRow {
     QString macro;
     QString exe;
     QString txt;
+    QString args;      // action 6: the argument line, empty for none
+    uint32_t keys = 0; // action 10: the shortcut, a key's Macro event code with the modifier bits it is sent with
+    int target = 0;    // actions 11 and 12: the id of the profile they name
 };
 
 struct KeymapContents {
@@ -44,6 +47,9 @@ struct BindingValues {
     QString macro;
     QString exe;
     QString txt;
+    QString args;
+    uint32_t keys = 0;
+    int target = 0;
 };
 
 // The stored values of one key; empty when the key is unbound or the statement fails.
@@ -60,5 +66,14 @@ bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t c
 bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name);
 // Paste text: the text to paste.
 bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text);
+// Run application with an argument line (empty for none) as well as the program's path.
+bool bind_program(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& path,
+                  const QString& args);
+// Keyboard shortcut: the combination, as a key's Macro event code with its modifier bits.
+bool bind_shortcut(const QSqlDatabase& db, const QString& table, int key, uint32_t code, uint32_t keys);
+// Shift while held (a layer) and switch profile: the id of the profile.
+bool bind_profile_action(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
+                         int target_profile);
+// Pause bindings, and any other action that stores no value: bind_button.
 
 } // namespace quillet::store

@@ -62,6 +62,16 @@ void ButtonsPage::close_panel() {
 
 void ButtonsPage::show_bindings() { markers.show_states(bindings.shown()); }
 
+void ButtonsPage::retranslate() {
+    for (int row = 0; row < ui.list_keys->count(); ++row) {
+        QListWidgetItem* item = ui.list_keys->item(row);
+        const BindingsController::PanelChoice choice = BindingsController::choice(item->data(Qt::UserRole).toInt());
+        if (choice.action) {
+            item->setText(BindingsController::action_name(*choice.action));
+        }
+    }
+}
+
 void ButtonsPage::press_marker() {
     const int key = markers.pressed_key();
     if (key == 0) {

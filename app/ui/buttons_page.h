@@ -32,6 +32,8 @@ public:
     // Every marker in the look of its key in the shown profile.
     void show_bindings();
 
+    // After a language change: the panel's action rows (its macro rows are names and stay).
+    void retranslate();
     // A marker is held down: its panel opens beside it.
     void press_marker();
     // The panel opens for `key`, or closes when it was open for that key already.

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QListWidgetItem>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 using quillet::controllers::Change;
@@ -75,6 +76,18 @@ void MacrosPage::show_selected() {
     ui.button_del_macro->setEnabled(selected);
     ui.button_rec_macro->setEnabled(selected);
     ui.button_script_macro->setEnabled(selected);
+}
+
+void MacrosPage::retranslate() {
+    const int row = ui.list_macros->currentRow();
+    if (!macros.list().is_row(row) || !macros.list().at(row).script.isEmpty()) {
+        return;
+    }
+    const int scrolled = ui.list_macros_data->verticalScrollBar()->value();
+    const int current = ui.list_macros_data->currentRow();
+    show_selected();
+    ui.list_macros_data->setCurrentRow(current);
+    ui.list_macros_data->verticalScrollBar()->setValue(scrolled);
 }
 
 void MacrosPage::fill_after(const Change& change) {

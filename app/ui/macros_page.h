@@ -31,6 +31,10 @@ public:
     // The list's current row changed: its lines, and the buttons that need a selected macro.
     void show_selected();
 
+    // After a language change: a recorded macro's step lines, made in the interface language (a script's lines are
+    // the script's own), where the user had scrolled them.
+    void retranslate();
+
     void add();
     void remove();
     void record();

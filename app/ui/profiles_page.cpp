@@ -73,6 +73,17 @@ void ProfilesPage::show(int index) {
     buttons.show_bindings();
 }
 
+void ProfilesPage::retranslate() {
+    profiles.retranslate(tr("Add profile"));
+    QComboBox* combo = ui.combo_profile;
+    if (combo->count() > ProfileList::kAddRow) {
+        combo->setItemText(ProfileList::kAddRow, profiles.list().row_text(ProfileList::kAddRow));
+    }
+    if (profiles.list().is_profile_row(profiles.list().shown_row())) {
+        combo->setToolTip(profiles.kind_text(profiles.list().shown_row()));
+    }
+}
+
 void ProfilesPage::put_back() { stand_on(ui.combo_profile, profiles.list().shown_row()); }
 
 void ProfilesPage::fill_after(const Change& change) {

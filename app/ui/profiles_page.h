@@ -21,6 +21,8 @@ public:
 
     // Rebuilds the selector from the database, selecting the profile with this id, or the default one for -1.
     void fill(int select_id);
+    // After a language change: the texts the page put into the selector.
+    void retranslate();
     // Shows the shown profile, or that of `index` when it lies past the selector's own row.
     void show(int index);
     // A row chosen in the selector's popup: a profile to show, its edit or delete icon, or "Add profile".

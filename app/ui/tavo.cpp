@@ -1,6 +1,7 @@
 #include "app/ui/tavo.h"
 
 #include "app/controllers/startup_failure.h"
+#include "app/translation/interface_language.h"
 #include "app/ui/action.h"
 #include "app/ui/model_selector.h"
 #include "app/ui/program_folder.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGraphicsBlurEffect>
+#include <QLibraryInfo>
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QThread>
@@ -106,16 +108,28 @@ void Tavo::show_startup_failure() {
 }
 
 void Tavo::load_translation(const QString& code) {
-    if (!translator.isEmpty()) {
-        QCoreApplication::removeTranslator(&translator);
+    for (QTranslator* loaded : {&translator, &qt_translator}) {
+        if (!loaded->isEmpty()) {
+            QCoreApplication::removeTranslator(loaded);
+        }
     }
-    if (translator.load(QLatin1String("tavo_") + code, session.program_folder() + QLatin1String("/lang"))) {
+    const QString lang_folder = session.program_folder() + QLatin1String("/lang");
+    if (translator.load(quillet::translation::program_translation_name(code), lang_folder)) {
         QCoreApplication::installTranslator(&translator);
     }
+    if (quillet::translation::load_qt_translation(qt_translator, code, lang_folder,
+                                                  QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qt_translator);
+    }
     ui->retranslateUi(this);
+    // The tray menu and the lists live outside the form, so a language change would otherwise leave them in the
+    // old language.
     if (tray != nullptr) {
         tray->retranslate();
     }
+    profiles_page.retranslate();
+    buttons_page.retranslate();
+    macros_page.retranslate();
     if (settings_dialog != nullptr) {
         settings_dialog->retranslate();
     }

@@ -117,6 +117,8 @@ private:
     QGraphicsBlurEffect* blur;
     WindowDialogs dialogs;
     QTranslator translator;
+    // Qt's own texts in the same language: file choosers, standard buttons, the edit fields' menus.
+    QTranslator qt_translator;
 
     // Declared in the order they depend on each other; the engine goes (stopped, its block freed, unloaded) before
     // the session closes the database.

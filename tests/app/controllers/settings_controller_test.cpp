@@ -7,6 +7,7 @@
 #include "tests/app/store/store_fixture.h"
 
 #include <QFile>
+#include <QLocale>
 
 namespace {
 
@@ -34,8 +35,10 @@ TEST_F(SettingsControllerTest, AValueTheFileLeavesEmptyKeepsItsDefault) {
         const char* language;
         const char* model;
     };
+    // The desktop speaks English: a start without the file takes that.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Case cases[] = {
-        {nullptr, "rus", "default"},      {"eng\nTest mouse\n2\n", "eng", "Test mouse"},
+        {nullptr, "eng", "default"},      {"eng\nTest mouse\n2\n", "eng", "Test mouse"},
         {"eng\n\n2\n", "eng", "default"}, {"\nTest mouse\n", "rus", "Test mouse"},
         {"", "rus", "default"},
     };
@@ -49,6 +52,11 @@ TEST_F(SettingsControllerTest, AValueTheFileLeavesEmptyKeepsItsDefault) {
         EXPECT_EQ(settings.language(), QLatin1String(c.language)) << (c.file ? c.file : "no file");
         EXPECT_EQ(settings.model(), QLatin1String(c.model)) << (c.file ? c.file : "no file");
     }
+    QFile::remove(store::settings_path(config_folder()));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    controllers::SettingsController on_russian_desktop(config_folder(), engine);
+    on_russian_desktop.read();
+    EXPECT_EQ(on_russian_desktop.language(), QStringLiteral("rus"));
 }
 
 TEST_F(SettingsControllerTest, TheHintShowsOnceAndIsCountedBeforeItShows) {
