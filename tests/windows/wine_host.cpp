@@ -121,7 +121,7 @@ int run_engine(const std::wstring& log) {
 int run_gestures(const std::wstring& log) {
     LoadedLibrary engine(L"engine.dll");
     auto start_engine_ex = engine.resolve<StartEngineExFn>("start_engine_ex");
-    auto stop_engine = engine.resolve<StopEngine>("stop_engine");
+    auto stop_engine = engine.resolve<StopEngineFn>("stop_engine");
     if (start_engine_ex == nullptr || stop_engine == nullptr) {
         say("error: engine.dll or its exports are missing");
         return 1;
