@@ -38,20 +38,23 @@ QString lock_failure_text(const SingleInstanceGuard& guard, SingleInstanceGuard:
     switch (outcome) {
     case SingleInstanceGuard::Outcome::symbolic_link:
         return QCoreApplication::translate(
-                   "Tavo", "The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.")
+                   "StartupFailure",
+                   "The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.")
             .arg(lock);
     case SingleInstanceGuard::Outcome::not_a_file:
-        return QCoreApplication::translate("Tavo", "The lock file %1 is not a file. Remove it to start.").arg(lock);
+        return QCoreApplication::translate("StartupFailure", "The lock file %1 is not a file. Remove it to start.")
+            .arg(lock);
     case SingleInstanceGuard::Outcome::no_folder:
-        return QCoreApplication::translate("Tavo", "The configuration folder %1 does not exist.").arg(folder);
+        return QCoreApplication::translate("StartupFailure", "The configuration folder %1 does not exist.").arg(folder);
     case SingleInstanceGuard::Outcome::folder_refused:
-        return QCoreApplication::translate("Tavo", "The configuration folder %1 cannot be written.").arg(folder);
+        return QCoreApplication::translate("StartupFailure", "The configuration folder %1 cannot be written.")
+            .arg(folder);
     case SingleInstanceGuard::Outcome::taken:
     case SingleInstanceGuard::Outcome::held:
     case SingleInstanceGuard::Outcome::failed:
         break;
     }
-    return QCoreApplication::translate("Tavo", "The lock file %1 cannot be made.").arg(lock);
+    return QCoreApplication::translate("StartupFailure", "The lock file %1 cannot be made.").arg(lock);
 }
 
 int tell_lock_failure(const SingleInstanceGuard& guard, SingleInstanceGuard::Outcome outcome,
