@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -87,6 +88,82 @@ TEST_F(EngineOnDevices, ABoundButtonIsConsumedAndItsMacroArrives) {
     ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 0})) << describe(out_->events());
     EXPECT_EQ(out_->events(), (std::vector<Event>{{EV_KEY, KEY_K, 1}, kSyn, {EV_KEY, KEY_K, 0}, kSyn}))
         << describe(out_->events());
+}
+
+// An 8 kHz mouse moving while its bound button is clicked, for a second: each click's macro arrives, all the
+// movement goes on, and nothing is left down. Where the machine lets the engine fall behind by more than the kernel
+// keeps for it (a few milliseconds of such a mouse; an emulated machine under load does), the kernel drops input:
+// the engine then says so, and still leaves nothing down and lets no bound press through.
+TEST_F(EngineOnDevices, AMouseReportingEightThousandTimesASecondKeepsEveryBoundPress) {
+    TestDevice mouse = TestDevice::mouse("test mouse 8 kHz");
+    EngineBlock block;
+    bind_middle_to_k(block, block.add_profile(u"", true));
+    start(block);
+    wait_for_grab(mouse);
+
+    constexpr int kReports = 8000;
+    constexpr int kReportsPerClick = 40;
+    constexpr auto kReportPeriod = std::chrono::microseconds(125);
+    ::testing::internal::CaptureStderr();
+    std::atomic<bool> sent{false};
+    int clicks = 0;
+    std::thread sender([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kReports; ++i) {
+            std::vector<Event> frame = {{EV_REL, REL_X, 1}};
+            if (i % kReportsPerClick == 0) {
+                frame.push_back({EV_KEY, BTN_MIDDLE, 1});
+                ++clicks;
+            } else if (i % kReportsPerClick == kReportsPerClick / 2) {
+                frame.push_back({EV_KEY, BTN_MIDDLE, 0});
+            }
+            mouse.send(frame);
+            // A millisecond's reports at a time: the sender's own wake-ups would otherwise crowd the machine.
+            if (i % 8 == 7) {
+                std::this_thread::sleep_until(start + kReportPeriod * (i + 1));
+            }
+        }
+        sent = true;
+    });
+    // Counted as they come: the events of a second of such a mouse are too many to go through again at each read.
+    std::size_t counted = 0;
+    int macros = 0;
+    int moved = 0;
+    bool reader_behind = false;
+    const bool all = out_->read_until(
+        [&](const std::vector<Event>& got) {
+            for (; counted < got.size(); ++counted) {
+                const Event& event = got[counted];
+                macros += event == Event{EV_KEY, KEY_K, 1};
+                moved += event.type == EV_REL && event.code == REL_X ? event.value : 0;
+                reader_behind = reader_behind || event == Event{EV_SYN, SYN_DROPPED, 0};
+            }
+            return sent && macros >= clicks && moved >= kReports;
+        },
+        std::chrono::seconds(10));
+    sender.join();
+    out_->read_until([](const std::vector<Event>&) { return false; }, std::chrono::milliseconds(200));
+    // A burst's drops are told a second after the last.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::printf("%d clicks: %d macros and %d of %d reports' movement arrived; %s\n", clicks, macros, moved, kReports,
+                said.empty() ? "nothing said" : said.c_str());
+    if (reader_behind) {
+        GTEST_SKIP() << "the machine let this test's own reading of the virtual device fall behind";
+    }
+    EXPECT_FALSE(contains(out_->events(), {EV_KEY, BTN_MIDDLE, 1}));
+    EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
+    const std::string told = "quillet: input of \"test mouse 8 kHz\" came faster than it was read: the kernel dropped "
+                             "some of it ";
+    const std::size_t at = said.find(told);
+    if (at == std::string::npos) {
+        EXPECT_TRUE(all);
+        EXPECT_EQ(macros, clicks);
+        EXPECT_EQ(moved, kReports);
+        return;
+    }
+    EXPECT_GT(std::atoi(said.c_str() + at + told.size()), 0) << said;
+    EXPECT_LT(moved, kReports) << "a drop loses movement too";
 }
 
 TEST_F(EngineOnDevices, WhatIsNotBoundPassesUnchangedAndInOrder) {
