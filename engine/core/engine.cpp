@@ -102,6 +102,7 @@ struct Engine::Session {
                 continue;
             }
             run_binding(*item->binding, item->time, context);
+            work_ready.spin_until_signalled(kAwakeAfterAction);
         }
         std::lock_guard<std::mutex> lock(done_mutex);
         done = true;
