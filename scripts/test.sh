@@ -33,10 +33,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
 
 # ThreadSanitizer where the hook thread, the worker, stop and the caller's thread meet: the engine core, the recorder,
-# the Linux backends' handshake with their input threads and the X11 backend, and where started programs are
-# reaped. Only their tests are built, with the same light optimisation.
+# the Linux backends' handshake with their input threads and the X11 backend, where started programs are reaped,
+# and where a Wayland desktop's source announces the window in front. Only their tests are built, with the same
+# light optimisation.
 tsan_units=(engine/engine_core_tests hooklet/hooklet_recorder_test platform/x11/platform_x11_logic_test
-    platform/linux/platform_linux_input_test platform/posix/platform_posix_shell_launch_test)
+    platform/linux/platform_linux_input_test platform/posix/platform_posix_shell_launch_test
+    platform/wayland/platform_wayland_announced_test)
 cmake -S . -B build-tsan -DQUILLET_SANITIZE_THREADS=ON -DQUILLET_LIBRARIES_ONLY=ON -DQUILLET_BUILD_BENCH=OFF \
     -DCMAKE_BUILD_TYPE= -DCMAKE_C_FLAGS=-O1\ -g1 -DCMAKE_CXX_FLAGS=-O1\ -g1 >/dev/null
 cmake --build build-tsan -j "$jobs" --target "${tsan_units[@]##*/}" platform_x11_backend_test input_logger

@@ -1,4 +1,5 @@
 #include "app/builder/engine_config_builder.h"
+#include "app/ui/dialog_frame.h"
 #include "app/ui/tavo.h"
 
 #include <QAction>
@@ -28,7 +29,9 @@ void Tavo::setup_tray() {
     tray_icon->setContextMenu(tray_menu);
     connect(tray_icon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(icon_action(QSystemTrayIcon::ActivationReason)));
-    tray_icon->setVisible(true);
+    // Qt's fallback tray on a Wayland session without one (no StatusNotifier host) is X11's and only warns; the icon
+    // is shown where a tray takes it.
+    tray_icon->setVisible(!wayland_platform() || QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
@@ -76,7 +79,8 @@ void Tavo::on_min() {
     }
     bool built = false;
     try {
-        built = quillet::builder::build_engine_config(db, current_block);
+        built = start_engine_ex != nullptr ? quillet::builder::build_engine_config(db, current_block, current_extension)
+                                           : quillet::builder::build_engine_config(db, current_block);
     } catch (const std::exception& error) {
         qWarning("engine configuration not built: %s", error.what());
     }
@@ -86,7 +90,14 @@ void Tavo::on_min() {
         tell(tr("Engine not started"), tr("The configuration could not be read; the buttons keep their normal job."));
         return;
     }
-    start_engine(current_block);
+    if (start_engine_ex != nullptr) {
+        start_engine_ex(current_block, current_extension.record());
+    } else {
+        start_engine(current_block);
+    }
 }
 
-void Tavo::free_block() { quillet::builder::free_engine_config(current_block); }
+void Tavo::free_block() {
+    quillet::builder::free_engine_config(current_block);
+    current_extension.clear();
+}

@@ -25,8 +25,8 @@ ForegroundApplication FakeForeground::application_of(WindowId window) {
     changes_.note();
     std::this_thread::sleep_for(hold);
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = executable_paths_.find(window);
-    return {it != executable_paths_.end() ? it->second : std::u16string(), {}};
+    const auto it = applications_.find(window);
+    return it != applications_.end() ? it->second : ForegroundApplication{};
 }
 
 bool FakeForeground::watch_foreground(WakeSignal* wake) {
@@ -40,11 +40,11 @@ bool FakeForeground::watch_foreground(WakeSignal* wake) {
     return available;
 }
 
-void FakeForeground::set_foreground(WindowId window, std::u16string executable_path) {
+void FakeForeground::set_foreground(WindowId window, std::u16string executable_path, std::u16string app_id) {
     std::lock_guard<std::mutex> lock(mutex_);
     const bool changed = foreground_ != window;
     foreground_ = window;
-    executable_paths_[window] = std::move(executable_path);
+    applications_[window] = {std::move(executable_path), std::move(app_id)};
     // Under the lock, so a watch that is ended is never signalled afterwards.
     if (changed && watch_ != nullptr) {
         watch_->signal();

@@ -21,7 +21,9 @@ public:
     // set_watch_available(false).
     bool watch_foreground(WakeSignal* wake) override;
 
-    void set_foreground(WindowId window, std::u16string executable_path);
+    // The window in front and what the desktop names of it: its executable, and an app_id as a Wayland desktop that
+    // names no process says.
+    void set_foreground(WindowId window, std::u16string executable_path, std::u16string app_id = {});
     // As a desktop that never says when its foreground changes (default: it says so).
     void set_watch_available(bool available);
     // Every application query takes this long (in real time) before it answers, as a desktop that hangs.
@@ -36,7 +38,7 @@ private:
     FakeChanges& changes_;
     mutable std::mutex mutex_;
     WindowId foreground_ = kNoWindow;
-    std::map<WindowId, std::u16string> executable_paths_;
+    std::map<WindowId, ForegroundApplication> applications_;
     bool watch_available_ = true;
     WakeSignal* watch_ = nullptr;
     std::chrono::milliseconds query_hold_{0};

@@ -2,6 +2,7 @@
 
 #include "platform/evdev/evdev_backend.h"
 #include "platform/linux/session_sources.h"
+#include "platform/wayland/foreground_sources.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_foreground.h"
@@ -22,9 +23,14 @@ std::unique_ptr<Clipboard> session_clipboard(const SessionFacts& facts) {
     return std::make_unique<NoClipboard>();
 }
 
+// On Wayland the desktop's own channel (GNOME Shell, KWin, wlroots), as platform/wayland chooses and logs it when it
+// is first asked; where none serves, no window is named and the current profile applies.
 std::unique_ptr<ForegroundSource> session_foreground(const SessionFacts& facts) {
     if (is_x11_session(facts)) {
         return std::make_unique<x11::X11Foreground>(nullptr);
+    }
+    if (facts.wayland) {
+        return wayland::session_foreground_on_first_use();
     }
     return std::make_unique<NoForeground>();
 }

@@ -14,9 +14,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace quillet::engine {
 namespace {
@@ -90,6 +94,43 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"RunsALongSubprocess", "import subprocess\nsubprocess.run(['sleep', '100'])\n", false},
         ActionCase{"SignalPause", "import signal\nsignal.pause()\n", false}),
     [](const auto& info) { return info.param.name; });
+
+// The processes whose parent is this test.
+std::vector<long> children() {
+    std::vector<long> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (std::getline(stat, line) && line.rfind(") ") != std::string::npos &&
+            std::atol(line.c_str() + line.rfind(") ") + 4) == ::getpid()) {
+            found.push_back(std::atol(entry.path().filename().c_str()));
+        }
+    }
+    return found;
+}
+
+TEST(ScriptActionStop, EndsADaemonTheScriptStartedAndLeavesNothingOfTheInterpreter) {
+    using test::ScriptTestFolder;
+    ScriptTestFolder folder{60s};
+    const std::string daemon = folder.file("daemon");
+    const std::unique_ptr<ScriptRunner> runner = make_script_runner();
+    FakeDesktop fake{FakeClock::Kind::real_time};
+    Engine engine{fake.desktop(), *runner};
+    test::BlockBuilder b;
+    b.bind_script(b.profile(), kMiddleButton,
+                  "import os, time\nif os.fork() == 0:\n    os.setsid()\n    if os.fork() == 0:\n"
+                  "        open(r'" +
+                      daemon +
+                      "', 'w').write(str(os.getpid()))\n        time.sleep(100)\n    os._exit(0)\n"
+                      "time.sleep(100)\n");
+    engine.start(b.block());
+    fake.hooks.feed_mouse(test::button_down(MouseButton::middle));
+    ASSERT_TRUE(ScriptTestFolder::wait_for_contents(daemon, kLimit)) << "the script action did not start";
+    const pid_t started = static_cast<pid_t>(std::atol(ScriptTestFolder::read(daemon).c_str()));
+    engine.stop();
+    EXPECT_NE(::kill(started, 0), 0) << "the daemon the script started outlived stop";
+    EXPECT_EQ(children(), std::vector<long>{}) << "something of the warm interpreter is left after stop";
+}
 
 } // namespace
 } // namespace quillet::engine

@@ -31,6 +31,27 @@ profile_node* BlockBuilder::profile(const std::u16string& exe_name, bool is_curr
     return p;
 }
 
+void ExtensionBuilder::mark(const binding_node* binding, int32_t gesture, int32_t profile) {
+    extras_.push_back(std::make_unique<binding_extra>());
+    binding_extra* extra = extras_.back().get();
+    *extra = binding_extra{nullptr, binding, gesture, profile};
+    if (extras_.size() > 1) {
+        extras_[extras_.size() - 2]->next = extra;
+    }
+}
+
+engine_extension* ExtensionBuilder::extension(uint32_t hold_ms, uint32_t double_ms, engine_notice_fn notice,
+                                              void* context) {
+    extension_ = engine_extension{sizeof(engine_extension),
+                                  hold_ms,
+                                  double_ms,
+                                  0,
+                                  extras_.empty() ? nullptr : extras_.front().get(),
+                                  notice,
+                                  context};
+    return &extension_;
+}
+
 std::size_t BlockBuilder::index_of(const profile_node* profile) const {
     std::size_t index = 0;
     for (const profile_node* p = first_; p != profile; p = p->next) {
@@ -119,6 +140,7 @@ binding_node* BlockBuilder::bind_script(profile_node* profile, uint32_t code, co
 int FakeScriptRunner::run(const char* utf8_script) {
     std::unique_lock<std::mutex> lock(mutex_);
     scripts_.emplace_back(utf8_script);
+    runs_warm_.push_back(warm_);
     if (mode_ == Mode::finish_at_once) {
         return 0;
     }
@@ -138,6 +160,27 @@ void FakeScriptRunner::interrupt() {
     ++interrupts_;
     interrupted_ = true;
     cv_.notify_all();
+}
+
+void FakeScriptRunner::warm_up() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    warm_ = true;
+}
+
+void FakeScriptRunner::cool_down() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    warm_ = false;
+    ++cool_downs_;
+}
+
+std::vector<bool> FakeScriptRunner::runs_warm() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return runs_warm_;
+}
+
+int FakeScriptRunner::cool_downs() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cool_downs_;
 }
 
 std::vector<std::string> FakeScriptRunner::scripts() const {

@@ -2,6 +2,7 @@
 // Small builders for configuration blocks, the input events of tests/input_events.h, and a script runner double.
 
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
 #include "tests/input_events.h"
@@ -40,6 +41,19 @@ private:
     profile_node* first_ = nullptr;
 };
 
+// The extension beside a block: what each binding is besides a click, the thresholds and the notice function.
+class ExtensionBuilder {
+public:
+    // `profile` is a place in the block's list, -1 for none.
+    void mark(const binding_node* binding, int32_t gesture, int32_t profile = -1);
+    engine_extension* extension(uint32_t hold_ms = 0, uint32_t double_ms = 0, engine_notice_fn notice = nullptr,
+                                void* context = nullptr);
+
+private:
+    std::vector<std::unique_ptr<binding_extra>> extras_;
+    engine_extension extension_{};
+};
+
 // A step literal: {nullptr, code, delay}.
 inline macro_step key(uint32_t code) { return macro_step{nullptr, code, 0}; }
 inline macro_step pause(uint32_t ms) { return macro_step{nullptr, 0, ms}; }
@@ -54,8 +68,14 @@ public:
 
     int run(const char* utf8_script) override;
     void interrupt() override;
+    // Counted, and the scripts run after a warm_up are noted as run warm.
+    void warm_up() override;
+    void cool_down() override;
 
     std::vector<std::string> scripts() const;
+    // For each script run, whether it came between a warm_up and the next cool_down.
+    std::vector<bool> runs_warm() const;
+    int cool_downs() const;
     int interrupts() const;
     bool running() const { return running_.load(); }
     // Lets a script that ignores interrupts end.
@@ -68,6 +88,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<std::string> scripts_;
+    std::vector<bool> runs_warm_;
+    bool warm_ = false;
+    int cool_downs_ = 0;
     int interrupts_ = 0;
     bool interrupted_ = false;
     bool released_ = false;

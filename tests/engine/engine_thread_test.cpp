@@ -160,6 +160,21 @@ TEST_F(EngineThreads, ActiveProfileFollowsTheForegroundExecutable) {
     EXPECT_EQ(active(), b.index_of(standard));
 }
 
+// Where the desktop names only an app_id (a wlroots desktop without IPC), the profile follows it.
+TEST_F(EngineThreads, ActiveProfileFollowsTheAppIdWhereNoExecutableIsNamed) {
+    profile_node* standard = b.profile(u"", true);
+    profile_node* foot = b.profile(u"/usr/bin/foot");
+    b.bind(foot, kXButton1, 0);
+    fake.foreground.set_foreground(1, u"", u"org.gnome.Nautilus");
+    engine.start(b.block());
+    EXPECT_EQ(active(), b.index_of(standard));
+
+    fake.foreground.set_foreground(2, u"", u"foot.desktop");
+    ASSERT_TRUE(active_becomes(foot));
+    fake.foreground.set_foreground(3, u"/usr/bin/kitty", u"foot");
+    ASSERT_TRUE(active_becomes(standard)) << "a named executable counts before the app_id";
+}
+
 TEST_F(EngineThreads, AnIdleWorkerSleepsUntilTheForegroundChanges) {
     b.profile(u"", true);
     profile_node* game = b.profile(u"game.exe");
@@ -360,6 +375,27 @@ TEST_F(EngineThreads, AWorkerLeftBehindReadsOnlyItsOwnCopyOfTheBlockAndKeepsItsO
     EXPECT_TRUE(desktop.wait(kPatience));
     EXPECT_EQ(fake.hooks.bound_code_sets(), std::vector<std::vector<uint32_t>>{{kMiddleButton}})
         << "the worker left behind changed nothing after stop";
+}
+
+TEST_F(EngineThreads, OnlyAConfigurationWithAScriptRunsItsScriptsWarmAndStopCoolsTheInterpreterDown) {
+    for (const bool with_script : {false, true}) {
+        test::FakeScriptRunner runner;
+        Engine scripted{fake.desktop(), runner};
+        test::BlockBuilder block;
+        profile_node* p = block.profile();
+        block.bind_macro(p, kXButton1, {key(0x10)});
+        if (with_script) {
+            block.bind_script(p, kMiddleButton, "x = 1\n");
+        }
+        scripted.start(block.block());
+        fake.hooks.feed_mouse(test::button_down(MouseButton::middle));
+        fake.hooks.feed_mouse(test::button_down(MouseButton::x1));
+        ASSERT_TRUE(fake.wait_for_injected(1, kPatience));
+        scripted.stop();
+        EXPECT_EQ(runner.runs_warm(), with_script ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(runner.cool_downs(), 1) << "stop leaves something of the interpreter";
+        fake.clear_records();
+    }
 }
 
 TEST_F(EngineThreads, StopInterruptsARunningScript) {
