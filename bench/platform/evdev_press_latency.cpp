@@ -4,7 +4,8 @@
 // of its own, read back from there (and once more with the write done by a second thread, the engine's shape).
 // The rounds alternate, so all meet the same machine; the engine's press comes right after the other rounds, and
 // once more after an idle gap longer than its worker stays awake after an action, so that the worker has to be
-// woken for it. Prints the median, the 90th and the 99th percentile of each, and the ratios.
+// woken for it, beside a bare forward after the same gap (an idle machine is slower to wake for anyone). Prints the
+// median, the 90th and the 99th percentile of each, and the ratios.
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
 
 #include "bench/platform/engine_library.h"
@@ -142,7 +143,7 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 void print_row(const char* name, const std::vector<double>& values) {
-    std::printf("%-28s median %8.1f us   p90 %8.1f us   p99 %8.1f us   (%zu presses)\n", name, percentile(values, 0.5),
+    std::printf("%-30s median %8.1f us   p90 %8.1f us   p99 %8.1f us   (%zu presses)\n", name, percentile(values, 0.5),
                 percentile(values, 0.9), percentile(values, 0.99), values.size());
 }
 
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     std::vector<double> bare;
     std::vector<double> handed;
     std::vector<double> engine;
+    std::vector<double> bare_after_idle;
     std::vector<double> engine_after_idle;
     constexpr auto kIdleGap = std::chrono::milliseconds(20);
     for (int i = 0; i < presses; ++i) {
@@ -199,26 +201,30 @@ int main(int argc, char** argv) {
         const double h = press_to(handed_in, KEY_K, handed_read, {EV_KEY, KEY_K, 1});
         const double e = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
         std::this_thread::sleep_for(kIdleGap);
+        const double bi = press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
+        std::this_thread::sleep_for(kIdleGap);
         const double a = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
-        if (b < 0 || h < 0 || e < 0 || a < 0) {
+        if (b < 0 || h < 0 || e < 0 || bi < 0 || a < 0) {
             std::fprintf(stderr, "a press did not come through (round %d)\n", i);
             return 1;
         }
         bare.push_back(b);
         handed.push_back(h);
         engine.push_back(e);
+        bare_after_idle.push_back(bi);
         engine_after_idle.push_back(a);
     }
     engine_library.stop();
     print_row("bare forward (read, write)", bare);
     print_row("forward with a hand-off", handed);
     print_row("engine (press to macro key)", engine);
+    print_row("bare forward after 20 ms idle", bare_after_idle);
     print_row("engine after 20 ms idle", engine_after_idle);
     std::printf("ratio engine / bare: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(bare, 0.5),
                 percentile(engine, 0.9) / percentile(bare, 0.9));
-    std::printf("ratio engine after idle / bare: median %.2f   p90 %.2f\n",
-                percentile(engine_after_idle, 0.5) / percentile(bare, 0.5),
-                percentile(engine_after_idle, 0.9) / percentile(bare, 0.9));
+    std::printf("ratio engine / bare, both after idle: median %.2f   p90 %.2f\n",
+                percentile(engine_after_idle, 0.5) / percentile(bare_after_idle, 0.5),
+                percentile(engine_after_idle, 0.9) / percentile(bare_after_idle, 0.9));
     std::printf("ratio engine / hand-off: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(handed, 0.5),
                 percentile(engine, 0.9) / percentile(handed, 0.9));
     return 0;
