@@ -145,14 +145,21 @@ int move_and_click(Display* display, int reports, std::chrono::microseconds peri
     return clicks;
 }
 
-bool middle_button_down(Display* display) {
-    Window root = None;
-    Window child = None;
+// Where the core pointer is and which buttons it holds.
+struct CorePointer {
     int x = 0;
     int y = 0;
     unsigned mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &x, &y, &mask);
-    return (mask & Button2Mask) != 0;
+};
+CorePointer core_pointer(Display* display) {
+    Window root = None;
+    Window child = None;
+    CorePointer pointer;
+    int window_x = 0;
+    int window_y = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &pointer.x, &pointer.y, &window_x, &window_y,
+                  &pointer.mask);
+    return pointer;
 }
 
 // An 8 kHz mouse moving for a second while its bound button is clicked: as another program's XTest input, and as a
@@ -180,19 +187,7 @@ TEST_F(EngineOnX11, AMouseReportingEightThousandTimesASecondKeepsEveryBoundPress
             }));
         }
         Display* display = own_device ? device->display() : core;
-        const auto position = [&] {
-            if (own_device) {
-                return device->pointer_position();
-            }
-            Window root = None;
-            Window child = None;
-            int x = 0;
-            int y = 0;
-            unsigned mask = 0;
-            XQueryPointer(core, DefaultRootWindow(core), &root, &child, &x, &y, &x, &y, &mask);
-            return std::pair<double, double>(x, y);
-        };
-        const std::pair<double, double> before = position();
+        const CorePointer before = core_pointer(core);
         client_->clear();
         const int clicks = move_and_click(display, 8000, std::chrono::microseconds(125));
         EXPECT_TRUE(eventually(
@@ -201,10 +196,12 @@ TEST_F(EngineOnX11, AMouseReportingEightThousandTimesASecondKeepsEveryBoundPress
         settle(*client_);
         EXPECT_EQ(count_starting(client_->lines(), "key press 45 k"), static_cast<std::size_t>(clicks));
         EXPECT_EQ(count_starting(client_->lines(), "button press 2"), 0u);
+        const CorePointer after = core_pointer(core);
         if (!own_device) {
-            EXPECT_EQ(position(), before);
+            EXPECT_EQ(after.x, before.x);
+            EXPECT_EQ(after.y, before.y);
         }
-        EXPECT_FALSE(middle_button_down(core));
+        EXPECT_FALSE(after.mask & Button2Mask);
     }
     XCloseDisplay(core);
 }
@@ -236,7 +233,7 @@ TEST_F(EngineOnX11, ABurstFasterThanAnyMousePlaysEveryMacroAndTellsWhatTheServer
     EXPECT_TRUE(all);
     EXPECT_EQ(count_starting(client_->lines(), "key press 45 k"), static_cast<std::size_t>(kClicks));
     EXPECT_EQ(count_starting(client_->lines(), "button press 2"), 0u);
-    EXPECT_FALSE(middle_button_down(display));
+    EXPECT_FALSE(core_pointer(display).mask & Button2Mask);
     // Each held press the server did not drop was answered by letting its release through unpaired.
     const std::size_t answered = count_starting(client_->lines(), "button release 2");
     const std::size_t dropped = static_cast<std::size_t>(kClicks) - answered;
