@@ -278,7 +278,8 @@ bool InputThread::claim_injected(int source, FakeEvent::Kind kind, unsigned deta
 
 bool InputThread::answer_when_heard(const XIRawEvent& event, bool key) {
     const auto detail = static_cast<unsigned>(event.detail);
-    if (!passive_grabs_->holds_in_every_state(!key, detail)) {
+    // A key's repeats are answered held, as they always were.
+    if ((key && (event.flags & XIKeyRepeat) != 0) || !passive_grabs_->holds_in_every_state(!key, detail)) {
         return false;
     }
     const auto time = static_cast<uint32_t>(event.time);
