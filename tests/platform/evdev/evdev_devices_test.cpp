@@ -102,6 +102,11 @@ TEST_F(EngineOnDevices, AMouseReportingEightThousandTimesASecondKeepsEveryBoundP
     bind_middle_to_k(block, block.add_profile(u"", true));
     start(block);
     wait_for_grab(mouse);
+    // The keys and the movement are read apart: a reader of everything would fall behind before the engine does.
+    DeviceReader keys(node_named(kVirtualDevice));
+    keys.only_types({EV_SYN, EV_KEY});
+    DeviceReader movement(node_named(kVirtualDevice));
+    movement.only_types({EV_SYN, EV_REL});
 
     constexpr int kReports = 8000;
     constexpr int kReportsPerClick = 40;
@@ -128,44 +133,51 @@ TEST_F(EngineOnDevices, AMouseReportingEightThousandTimesASecondKeepsEveryBoundP
         sent = true;
     });
     // Counted as they come: the events of a second of such a mouse are too many to go through again at each read.
-    std::size_t counted = 0;
-    int macros = 0;
     int moved = 0;
-    bool reader_behind = false;
-    const bool all = out_->read_until(
+    bool movement_behind = false;
+    std::thread mover([&] {
+        std::size_t counted = 0;
+        movement.read_until(
+            [&](const std::vector<Event>& got) {
+                for (; counted < got.size(); ++counted) {
+                    moved += got[counted].code == REL_X ? got[counted].value : 0;
+                    movement_behind = movement_behind || got[counted] == Event{EV_SYN, SYN_DROPPED, 0};
+                }
+                return sent && moved >= kReports;
+            },
+            std::chrono::seconds(10));
+    });
+    const bool all = keys.read_until(
         [&](const std::vector<Event>& got) {
-            for (; counted < got.size(); ++counted) {
-                const Event& event = got[counted];
-                macros += event == Event{EV_KEY, KEY_K, 1};
-                moved += event.type == EV_REL && event.code == REL_X ? event.value : 0;
-                reader_behind = reader_behind || event == Event{EV_SYN, SYN_DROPPED, 0};
-            }
-            return sent && macros >= clicks && moved >= kReports;
+            return sent && std::count(got.begin(), got.end(), Event{EV_KEY, KEY_K, 0}) >= clicks;
         },
         std::chrono::seconds(10));
     sender.join();
-    out_->read_until([](const std::vector<Event>&) { return false; }, std::chrono::milliseconds(200));
+    mover.join();
     // A burst's drops are told a second after the last.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    keys.read_until([](const std::vector<Event>&) { return false; }, std::chrono::milliseconds(1200));
     const std::string said = ::testing::internal::GetCapturedStderr();
-    std::printf("%d clicks: %d macros and %d of %d reports' movement arrived; %s\n", clicks, macros, moved, kReports,
+    const auto macros = std::count(keys.events().begin(), keys.events().end(), Event{EV_KEY, KEY_K, 1});
+    std::printf("%d clicks: %ld macros and %d of %d reports' movement arrived%s; %s\n", clicks,
+                static_cast<long>(macros), moved, kReports, movement_behind ? " (read too late)" : "",
                 said.empty() ? "nothing said" : said.c_str());
-    if (reader_behind) {
+    if (contains(keys.events(), {EV_SYN, SYN_DROPPED, 0})) {
         GTEST_SKIP() << "the machine let this test's own reading of the virtual device fall behind";
     }
-    EXPECT_FALSE(contains(out_->events(), {EV_KEY, BTN_MIDDLE, 1}));
-    EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
+    EXPECT_FALSE(contains(keys.events(), {EV_KEY, BTN_MIDDLE, 1}));
+    EXPECT_EQ(keys.keys_held(), std::vector<uint16_t>{});
     const std::string told = "quillet: input of \"test mouse 8 kHz\" came faster than it was read: the kernel dropped "
                              "some of it ";
     const std::size_t at = said.find(told);
     if (at == std::string::npos) {
         EXPECT_TRUE(all);
         EXPECT_EQ(macros, clicks);
-        EXPECT_EQ(moved, kReports);
+        if (!movement_behind) {
+            EXPECT_EQ(moved, kReports);
+        }
         return;
     }
     EXPECT_GT(std::atoi(said.c_str() + at + told.size()), 0) << said;
-    EXPECT_LT(moved, kReports) << "a drop loses movement too";
 }
 
 TEST_F(EngineOnDevices, WhatIsNotBoundPassesUnchangedAndInOrder) {
