@@ -31,6 +31,7 @@ expected=$(
     echo usr/lib/quillet/config/db.sqlite
     echo usr/bin/quillet
     echo usr/share/applications/example.velkor.quillet.desktop
+    echo usr/lib/udev/rules.d/61-quillet-twins.rules
     echo usr/share/metainfo/example.velkor.quillet.metainfo.xml
     for size in 16 22 24 32 48 64 128 256; do
         echo "usr/share/icons/hicolor/${size}x$size/apps/quillet.png"
