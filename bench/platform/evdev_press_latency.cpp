@@ -5,10 +5,10 @@
 // from there (and once more with the write done by a second thread, the engine's shape).
 // The rounds alternate, so all meet the same machine. The engine's worker stays awake for a moment after each
 // action: the bare and unbound rounds come once that moment is over (a spinning worker would slow them on a machine
-// of two processors), the engine's press twice, first with the worker asleep, then right after that press's macro,
-// when the worker is still awake; and once more after an idle gap, beside a bare forward after the same gap (an
-// idle machine is slower to wake for anyone). Prints the median, the 90th and the 99th percentile of each, and the
-// ratios.
+// of two processors), after an untimed press that wakes the machine; the engine's press twice, first with the worker
+// asleep, then right after that press's macro, when the worker is still awake; and once more after an idle gap,
+// beside a bare forward after the same gap (an idle machine is slower to wake for anyone). Prints the median, the
+// 90th and the 99th percentile of each, and the ratios.
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
 
 #include "bench/platform/engine_library.h"
@@ -211,6 +211,8 @@ int main(int argc, char** argv) {
     constexpr auto kWorkerAsleep = std::chrono::milliseconds(5);
     for (int i = 0; i < presses; ++i) {
         std::this_thread::sleep_for(kWorkerAsleep);
+        // Not timed: the machine's processors wake from the sleep for it, so that the rounds after it meet them awake.
+        press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
         const double b = press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
         const double h = press_to(handed_in, KEY_K, handed_read, {EV_KEY, KEY_K, 1});
         const double p = press_to(engine_in, BTN_LEFT, passed_read, {EV_KEY, BTN_LEFT, 1});
