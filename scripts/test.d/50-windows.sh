@@ -6,6 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build=build-mingw
 
 source scripts/shared_folder.sh
+source tests/checks.sh
 
 # Unpacked into the build folder once per archive: a stamp holds the checksum of the archive it came from.
 qt_sdk=
@@ -44,13 +45,12 @@ check_exports() {
     local dll=$1 want
     shift
     want=$(printf '%s\n' "$@" | sort)
-    if [ "$(exports "$dll")" != "$want" ]; then
-        echo "FAIL: $(basename "$dll") must export exactly: $*"
-        echo "it exports:"
+    if [ "$(exports "$dll")" = "$want" ]; then
+        pass "$(basename "$dll") exports exactly $*"
+    else
+        fail "$(basename "$dll") must export exactly: $*; it exports:"
         exports "$dll" | sed 's/^/  /'
-        exit 1
     fi
-    echo "PASS: $(basename "$dll") exports exactly $*"
 }
 check_exports "$build/program/engine.dll" start_engine stop_engine get_run set_run check_script
 check_exports "$build/program/hooklet.dll" set_hook remove_hook
@@ -58,20 +58,19 @@ check_exports "$build/program/hooklet.dll" set_hook remove_hook
 # The libraries carry the compiler's runtime: whatever program loads them, a missing mingw DLL would stop the load.
 for dll in "$build/program/engine.dll" "$build/program/hooklet.dll"; do
     runtime=$(imports "$dll" | grep -iE '^(libstdc\+\+|libgcc|libwinpthread)' || true)
-    if [ -n "$runtime" ]; then
-        echo "FAIL: $(basename "$dll") needs the mingw runtime DLLs: $runtime"
-        exit 1
+    if [ -z "$runtime" ]; then
+        pass "$(basename "$dll") needs no mingw runtime DLL"
+    else
+        fail "$(basename "$dll") needs the mingw runtime DLLs: $runtime"
     fi
-    echo "PASS: $(basename "$dll") needs no mingw runtime DLL"
 done
 
 if [ -f "$build/program/quillet.exe" ]; then
     # The program shares one C++ runtime with Qt.
     if imports "$build/program/quillet.exe" | grep -qix 'libstdc++-6.dll'; then
-        echo "PASS: quillet.exe uses the shared C++ runtime, as Qt does"
+        pass "quillet.exe uses the shared C++ runtime, as Qt does"
     else
-        echo "FAIL: quillet.exe links its own C++ runtime beside Qt's"
-        exit 1
+        fail "quillet.exe links its own C++ runtime beside Qt's"
     fi
     # Every DLL a binary of the folder imports that the SDK or the compiler provides is in the folder itself:
     # what is not found there must be Windows' own.
@@ -86,12 +85,14 @@ if [ -f "$build/program/quillet.exe" ]; then
             fi
         done
     done < <(find "$build/program" -name '*.exe' -o -name '*.dll')
-    if [ -n "$missing" ]; then
-        echo "FAIL: the program folder lacks DLLs its binaries import:$missing"
-        exit 1
+    if [ -z "$missing" ]; then
+        pass "the program folder holds every Qt and mingw DLL its binaries import"
+    else
+        fail "the program folder lacks DLLs its binaries import:$missing"
     fi
-    echo "PASS: the program folder holds every Qt and mingw DLL its binaries import"
 fi
+# Nothing runs under Wine from a folder that is not as it must be.
+end_checks "Windows program folder"
 
 bash tests/windows/run_wine_tests.sh "$build"
 # The benchmarks, briefly, so they cannot rot.

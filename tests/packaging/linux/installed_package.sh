@@ -16,8 +16,6 @@ shots=$5
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../app/private_session.sh"
 
-pass() { echo "PASS: $*"; }
-
 root=$work/root
 program=$root/usr/lib/quillet
 # A folder left unwritable for the test's own user would outlive the session's cleanup.

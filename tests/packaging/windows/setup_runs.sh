@@ -21,6 +21,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 desktop_probe=$build/wine_program/quillet_desktop.exe
 
 source "$here/../../windows/wine_session.sh"
+source "$here/../../checks.sh"
 end_runs() {
     wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
     wine_session_stop
@@ -30,12 +31,6 @@ trap end_runs EXIT
 mkdir -p "$build/setup_runs"
 wine_session_start "$build/setup_runs" || exit 0
 
-failed=0
-pass() { echo "PASS: $1"; }
-fail() {
-    echo "FAIL: $1"
-    failed=1
-}
 
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\quillet'
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -116,7 +111,7 @@ cmp -s "$custom/config/db.sqlite" "$shipped_database" || fail "the installed dat
     fail "list entry place: $(value InstallLocation)"
 size=$(value EstimatedSize | sed -n 's/^dword://p')
 [ -n "$size" ] && [ $((16#$size)) -gt 1000 ] || fail "list entry size: $(value EstimatedSize)"
-[ "$failed" -eq 0 ] && pass "the installed programs list names quillet $earlier_version by Velkor Software, $((16#${size:-0})) KiB"
+no_failures && pass "the installed programs list names quillet $earlier_version by Velkor Software, $((16#${size:-0})) KiB"
 
 # 3. The installed program starts from there and keeps its configuration beside it.
 (cd "$custom" && exec wine quillet.exe >"$WINE_SESSION_TMP/quillet.log" 2>&1) &
@@ -140,7 +135,7 @@ wine "$(winepath -w "$custom/uninstall.exe")" /S
 sleep 5
 [ -e "$custom/quillet.exe" ] && [ -e "$custom/uninstall.exe" ] && has_entry ||
     fail "an uninstall went on while the program ran"
-[ "$failed" -eq 0 ] && pass "while the program runs, an upgrade fails with code 3 and an uninstall leaves it"
+no_failures && pass "while the program runs, an upgrade fails with code 3 and an uninstall leaves it"
 wine taskkill /f /im quillet.exe >/dev/null 2>&1 || true
 sleep 1
 
@@ -171,7 +166,7 @@ left=$(installed_files "$custom" 2>/dev/null | tr '\n' ' ')
 ! wine reg query "$run_key" /v velkor_mouse >/dev/null 2>&1 || fail "the autostart value is still there"
 ! has_entry || fail "the installed programs list still has quillet"
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"
-[ "$failed" -eq 0 ] && pass "the silent uninstall leaves only config/, no autostart value, shortcut or list entry"
+no_failures && pass "the silent uninstall leaves only config/, no autostart value, shortcut or list entry"
 rm -rf "$custom"
 
 # 6. Uninstalling through its pages with the configuration ticked takes that too, and the folder goes.
@@ -209,8 +204,4 @@ else
 fi
 rm -rf "$default"
 
-if [ "$failed" -ne 0 ]; then
-    echo "setup checks failed"
-    exit 1
-fi
-echo "all setup checks passed"
+end_checks setup
