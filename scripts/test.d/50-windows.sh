@@ -26,13 +26,12 @@ else
         "the program is not built, only engine.dll and hooklet.dll"
 fi
 
-# A folder configured before the SDK was at hand has the libraries-only choice cached.
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt_sdk" \
-    -DQUILLET_LIBRARIES_ONLY=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The preset sets the libraries-only choice again, which a folder configured before the SDK was at hand has cached.
+cmake --preset mingw -DCMAKE_PREFIX_PATH="$qt_sdk" >/dev/null
 # The cross-build shares the machine with the rest of the test command.
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-cmake --build "$build" -j "$jobs"
+cmake --build --preset mingw -j "$jobs"
 
 # exports DLL: the names the DLL exports, one a line, sorted.
 exports() {

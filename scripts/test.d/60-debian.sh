@@ -6,7 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build=build
 
 # Quick when the main build is up to date, as it is within the test command.
-bash scripts/build.sh "$build"
+bash scripts/build.sh main
 rm -rf "$build/packages"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/packages/quillet_*.deb)
