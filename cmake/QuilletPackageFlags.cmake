@@ -14,7 +14,9 @@ endif()
 
 # Source files are named from the source folder, generated ones from a folder called "build", whatever the folders'
 # real names: in __FILE__, in debug information and in the debug symbols shipped beside the packages. GCC tries the
-# last map first, so the build folder (often inside the source folder) wins for what lies in it.
+# last map first, so the build folder (often inside the source folder) wins for what lies in it. (The Windows
+# stage's Qt SDK lies in each build folder, so its headers are named the same from either build, and its import
+# libraries' paths, by which the linker orders the import table, are spelled the same.)
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
 
 if(MINGW)

@@ -5,25 +5,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build=build-mingw
 
-source scripts/shared_folder.sh
+source scripts/windows_sdk.sh
 source tests/checks.sh
+source tests/windows/pe_header.sh
 
-# Unpacked into the build folder once per archive: a stamp holds the checksum of the archive it came from.
-qt_sdk=
-if archive=$(find_shared windows/qt5-mingw.tar.xz QUILLET_QT_WINDOWS_ARCHIVE); then
-    sum=$(sha256sum "$archive" | cut -d' ' -f1)
-    if [ "$(cat "$build/qt5/.archive-sha256" 2>/dev/null)" != "$sum" ]; then
-        echo "unpacking the Qt SDK for Windows from $archive"
-        rm -rf "$build/qt5" "$build/qt5.part"
-        mkdir -p "$build/qt5.part"
-        tar -xJf "$archive" -C "$build/qt5.part" --strip-components=1
-        echo "$sum" >"$build/qt5.part/.archive-sha256"
-        mv "$build/qt5.part" "$build/qt5"
-    fi
-    qt_sdk=$(realpath "$build/qt5")
-else
-    echo "No Qt SDK for Windows (qt5-mingw.tar.xz in ../shared/windows, or QUILLET_QT_WINDOWS_ARCHIVE):" \
-        "the program is not built, only engine.dll and hooklet.dll"
+if ! qt_sdk=$(unpack_qt_sdk "$build"); then
+    echo "the program is not built, only engine.dll and hooklet.dll"
+    qt_sdk=
 fi
 
 # The preset sets the libraries-only choice again, which a folder configured before the SDK was at hand has cached.
@@ -90,6 +78,19 @@ if [ -f "$build/program/quillet.exe" ]; then
         fail "the program folder lacks DLLs its binaries import:$missing"
     fi
 fi
+# Every binary of the folder, ours and the SDK's and the compiler's, is one Windows moves and keeps from running data.
+mapfile -t binaries < <(find "$build/program" -iname '*.exe' -o -iname '*.dll' | LC_ALL=C sort)
+check_pe_protections "${binaries[@]}"
+# Ours also stop at an overwritten stack frame: the strong stack protector's runtime is linked into each.
+for binary in "$build"/program/{quillet.exe,engine.dll,hooklet.dll}; do
+    [ -f "$binary" ] || continue
+    if grep -qa 'stack smashing detected' "$binary"; then
+        pass "$(basename "$binary") has the stack protector's runtime linked in"
+    else
+        fail "$(basename "$binary") has no stack protector"
+    fi
+done
+
 # Nothing runs under Wine from a folder that is not as it must be.
 end_checks "Windows program folder"
 
