@@ -133,6 +133,17 @@ launcher_notes=$(desktop-file-validate "$root/usr/share/applications/$app_id.des
 [ "$(sed -n 's/^Icon=//p' "$root/usr/share/applications/$app_id.desktop")" = "$app_id" ] ||
     fail "the launcher names another icon than $app_id"
 
+# The package's command answers at once, without a display: the version the settings dialog shows (the package's
+# own), and the help naming every option.
+without_display=(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/quillet")
+version_line=$(timeout 10 "${without_display[@]}" --version) || fail "quillet --version ends with $?"
+[ "$version_line" = "quillet $(dpkg-deb -f "$deb" Version)" ] || fail "quillet --version prints '$version_line'"
+help_text=$(timeout 10 "${without_display[@]}" --help) || fail "quillet --help ends with $?"
+for option in /min --help --version; do
+    grep -qF -- "  $option " <<<"$help_text" || fail "quillet --help does not list $option: $help_text"
+done
+no_failures && pass "quillet --version and --help answer without a display: $version_line"
+
 # The run: a user of their own, who can write their home but not the program folder. Root writes everywhere, so
 # as root the program runs as nobody.
 home=$work/home
