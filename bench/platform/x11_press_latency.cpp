@@ -6,6 +6,8 @@
 //   program  a bound X button 2 runs a probe that stamps its start;  floors: fork and exec of the probe here,
 //            bare and in a session of its own as the engine starts programs (under load a new session waits
 //            longer for a processor: it is a scheduling group of its own).
+// Beside the key case, the ideal reinjector: the right button turned into K by the least a program can do the
+// engine's way (one grab, its own thread, one flush), so that "the engine over the ideal" is printed with every run.
 // Every press comes after an idle gap, so the engine's worker is waiting when it arrives, and the cases take turns
 // so that the machine's load weighs on all of them alike. Beside each total come its steps as this client sees
 // them: "heard" is the server taking the press from its device (the raw event), "answered" the engine letting the
@@ -24,6 +26,7 @@
 
 #include "bench/platform/engine_library.h"
 #include "bench/platform/figures.h"
+#include "bench/platform/ideal_reinjector.h"
 #include "bench/platform/traced_engine.h"
 #include "bench/platform/x_driver.h"
 #include "bench/platform/x_observer.h"
@@ -198,6 +201,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the engine installed no mouse hook\n");
         return 1;
     }
+    IdealReinjector ideal(kButtonRight, kKeycodeK);
+    if (!ideal.ready()) {
+        return 1;
+    }
     observer.point_at(observer.window());
     std::optional<quillet::test::PhysicalInput> device;
     if (as_device) {
@@ -246,6 +253,8 @@ int main(int argc, char** argv) {
          Kind::raw_button_release, 0, std::nullopt},
         {"bound X button 2 -> run program", press_button(kButtonX2), Kind::program_started, 0, Kind::raw_button_press,
          Kind::raw_button_release, kButtonX2, std::nullopt, true},
+        {"ideal reinjector: right button -> K", press_button(kButtonRight), Kind::key_press, kKeycodeK,
+         Kind::raw_button_press, Kind::raw_button_release, kButtonRight, Kind::key_release, true},
     };
 
     const auto press_once = [&](const Case& c, Figures& figures) {
@@ -292,6 +301,7 @@ int main(int argc, char** argv) {
     std::printf("  the engine adds (median): key %.3f ms, button %.3f ms; program start %.2fx a bare fork + exec, "
                 "%.2fx one with setsid\n",
                 added(1, 0), added(3, 2), times(6, 4), times(6, 5));
+    std::printf("  the engine over the ideal reinjector (median, key): %.2fx, %+.3f ms\n", times(1, 7), added(1, 7));
     if (!device) {
         XCloseDisplay(presser);
     }

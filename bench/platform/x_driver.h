@@ -13,6 +13,7 @@ namespace quillet::bench {
 
 constexpr unsigned kButtonLeft = 1;
 constexpr unsigned kButtonMiddle = 2;
+constexpr unsigned kButtonRight = 3;
 constexpr unsigned kButtonX1 = 8;
 constexpr unsigned kButtonX2 = 9;
 // The key the benchmarks' macros type: K, by scan code and by X keycode.
