@@ -16,7 +16,7 @@ if ! wine_session_start "$build"; then
 fi
 
 echo "-- backend and export tests under Wine"
-check_lines "the backend and export tests pass under Wine" ctest --test-dir "$build" --output-on-failure --timeout 120
+check "the backend and export tests pass under Wine" ctest --test-dir "$build" --output-on-failure --timeout 120
 
 run_dir="$build/wine_run"
 rm -rf "$run_dir"
