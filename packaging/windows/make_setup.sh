@@ -34,7 +34,8 @@ rm -rf "$staged/config"
 mkdir "$symbols"
 while IFS= read -r -d '' binary; do
     name=$(basename "$binary")
-    if x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug_info '; then
+    # (Read whole before grep looks: grep -q would end a pipe early, which pipefail counts as a failure.)
+    if grep -q ' \.debug_info ' <<<"$(x86_64-w64-mingw32-objdump -h "$binary")"; then
         x86_64-w64-mingw32-objcopy --only-keep-debug "$binary" "$symbols/$name.debug"
         x86_64-w64-mingw32-strip --strip-all "$binary"
         x86_64-w64-mingw32-objcopy --add-gnu-debuglink="$symbols/$name.debug" "$binary"

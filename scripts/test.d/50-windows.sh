@@ -54,7 +54,7 @@ done
 
 if [ -f "$build/program/quillet.exe" ]; then
     # The program shares one C++ runtime with Qt.
-    if imports "$build/program/quillet.exe" | grep -qix 'libstdc++-6.dll'; then
+    if grep -qix 'libstdc++-6.dll' <<<"$(imports "$build/program/quillet.exe")"; then
         pass "quillet.exe uses the shared C++ runtime, as Qt does"
     else
         fail "quillet.exe links its own C++ runtime beside Qt's"

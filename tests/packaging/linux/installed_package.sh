@@ -55,7 +55,8 @@ for file in quillet; do
 done
 # The package's own list shows owners and modes as dpkg will install them.
 listing=$(dpkg-deb -c "$deb")
-! grep -v ' root/root ' <<<"$listing" | grep -q . || fail "files not owned by root: $(grep -v ' root/root ' <<<"$listing")"
+not_root=$(grep -v ' root/root ' <<<"$listing" || true)
+[ -z "$not_root" ] || fail "files not owned by root: $not_root"
 grep -qE '^-rw-r--r-- .* \./usr/lib/quillet/libengine\.so$' <<<"$listing" || fail "libengine.so is not 0644"
 cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the packaged database is not the shipped one"
 # Stripped binaries, each linked by its build id to its debug symbols in the -dbgsym package.
@@ -66,7 +67,7 @@ for binary in quillet libengine.so libhooklet.so; do
     grep -q ', stripped$' <<<"$description" || fail "$binary is not stripped: $description"
     id=$(readelf -n "$program/$binary" | sed -n 's/^ *Build ID: //p')
     debug=$symbols/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
-    if [ -n "$id" ] && [ -f "$debug" ] && readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' &&
+    if [ -n "$id" ] && [ -f "$debug" ] && grep -q '\.debug_info' <<<"$(readelf -S "$debug" 2>/dev/null)" &&
         [ "$(readelf -p .gnu_debuglink "$program/$binary" | sed -n 's/^ *\[ *0\] *//p')" = "${id:2}.debug" ]; then
         pass "$binary is stripped; its debug symbols are in the -dbgsym package under build id $id"
     else

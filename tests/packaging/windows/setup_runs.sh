@@ -108,7 +108,7 @@ no_failures && pass "quillet.exe --version, /? and --help answer without a displ
 mapfile -t installed_binaries < <(find "$default" -iname '*.exe' -o -iname '*.dll' | LC_ALL=C sort)
 unstripped=()
 for binary in "${installed_binaries[@]}"; do
-    if x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug_' ||
+    if grep -q ' \.debug_' <<<"$(x86_64-w64-mingw32-objdump -h "$binary")" ||
         [ "$(x86_64-w64-mingw32-objdump -t "$binary" | sed -n 5p)" != "no symbols" ]; then
         unstripped+=("${binary#"$default/"}")
     fi
