@@ -42,6 +42,8 @@ uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\quillet'
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 unix_path() { winepath -u "$1" 2>/dev/null; }
 local_app_data=$(unix_path "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")
+# Every check below builds on it; once (of many runs) Wine's first program of the session printed nothing.
+[ -n "$local_app_data" ] || give_up "Wine did not name the user's %LOCALAPPDATA%"
 shortcut="$(unix_path "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/quillet.lnk"
 custom_windows='C:\Программы Velkor\quillet'
 custom=$(unix_path "$custom_windows")
