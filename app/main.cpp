@@ -3,6 +3,7 @@
 #include "app/command_line/command_line.h"
 #include "app/command_line/standard_output.h"
 #include "app/store/config_folder.h"
+#include "app/ui/native_wayland_start.h"
 #include "app/ui/program_folder.h"
 #include "app/ui/raster_only_start.h"
 #include "app/ui/single_instance.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         return quillet::command_line::write_standard_output(*text) ? 0 : 1;
     }
     RasterOnlyStart raster_only;
+    NativeWaylandStart native_wayland;
     QApplication app(argc, argv);
     // The Windows styles frame the focused push button with a dotted line, which the flat look has no room for;
     // Linux draws none under the program's style sheets.
@@ -40,6 +42,7 @@ int main(int argc, char* argv[]) {
         }
         window.show();
         raster_only.restore_environment();
+        native_wayland.restore_environment();
         window.show_start_hint();
         if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("/min")) {
             window.on_min();

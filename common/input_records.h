@@ -1,54 +1,47 @@
 #pragma once
-// Plain input event records, as the low-level hooks of the target desktop report them. Every backend turns
-// its native events into these, so code forming and matching never see a platform type.
+// Input events in the program's own terms. Every backend turns its native events into these (the Windows hooks'
+// records, X input, the kernel's input events), so code forming and matching never see a platform type.
 
 #include <cstdint>
 
 namespace quillet {
 
-// Window message numbers carried by the records.
-constexpr uint32_t kWmKeyDown = 0x100;
-constexpr uint32_t kWmKeyUp = 0x101;
-constexpr uint32_t kWmSysKeyDown = 0x104;
-constexpr uint32_t kWmSysKeyUp = 0x105;
-constexpr uint32_t kWmMouseMove = 0x200;
-constexpr uint32_t kWmLButtonDown = 0x201;
-constexpr uint32_t kWmLButtonUp = 0x202;
-constexpr uint32_t kWmRButtonDown = 0x204;
-constexpr uint32_t kWmRButtonUp = 0x205;
-constexpr uint32_t kWmMButtonDown = 0x207;
-constexpr uint32_t kWmMButtonUp = 0x208;
-constexpr uint32_t kWmMouseWheel = 0x20A;
-constexpr uint32_t kWmXButtonDown = 0x20B;
-constexpr uint32_t kWmXButtonUp = 0x20C;
-constexpr uint32_t kWmMouseHWheel = 0x20E;
+// A key going down or up. A system key is one typed with Alt held and Ctrl not, or F10: the Macro event code marks
+// its release apart from a plain one.
+enum class KeyAction { press, release, system_press, system_release };
 
-// Keyboard record flags.
-constexpr uint32_t kKeyExtended = 0x01;
-constexpr uint32_t kKeyLowerIlInjected = 0x02;
-constexpr uint32_t kKeyInjected = 0x10;
-// Mouse record flags.
-constexpr uint32_t kMouseInjected = 0x01;
-constexpr uint32_t kMouseLowerIlInjected = 0x02;
-
-struct KeyboardRecord {
-    int hook_code = 0; // 0 (HC_ACTION) for a real event
-    uint32_t message = kWmKeyDown;
+struct KeyEvent {
+    KeyAction action = KeyAction::press;
+    // The key's virtual key: the numbering the Macro event code's modifier keys are named in.
     uint32_t vk = 0;
+    // Its set-1 scan code (only the low byte counts); 0 when the desktop names none, and the layout is asked then.
     uint32_t scan = 0;
-    uint32_t flags = 0;
-    uint32_t time = 0; // milliseconds, as the system stamps the event
-};
-
-struct MouseRecord {
-    int hook_code = 0;
-    uint32_t message = kWmMouseMove;
-    uint32_t mouse_data = 0; // the high word holds the X button number or the wheel delta
-    uint32_t flags = 0;
+    // The extended (E0) key of a scan code: right Ctrl and Alt, the arrows and the block above them, keypad Enter.
+    bool extended = false;
+    // Synthetic input, ours or another program's: passed on untouched, never matched nor recorded.
+    bool injected = false;
+    // The desktop only shows the event and hands nothing over (a Windows hook call that is no action): the engine
+    // lets it pass, the recorder takes it and reports nothing.
+    bool look_only = false;
+    // Milliseconds, as the desktop stamps the event; it wraps.
     uint32_t time = 0;
 };
 
-constexpr bool is_injected(const KeyboardRecord& r) { return (r.flags & (kKeyInjected | kKeyLowerIlInjected)) != 0; }
-constexpr bool is_injected(const MouseRecord& r) { return (r.flags & (kMouseInjected | kMouseLowerIlInjected)) != 0; }
+enum class MouseAction { move, press, release, wheel, horizontal_wheel };
+enum class MouseButton { none, left, right, middle, x1, x2 };
+
+// One notch of a wheel, as `MouseEvent::wheel_delta` counts it.
+constexpr int32_t kWheelNotch = 120;
+
+struct MouseEvent {
+    MouseAction action = MouseAction::move;
+    // The button of a press or release.
+    MouseButton button = MouseButton::none;
+    // A wheel's turn: kWheelNotch a notch, positive forward (away from the user) or to the right.
+    int32_t wheel_delta = 0;
+    bool injected = false;
+    bool look_only = false;
+    uint32_t time = 0;
+};
 
 } // namespace quillet

@@ -15,7 +15,7 @@
 namespace {
 
 struct Desktop {
-    std::unique_ptr<quillet::platform::Platform> platform = quillet::platform::make_platform();
+    std::unique_ptr<quillet::platform::Backend> backend = quillet::platform::make_backend();
     std::unique_ptr<quillet::engine::ScriptRunner> scripts = quillet::engine::make_script_runner();
 };
 
@@ -23,7 +23,7 @@ struct Desktop {
 // such a worker runs, at the program's exit too.
 struct ProcessEngine {
     std::shared_ptr<Desktop> desktop = std::make_shared<Desktop>();
-    quillet::engine::Engine engine{*desktop->platform, *desktop->scripts, desktop};
+    quillet::engine::Engine engine{desktop->backend->desktop(), *desktop->scripts, desktop};
 };
 
 ProcessEngine& process_engine() {

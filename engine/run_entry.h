@@ -1,7 +1,7 @@
 #pragma once
 // The autostart entry as the program sees it: a UTF-8 command written, tested and removed through the seam.
 
-#include "platform/platform.h"
+#include "platform/autostart.h"
 
 #include <cstdint>
 

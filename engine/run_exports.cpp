@@ -3,7 +3,7 @@
 #include "common/library_export.h"
 #include "engine/core/script_runner.h"
 #include "engine/run_entry.h"
-#include "platform/platform.h"
+#include "platform/autostart.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "common/library_export.h"
 #include "hooklet/core/recorder.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,8 +10,9 @@
 namespace {
 
 quillet::hooklet::Recorder& recorder() {
-    static const std::unique_ptr<quillet::platform::Platform> platform = quillet::platform::make_platform();
-    static quillet::hooklet::Recorder instance(*platform);
+    static const std::unique_ptr<quillet::platform::Backend> backend = quillet::platform::make_backend();
+    static const quillet::platform::Desktop desktop = backend->desktop();
+    static quillet::hooklet::Recorder instance(desktop.hooks, desktop.keyboard);
     return instance;
 }
 

@@ -3,11 +3,15 @@
 // window, or one Wayland desktop's own channel. The engine chooses the active profile from what it says; a
 // backend that carries input but cannot name the foreground itself (the kernel's devices) asks one of these.
 
-#include "platform/platform.h"
+#include "platform/wake_signal.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quillet::platform {
+
+using WindowId = std::intptr_t;
+constexpr WindowId kNoWindow = 0;
 
 // What a source knows of the application in front; either part may be empty.
 struct ForegroundApplication {

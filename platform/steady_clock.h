@@ -1,7 +1,7 @@
 #pragma once
-// The monotonic millisecond clock of the backends' now_ms, and their wait on it that a wake signal ends early.
+// The backends' clock: the system's monotonic clock in milliseconds, and a wait on it that a wake signal ends early.
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -24,5 +24,11 @@ inline bool wait_on_steady_clock(uint64_t deadline_ms, WakeSignal& wake) {
     const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadline_ms)};
     return wake.cv().wait_until(lock, deadline, [&] { return wake.signalled_locked(); });
 }
+
+class SteadyClock final : public Clock {
+public:
+    uint64_t now_ms() override { return steady_now_ms(); }
+    bool wait_until(uint64_t deadline_ms, WakeSignal& wake) override { return wait_on_steady_clock(deadline_ms, wake); }
+};
 
 } // namespace quillet::platform

@@ -26,12 +26,15 @@ ctest --preset main-desktop -j "$jobs"
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
 
-# ThreadSanitizer where the hook thread, the worker, stop and the caller's thread meet: the engine core, the recorder
-# and the X11 backend, and where started programs are reaped. Only their tests are built.
+# ThreadSanitizer where the hook thread, the worker, stop and the caller's thread meet: the engine core, the recorder,
+# the Linux backends' handshake with their input threads and the X11 backend, where started programs are reaped,
+# and where a Wayland desktop's source announces the window in front. Only their tests are built (the tsan build
+# preset names them).
 bash scripts/build.sh tsan
 export TSAN_OPTIONS=second_deadlock_stack=1
 for unit in engine/engine_core_tests hooklet/hooklet_recorder_test platform/x11/platform_x11_logic_test \
-    platform/x11/platform_x11_shell_launch_test; do
+    platform/linux/platform_linux_input_test platform/posix/platform_posix_shell_launch_test \
+    platform/wayland/platform_wayland_announced_test; do
     "build-tsan/tests/$unit" --gtest_brief=1
 done
 ctest --preset tsan-x11

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -23,18 +25,29 @@ void LabelDrag::handle_event(QWidget* window, const QObject* handle, QObject* wa
     }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A Wayland client cannot place its own window: the compositor moves it, following the pointer itself.
+        if ((mouse->buttons() & Qt::LeftButton) && wayland_platform() && window->windowHandle() != nullptr) {
+            system_move = window->windowHandle()->startSystemMove();
+            if (system_move) {
+                return;
+            }
+        }
         if (mouse->buttons() & Qt::LeftButton) {
             const QPoint grab = rounded_global_position(mouse) - window->geometry().topLeft();
             x = grab.x();
             y = grab.y();
         }
-    } else if (event->type() == QEvent::MouseMove) {
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        system_move = false;
+    } else if (event->type() == QEvent::MouseMove && !system_move) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->buttons() & Qt::LeftButton) {
             window->move(rounded_global_position(mouse) - QPoint(x, y));
         }
     }
 }
+
+bool wayland_platform() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 QRegion rounded_mask(const QSize& size, int radius) {
     const int w = size.width();

@@ -12,7 +12,11 @@ class QLabel;
 class QObject;
 class QWidget;
 
-// Moves a frameless window while the left button drags one of its labels.
+// Whether the window is a native Wayland client: the compositor, not the program, places windows there.
+bool wayland_platform();
+
+// Moves a frameless window while the left button drags one of its labels; on Wayland it asks the compositor to move
+// the window instead (QWindow::startSystemMove), as a window there cannot place itself.
 class LabelDrag {
 public:
     // Reacts only to events of `handle`; never consumes the event.
@@ -22,6 +26,8 @@ public:
 private:
     int x = 0;
     int y = 0;
+    // The compositor moves the window until the button is released; nothing more to do here meanwhile.
+    bool system_move = false;
 };
 
 // The window's rectangle with its four corners cut round with `radius`.

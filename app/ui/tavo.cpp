@@ -234,6 +234,9 @@ int Tavo::exec_blurred(QDialog& dialog) {
 }
 
 void Tavo::shape_window() {
+    // The form is drawn for one size: a tiling compositor (sway) floats a window that says so instead of stretching
+    // it over the screen.
+    setFixedSize(size());
     setMask(rounded_mask(size(), kWindowCornerRadius));
     set_blur(0.0);
     setGraphicsEffect(blur);

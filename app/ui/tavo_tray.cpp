@@ -1,4 +1,5 @@
 #include "app/builder/engine_config_builder.h"
+#include "app/ui/dialog_frame.h"
 #include "app/ui/tavo.h"
 
 #include <QAction>
@@ -28,7 +29,9 @@ void Tavo::setup_tray() {
     tray_icon->setContextMenu(tray_menu);
     connect(tray_icon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(icon_action(QSystemTrayIcon::ActivationReason)));
-    tray_icon->setVisible(true);
+    // Qt's fallback tray on a Wayland session without one (no StatusNotifier host) is X11's and only warns; the icon
+    // is shown where a tray takes it.
+    tray_icon->setVisible(!wayland_platform() || QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {

@@ -3,7 +3,7 @@
 
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +13,14 @@
 
 namespace {
 
-using quillet::KeyboardRecord;
-using quillet::MouseRecord;
+using quillet::KeyAction;
+using quillet::KeyEvent;
+using quillet::MouseAction;
+using quillet::MouseButton;
+using quillet::MouseEvent;
 using quillet::engine::Engine;
-using quillet::platform::FakePlatform;
+using quillet::platform::FakeClock;
+using quillet::platform::FakeDesktop;
 
 // A profile like a real nine-button mouse: seven buttons and two keys bound, nothing to do for any of them.
 struct BoundDesk {
@@ -42,16 +46,16 @@ struct BoundDesk {
         int run(const char*) override { return 0; }
         void interrupt() override {}
     } scripts;
-    FakePlatform fake{FakePlatform::Clock::real_time};
+    FakeDesktop fake{FakeClock::Kind::real_time};
     std::vector<std::unique_ptr<binding_node>> bindings;
     profile_node profile;
-    Engine engine{fake, scripts};
+    Engine engine{fake.desktop(), scripts};
 };
 
 void BM_UnboundMouseButton(benchmark::State& state) {
     BoundDesk desk;
-    const MouseRecord down{0, quillet::kWmMButtonDown, 0, 0, 0};
-    const MouseRecord up{0, quillet::kWmMButtonUp, 0, 0, 0};
+    const MouseEvent down{MouseAction::press, MouseButton::middle};
+    const MouseEvent up{MouseAction::release, MouseButton::middle};
     for (auto _ : state) {
         benchmark::DoNotOptimize(desk.engine.on_mouse(down));
         benchmark::DoNotOptimize(desk.engine.on_mouse(up));
@@ -62,8 +66,8 @@ BENCHMARK(BM_UnboundMouseButton);
 
 void BM_UnboundKey(benchmark::State& state) {
     BoundDesk desk;
-    const KeyboardRecord down{0, quillet::kWmKeyDown, 0x41, 0x1E, 0, 0};
-    const KeyboardRecord up{0, quillet::kWmKeyUp, 0x41, 0x1E, 0, 0};
+    const KeyEvent down{KeyAction::press, 0x41, 0x1E};
+    const KeyEvent up{KeyAction::release, 0x41, 0x1E};
     for (auto _ : state) {
         benchmark::DoNotOptimize(desk.engine.on_keyboard(down));
         benchmark::DoNotOptimize(desk.engine.on_keyboard(up));
@@ -74,7 +78,7 @@ BENCHMARK(BM_UnboundKey);
 
 void BM_MouseMove(benchmark::State& state) {
     BoundDesk desk;
-    const MouseRecord move{0, quillet::kWmMouseMove, 0, 0, 0};
+    const MouseEvent move{};
     for (auto _ : state) {
         benchmark::DoNotOptimize(desk.engine.on_mouse(move));
     }
@@ -84,8 +88,8 @@ BENCHMARK(BM_MouseMove);
 
 void BM_BoundPressAndRelease(benchmark::State& state) {
     BoundDesk desk;
-    const MouseRecord down{0, quillet::kWmXButtonDown, 2u << 16, 0, 0};
-    const MouseRecord up{0, quillet::kWmXButtonUp, 2u << 16, 0, 0};
+    const MouseEvent down{MouseAction::press, MouseButton::x2};
+    const MouseEvent up{MouseAction::release, MouseButton::x2};
     for (auto _ : state) {
         benchmark::DoNotOptimize(desk.engine.on_mouse(down));
         benchmark::DoNotOptimize(desk.engine.on_mouse(up));

@@ -4,7 +4,7 @@
 // Usage: engine_macro_timing [--pauses N] [--ms M]
 
 #include "engine/core/macro_playback.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,17 +32,15 @@ int main(int argc, char** argv) {
     }
     steps.push_back({0x30, 0});
 
-    quillet::platform::FakePlatform fake{quillet::platform::FakePlatform::Clock::real_time};
+    quillet::platform::FakeDesktop fake{quillet::platform::FakeClock::Kind::real_time};
     quillet::engine::StopSignal stop;
-    fake.begin_precise_timing();
     const auto started = std::chrono::steady_clock::now();
-    quillet::engine::play_macro(fake, steps, 0, stop);
+    quillet::engine::play_macro(fake.output, fake.clock, steps, 0, stop);
     const auto ended = std::chrono::steady_clock::now();
-    fake.end_precise_timing();
 
     // Lateness of each key against its ideal moment (k pauses after the start).
     double worst_late_ms = 0;
-    const auto records = fake.injected_records();
+    const auto records = fake.output.injected_records();
     for (std::size_t k = 0; k < records.size(); ++k) {
         const double at = std::chrono::duration<double, std::milli>(records[k].at - started).count();
         worst_late_ms = std::max(worst_late_ms, at - static_cast<double>(k) * ms);

@@ -4,7 +4,7 @@
 
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,23 +48,23 @@ int main(int argc, char** argv) {
     std::memset(&profile, 0, sizeof profile);
     profile.bindings = &binding;
 
-    quillet::platform::FakePlatform fake{quillet::platform::FakePlatform::Clock::real_time};
+    quillet::platform::FakeDesktop fake{quillet::platform::FakeClock::Kind::real_time};
     std::atomic<int64_t> first_injection_ns{0};
-    fake.set_inject_observer([&](const quillet::platform::InjectedInput& in) {
-        if (in.scan == 0x1E && (in.flags & quillet::platform::kKeyEventKeyUp) == 0) {
+    fake.output.set_observer([&](const quillet::platform::InjectedInput& in) {
+        if (in.scan == 0x1E && !in.release) {
             first_injection_ns.store(Clock::now().time_since_epoch().count());
         }
     });
     NoScripts scripts;
-    quillet::engine::Engine engine{fake, scripts};
+    quillet::engine::Engine engine{fake.desktop(), scripts};
     engine.start(&profile);
 
     std::mt19937 random(7);
     std::uniform_int_distribution<int> idle_us(500, 3000);
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(presses));
-    const quillet::MouseRecord down{0, quillet::kWmMButtonDown, 0, 0, 0};
-    const quillet::MouseRecord up{0, quillet::kWmMButtonUp, 0, 0, 0};
+    const quillet::MouseEvent down{quillet::MouseAction::press, quillet::MouseButton::middle};
+    const quillet::MouseEvent up{quillet::MouseAction::release, quillet::MouseButton::middle};
     for (int i = 0; i < presses; ++i) {
         // Let the worker fall back into its idle wait, as it is between a user's presses.
         std::this_thread::sleep_for(std::chrono::microseconds(idle_us(random)));

@@ -3,7 +3,7 @@
 
 #include "common/input_records.h"
 #include "hooklet/core/recorder.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,17 +14,17 @@ namespace {
 void QUILLET_CDECL count_code(int32_t, std::intptr_t user_value) { ++*reinterpret_cast<int64_t*>(user_value); }
 
 void RecordedKeyWithDelay(benchmark::State& state) {
-    quillet::platform::FakePlatform desktop;
-    quillet::hooklet::Recorder recorder(desktop);
+    quillet::platform::FakeDesktop desktop;
+    quillet::hooklet::Recorder recorder(desktop.hooks, desktop.keyboard);
     int64_t reported = 0;
     recorder.start(true, count_code, reinterpret_cast<std::intptr_t>(&reported));
-    quillet::KeyboardRecord key;
+    quillet::KeyEvent key;
     key.vk = 'A';
     key.scan = 0x1E;
     uint32_t time = 1;
     for (auto _ : state) {
         key.time = ++time;
-        key.message = (time & 1u) ? quillet::kWmKeyUp : quillet::kWmKeyDown;
+        key.action = (time & 1u) ? quillet::KeyAction::release : quillet::KeyAction::press;
         benchmark::DoNotOptimize(recorder.on_keyboard(key));
     }
     benchmark::DoNotOptimize(reported);
@@ -33,10 +33,10 @@ void RecordedKeyWithDelay(benchmark::State& state) {
 BENCHMARK(RecordedKeyWithDelay);
 
 void ConsumedMouseMove(benchmark::State& state) {
-    quillet::platform::FakePlatform desktop;
-    quillet::hooklet::Recorder recorder(desktop);
+    quillet::platform::FakeDesktop desktop;
+    quillet::hooklet::Recorder recorder(desktop.hooks, desktop.keyboard);
     recorder.start(true, nullptr, 0);
-    quillet::MouseRecord move;
+    quillet::MouseEvent move;
     for (auto _ : state) {
         ++move.time;
         benchmark::DoNotOptimize(recorder.on_mouse(move));

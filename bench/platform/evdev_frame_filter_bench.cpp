@@ -22,16 +22,16 @@ using quillet::platform::evdev::WheelHold;
 // Answers as the engine does for a profile that binds the middle button: movement and everything else passes.
 class MiddleBound : public FrameAnswers {
 public:
-    Verdict on_key(const quillet::KeyboardRecord& record) override {
-        quillet::form_key_code(record, modifiers_, nullptr, nullptr);
+    Verdict on_key(const quillet::KeyEvent& event) override {
+        quillet::form_key_code(event, modifiers_, nullptr, nullptr);
         return Verdict::pass;
     }
-    Verdict on_mouse(const quillet::MouseRecord& record) override {
-        if (record.message == quillet::kWmMouseMove) {
+    Verdict on_mouse(const quillet::MouseEvent& event) override {
+        if (event.action == quillet::MouseAction::move) {
             return Verdict::pass;
         }
-        return quillet::codes_match(quillet::form_mouse_code(record), quillet::kMiddleButton) ? Verdict::consume
-                                                                                              : Verdict::pass;
+        return quillet::codes_match(quillet::form_mouse_code(event), quillet::kMiddleButton) ? Verdict::consume
+                                                                                             : Verdict::pass;
     }
 
 private:

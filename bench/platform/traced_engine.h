@@ -7,7 +7,6 @@
 #include "bench/platform/x_observer.h"
 #include "engine/core/engine.h"
 #include "engine/core/script_runner.h"
-#include "platform/platform.h"
 
 #include <memory>
 #include <mutex>
@@ -36,14 +35,14 @@ public:
     PressSteps steps() const;
 
 private:
-    class Desktop;
+    class Parts;
     class Sink;
 
     void note(std::optional<Clock::time_point> PressSteps::*step);
 
     mutable std::mutex mutex_;
     PressSteps steps_;
-    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<Parts> parts_;
     std::unique_ptr<engine::ScriptRunner> scripts_;
     std::unique_ptr<engine::Engine> engine_;
 };

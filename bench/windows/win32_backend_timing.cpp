@@ -4,7 +4,7 @@
 //
 // Usage: win32_backend_timing [ROUNDS]   (default 2000; the CI run passes a small number)
 
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_backend.h"
 
 #include <windows.h>
 
@@ -34,17 +34,17 @@ void print_figures(const char* what, std::vector<double> samples) {
 // Consumes every key it sees, so the benchmark's input reaches no window, and notes when it arrived.
 class TimingSink : public InputSink {
 public:
-    Verdict on_keyboard(const KeyboardRecord&) override {
+    Verdict on_keyboard(const KeyEvent&) override {
         seen_at.store(Clock::now().time_since_epoch().count());
         return Verdict::consume;
     }
-    Verdict on_mouse(const MouseRecord&) override { return Verdict::pass; }
+    Verdict on_mouse(const MouseEvent&) override { return Verdict::pass; }
     std::atomic<Clock::rep> seen_at{0};
 };
 
-void injection_to_hook(win32::Win32Platform& platform, int rounds) {
+void injection_to_hook(win32::Win32Backend& platform, int rounds) {
     TimingSink sink;
-    if (platform.install_keyboard_hook(sink, HookScope::all_input) == 0) {
+    if (platform.hooks.install_keyboard_hook(sink, HookScope::all_input) == 0) {
         std::printf("no keyboard hook: injection figures skipped\n");
         return;
     }
@@ -53,11 +53,12 @@ void injection_to_hook(win32::Win32Platform& platform, int rounds) {
     std::thread injector([&] {
         for (int i = 0; i < rounds; ++i) {
             InjectedInput key;
+            key.by_scan_code = true;
             key.scan = 0x64; // F13: no layout gives it a character
-            key.flags = kKeyEventScanCode | (i % 2 == 0 ? 0 : kKeyEventKeyUp);
+            key.release = i % 2 != 0;
             sink.seen_at.store(0);
             const Clock::time_point sent = Clock::now();
-            platform.inject(key);
+            platform.output.inject(key);
             while (sink.seen_at.load() == 0) {
                 std::this_thread::yield();
             }
@@ -74,22 +75,22 @@ void injection_to_hook(win32::Win32Platform& platform, int rounds) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
     injector.join();
-    platform.remove_keyboard_hook();
+    platform.hooks.remove_keyboard_hook();
     print_figures("SendInput to the low-level hook", samples);
 }
 
-void wait_precision(win32::Win32Platform& platform, int rounds, bool precise) {
+void wait_precision(win32::Win32Backend& platform, int rounds, bool precise) {
     WakeSignal never;
     const char* timer = precise ? "1 ms timer" : "default timer";
     if (precise) {
-        platform.begin_precise_timing();
+        platform.timer_resolution.raise();
     }
     for (uint64_t pause_ms : {1, 10}) {
         std::vector<double> samples;
         const int count = std::max(1, rounds / static_cast<int>(pause_ms * 4));
         for (int i = 0; i < count; ++i) {
-            const uint64_t deadline = platform.now_ms() + pause_ms;
-            platform.wait_until(deadline, never);
+            const uint64_t deadline = platform.clock.now_ms() + pause_ms;
+            platform.clock.wait_until(deadline, never);
             samples.push_back(micros(Clock::now().time_since_epoch() - std::chrono::milliseconds(deadline)));
         }
         char what[96];
@@ -98,16 +99,16 @@ void wait_precision(win32::Win32Platform& platform, int rounds, bool precise) {
         print_figures(what, samples);
     }
     // A macro's pauses aim at deadlines from its start, so 100 pauses of 10 ms should take 1 s.
-    const uint64_t start = platform.now_ms();
+    const uint64_t start = platform.clock.now_ms();
     uint64_t deadline = start;
     for (int i = 0; i < 100; ++i) {
         deadline += 10;
-        platform.wait_until(deadline, never);
+        platform.clock.wait_until(deadline, never);
     }
     std::printf("100 pauses of 10 ms at absolute deadlines, %-13s %llu ms\n", timer,
-                static_cast<unsigned long long>(platform.now_ms() - start));
+                static_cast<unsigned long long>(platform.clock.now_ms() - start));
     if (precise) {
-        platform.end_precise_timing();
+        platform.timer_resolution.restore();
     }
 }
 
@@ -115,7 +116,7 @@ void wait_precision(win32::Win32Platform& platform, int rounds, bool precise) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 2000;
-    win32::Win32Platform platform;
+    win32::Win32Backend platform;
     injection_to_hook(platform, rounds);
     wait_precision(platform, rounds, false);
     wait_precision(platform, rounds, true);

@@ -11,47 +11,52 @@ constexpr uint16_t kVkV = 0x56;
 
 platform::InjectedInput virtual_key(uint16_t vk, bool press) {
     platform::InjectedInput in;
-    in.kind = platform::InjectedInput::Kind::keyboard;
+    in.kind = platform::InjectedInput::Kind::key;
     in.vk = vk;
-    in.flags = press ? 0 : platform::kKeyEventKeyUp;
+    in.release = !press;
     return in;
 }
 
-void open_with_shell(platform::Platform& platform, const char16_t* verb, const Binding& binding) {
+void open_target(platform::ProgramStart& programs, platform::Opening what, const Binding& binding) {
     if (!binding.target_path.empty()) {
-        platform.shell_open(verb, binding.target_path);
+        programs.open(what, binding.target_path);
     }
 }
 
 } // namespace
 
-void paste_text(platform::Platform& platform, std::u16string_view text) {
-    if (text.empty() || !platform.set_clipboard_text(std::u16string(text))) {
+void paste_text(platform::Clipboard& clipboard, platform::Output& output, std::u16string_view text) {
+    if (text.empty() || !clipboard.set_text(std::u16string(text))) {
         return;
     }
-    platform.inject(virtual_key(kVkControl, true));
-    platform.inject(virtual_key(kVkV, true));
-    platform.inject(virtual_key(kVkV, false));
-    platform.inject(virtual_key(kVkControl, false));
+    output.inject(virtual_key(kVkControl, true));
+    output.inject(virtual_key(kVkV, true));
+    output.inject(virtual_key(kVkV, false));
+    output.inject(virtual_key(kVkControl, false));
 }
 
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context) {
     switch (static_cast<EngineAction>(binding.action)) {
     case EngineAction::open:
-        open_with_shell(context.platform, u"open", binding);
+        open_target(context.desktop.programs, platform::Opening::file, binding);
         break;
     case EngineAction::play_macro:
         if (!binding.steps.empty()) {
-            context.platform.begin_precise_timing();
-            play_macro(context.platform, binding.steps, time, context.stop);
-            context.platform.end_precise_timing();
+            platform::TimerResolution* const timer = context.desktop.timer_resolution;
+            if (timer != nullptr) {
+                timer->raise();
+            }
+            play_macro(context.desktop.output, context.desktop.clock, binding.steps, time, context.stop);
+            if (timer != nullptr) {
+                timer->restore();
+            }
         }
         break;
     case EngineAction::explore:
-        open_with_shell(context.platform, u"explore", binding);
+        open_target(context.desktop.programs, platform::Opening::folder, binding);
         break;
     case EngineAction::paste:
-        paste_text(context.platform, binding.paste_text);
+        paste_text(context.desktop.clipboard, context.desktop.output, binding.paste_text);
         break;
     case EngineAction::script:
         if (!binding.script.empty() && !context.stop.requested()) {

@@ -4,7 +4,7 @@
 #include "engine/core/configuration.h"
 #include "engine/core/macro_playback.h"
 #include "engine/core/script_runner.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@
 namespace quillet::engine {
 
 struct ActionContext {
-    platform::Platform& platform;
+    const platform::Desktop& desktop;
     ScriptRunner& scripts;
     StopSignal& stop;
     // True while a script runs, so stop knows to interrupt it.
@@ -23,7 +23,7 @@ struct ActionContext {
 
 // Puts the text on the clipboard and sends Ctrl+V; nothing for an empty text, and no Ctrl+V when the clipboard
 // refused the text (it would paste whatever was there before).
-void paste_text(platform::Platform& platform, std::u16string_view text);
+void paste_text(platform::Clipboard& clipboard, platform::Output& output, std::u16string_view text);
 
 // Runs the action of a binding whose press had the time stamp `time`.
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context);

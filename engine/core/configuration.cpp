@@ -63,6 +63,17 @@ std::u16string paste_text_of(const binding_node& binding) {
     return text;
 }
 
+bool binds_a_script(const Configuration& configuration) {
+    for (const Profile& profile : configuration.profiles) {
+        for (const Binding& binding : profile.bindings) {
+            if (static_cast<EngineAction>(binding.action) == EngineAction::script && !binding.script.empty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string script_text_of(const binding_node& binding) {
     const char* bytes = reinterpret_cast<const char*>(binding.text);
     std::size_t n = 0;

@@ -38,6 +38,9 @@ struct Configuration {
     std::vector<Profile> profiles;
 };
 
+// Whether any binding of any profile runs a script.
+bool binds_a_script(const Configuration& configuration);
+
 // Reads a whole block (null is an empty configuration). Every text stops at its zero unit or at its field's end;
 // a binding keeps only what its Engine action code uses.
 Configuration copy_configuration(const profile_node* block);

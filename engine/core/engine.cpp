@@ -26,7 +26,7 @@ struct WorkItem {
     const Binding* binding = nullptr;
 };
 
-uint32_t scan_lookup(uint32_t vk, void* context) { return static_cast<platform::Platform*>(context)->scan_code_of(vk); }
+uint32_t scan_lookup(uint32_t vk, void* context) { return static_cast<platform::Keyboard*>(context)->scan_code_of(vk); }
 
 // One slot per physical key (scan byte and extended bit) and per mouse button code.
 std::size_t press_slot(uint32_t code) {
@@ -75,30 +75,37 @@ struct Engine::Session {
 
     // Looks at the foreground window; when it changed, chooses the active profile again. Returns whether the
     // active profile changed.
-    bool select_active_profile(platform::Platform& platform) {
-        const platform::WindowId window = platform.foreground_window();
+    bool select_active_profile(platform::ForegroundSource& foreground) {
+        const platform::WindowId window = foreground.foreground_window();
         if (last_foreground_window == window) {
             return false;
         }
         last_foreground_window = window;
-        const std::u16string path = platform.executable_path_of(window);
-        const Profile* chosen = choose_active_profile(config, executable_file_name(path));
+        // A Wayland desktop that names no process names the application by its app_id.
+        const platform::ForegroundApplication application = foreground.application_of(window);
+        const Profile* chosen = choose_active_profile(config, application.executable_path, application.app_id);
         return active.exchange(chosen) != chosen;
     }
 
-    void run_worker(platform::Platform& platform, ScriptRunner& scripts) {
-        ActionContext context{platform, scripts, stop, script_running};
+    void run_worker(const platform::Desktop& desktop, ScriptRunner& scripts) {
+        ActionContext context{desktop, scripts, stop, script_running};
+        if (binds_a_script(config)) {
+            // Interruptible as a run is: a stop meanwhile must not wait for the interpreter's search.
+            script_running.store(true);
+            scripts.warm_up();
+            script_running.store(false);
+        }
         while (!stop.requested()) {
             work_ready.consume();
             const std::optional<WorkItem> item = take();
             if (!item) {
                 // The query may have been slow; once stop has given up on this worker, a later run's codes are
                 // in force and must stay.
-                if (select_active_profile(platform) && !stop.requested()) {
-                    platform.set_bound_codes(bound_codes_of(active.load()));
+                if (select_active_profile(desktop.foreground) && !stop.requested()) {
+                    desktop.hooks.set_bound_codes(bound_codes_of(active.load()));
                 }
-                platform.wait_until(foreground_announced ? platform::kNoDeadline : platform.now_ms() + kIdlePollMs,
-                                    work_ready);
+                desktop.clock.wait_until(
+                    foreground_announced ? platform::kNoDeadline : desktop.clock.now_ms() + kIdlePollMs, work_ready);
                 continue;
             }
             run_binding(*item->binding, item->time, context);
@@ -109,8 +116,8 @@ struct Engine::Session {
     }
 };
 
-Engine::Engine(platform::Platform& platform, ScriptRunner& scripts, std::shared_ptr<const void> owner)
-    : platform_(platform), scripts_(scripts), owner_(std::move(owner)) {}
+Engine::Engine(const platform::Desktop& desktop, ScriptRunner& scripts, std::shared_ptr<const void> owner)
+    : desktop_(desktop), scripts_(scripts), owner_(std::move(owner)) {}
 
 Engine::~Engine() { stop(); }
 
@@ -129,11 +136,11 @@ int32_t Engine::start(const profile_node* config) {
     }
     auto session = std::make_shared<Session>(config);
     session->active.store(first_current_profile(session->config));
-    session->select_active_profile(platform_);
+    session->select_active_profile(desktop_.foreground);
 
     modifier_bits_ = 0;
-    const std::vector<bool> held =
-        platform_.keys_held(std::vector<uint32_t>(std::begin(kModifierVirtualKeys), std::end(kModifierVirtualKeys)));
+    const std::vector<bool> held = desktop_.keyboard.keys_held(
+        std::vector<uint32_t>(std::begin(kModifierVirtualKeys), std::end(kModifierVirtualKeys)));
     for (unsigned i = 0; i < 8; ++i) {
         if (held[i]) {
             modifier_bits_ |= 1u << (16 + i);
@@ -144,19 +151,19 @@ int32_t Engine::start(const profile_node* config) {
     session_ = session;
     live_ = session.get();
     // Handed over before the hooks go in, so that each install returns with them in force.
-    platform_.set_bound_codes(bound_codes_of(session->active.load()));
-    keyboard_hooked_ = platform_.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
+    desktop_.hooks.set_bound_codes(bound_codes_of(session->active.load()));
+    keyboard_hooked_ = desktop_.hooks.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
     if (!keyboard_hooked_) {
         log_line(LogLevel::warning, "the keyboard hook cannot be installed; keys pass unchanged");
     }
-    const std::intptr_t mouse_hook = platform_.install_mouse_hook(*this, platform::HookScope::bound_codes);
+    const std::intptr_t mouse_hook = desktop_.hooks.install_mouse_hook(*this, platform::HookScope::bound_codes);
     mouse_hooked_ = mouse_hook != 0;
     if (!mouse_hooked_) {
         log_line(LogLevel::warning, "the mouse hook cannot be installed; mouse input passes unchanged");
     }
     // Before the worker starts: its first look at the foreground window comes after the watch began, so no change
     // is missed in between.
-    session->foreground_announced = platform_.watch_foreground(&session->work_ready);
+    session->foreground_announced = desktop_.foreground.watch_foreground(&session->work_ready);
     if (session->foreground_announced) {
         log_line(LogLevel::info, "the active profile follows the foreground window as the desktop announces it");
     } else {
@@ -168,8 +175,8 @@ int32_t Engine::start(const profile_node* config) {
 
     // Without a worker the hooks still consume bound presses; their items wait in the queue until stop.
     try {
-        worker_ = std::thread([session, owner = owner_, &platform = platform_, &scripts = scripts_] {
-            session->run_worker(platform, scripts);
+        worker_ = std::thread([session, owner = owner_, desktop = desktop_, &scripts = scripts_] {
+            session->run_worker(desktop, scripts);
         });
     } catch (const std::system_error&) {
         worker_ = std::thread();
@@ -183,10 +190,10 @@ void Engine::stop() {
         return;
     }
     // A removal is certain even when the desktop does not confirm it in time: the hooks are not called again.
-    if (keyboard_hooked_ && !platform_.remove_keyboard_hook()) {
+    if (keyboard_hooked_ && !desktop_.hooks.remove_keyboard_hook()) {
         log_line(LogLevel::warning, "the desktop did not confirm the removal of the keyboard hook in time");
     }
-    if (mouse_hooked_ && !platform_.remove_mouse_hook()) {
+    if (mouse_hooked_ && !desktop_.hooks.remove_mouse_hook()) {
         log_line(LogLevel::warning, "the desktop did not confirm the removal of the mouse hook in time");
     }
     keyboard_hooked_ = false;
@@ -195,7 +202,7 @@ void Engine::stop() {
 
     Session& session = *session_;
     if (session.foreground_announced) {
-        platform_.watch_foreground(nullptr);
+        desktop_.foreground.watch_foreground(nullptr);
     }
     session.stop.request();
     session.work_ready.signal();
@@ -222,6 +229,8 @@ void Engine::stop() {
             worker_.detach();
         }
     }
+    // Also when the worker was left behind: its script run ends with the interpreter.
+    scripts_.cool_down();
     {
         std::lock_guard<std::mutex> lock(session.queue_lock);
         session.work_queue.clear();
@@ -230,22 +239,22 @@ void Engine::stop() {
     running_.store(false);
 }
 
-Verdict Engine::on_keyboard(const KeyboardRecord& record) {
-    if (record.hook_code != 0 || is_injected(record)) {
+Verdict Engine::on_keyboard(const KeyEvent& event) {
+    if (event.look_only || event.injected) {
         return Verdict::pass;
     }
-    const std::optional<uint32_t> code = form_key_code(record, modifier_bits_, scan_lookup, &platform_);
+    const std::optional<uint32_t> code = form_key_code(event, modifier_bits_, scan_lookup, &desktop_.keyboard);
     if (!code) {
         return Verdict::pass;
     }
-    return decide(*code, record.time);
+    return decide(*code, event.time);
 }
 
-Verdict Engine::on_mouse(const MouseRecord& record) {
-    if (record.hook_code != 0 || record.message == kWmMouseMove || is_injected(record)) {
+Verdict Engine::on_mouse(const MouseEvent& event) {
+    if (event.look_only || event.action == MouseAction::move || event.injected) {
         return Verdict::pass;
     }
-    return decide(form_mouse_code(record), record.time);
+    return decide(form_mouse_code(event), event.time);
 }
 
 Verdict Engine::decide(uint32_t code, uint32_t time) {

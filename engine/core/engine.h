@@ -7,7 +7,7 @@
 #include "common/input_records.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 #include <array>
 #include <atomic>
@@ -30,7 +30,7 @@ public:
 
     // `owner` holds what the two references point into; a worker that stop has to leave behind keeps it alive
     // until it ends.
-    Engine(platform::Platform& platform, ScriptRunner& scripts, std::shared_ptr<const void> owner = {});
+    Engine(const platform::Desktop& desktop, ScriptRunner& scripts, std::shared_ptr<const void> owner = {});
     ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -48,8 +48,8 @@ public:
     uint32_t modifier_bits() const { return modifier_bits_; }
 
     // The hooks (called on the backend's hook thread).
-    platform::Verdict on_keyboard(const KeyboardRecord& record) override;
-    platform::Verdict on_mouse(const MouseRecord& record) override;
+    platform::Verdict on_keyboard(const KeyEvent& event) override;
+    platform::Verdict on_mouse(const MouseEvent& event) override;
 
     // Matches a press against the active profile and queues it for the worker; true when it is to be consumed.
     // Releases never come here: they get the answer their press got.
@@ -60,7 +60,7 @@ private:
 
     platform::Verdict decide(uint32_t code, uint32_t time);
 
-    platform::Platform& platform_;
+    const platform::Desktop desktop_;
     ScriptRunner& scripts_;
     const std::shared_ptr<const void> owner_;
     std::atomic<bool> running_{false};

@@ -6,60 +6,54 @@ namespace quillet::engine {
 
 using platform::InjectedInput;
 
-InjectedInput mouse_input_for(uint32_t code, uint32_t time) {
+std::optional<InjectedInput> mouse_input_for(uint32_t code, uint32_t time) {
     InjectedInput in;
-    in.kind = InjectedInput::Kind::mouse;
+    in.kind = InjectedInput::Kind::button;
+    in.release = is_release(code);
     in.time = time;
-    const bool release = is_release(code);
     switch (code & 0xFFFFu) {
     case kLeftButton:
-        in.flags = release ? platform::kMouseEventLeftUp : platform::kMouseEventLeftDown;
-        break;
+        in.button = MouseButton::left;
+        return in;
     case kRightButton:
-        in.flags = release ? platform::kMouseEventRightUp : platform::kMouseEventRightDown;
-        break;
+        in.button = MouseButton::right;
+        return in;
     case kMiddleButton:
-        in.flags = release ? platform::kMouseEventMiddleUp : platform::kMouseEventMiddleDown;
-        break;
+        in.button = MouseButton::middle;
+        return in;
     case kXButton1:
+        in.button = MouseButton::x1;
+        return in;
     case kXButton2:
-        in.flags = release ? platform::kMouseEventXUp : platform::kMouseEventXDown;
-        in.mouse_data = static_cast<int32_t>((code & 0xFFFFu) - 0x20Bu);
-        break;
+        in.button = MouseButton::x2;
+        return in;
     case kWheelForward:
-        in.flags = platform::kMouseEventWheel;
-        in.mouse_data = 120;
-        break;
     case kWheelBackward:
-        in.flags = platform::kMouseEventWheel;
-        in.mouse_data = -120;
-        break;
+        in.kind = InjectedInput::Kind::wheel;
+        in.release = false;
+        in.wheel_delta = (code & 0xFFFFu) == kWheelForward ? kWheelNotch : -kWheelNotch;
+        return in;
     default:
-        break;
+        return std::nullopt;
     }
-    return in;
 }
 
 InjectedInput key_input_for(uint32_t code, uint32_t time) {
     InjectedInput in;
-    in.kind = InjectedInput::Kind::keyboard;
-    in.scan = static_cast<uint16_t>(code & 0xFFFFu);
-    in.flags = platform::kKeyEventScanCode;
-    if (is_release(code)) {
-        in.flags |= platform::kKeyEventKeyUp;
-    }
-    if (code & kExtendedBit) {
-        in.flags |= platform::kKeyEventExtendedKey;
-    }
+    in.kind = InjectedInput::Kind::key;
+    in.by_scan_code = true;
+    in.scan = code & 0xFFFFu;
+    in.release = is_release(code);
+    in.extended = (code & kExtendedBit) != 0;
     in.time = time;
     return in;
 }
 
 InjectedInput modifier_input(unsigned bit_index, bool press, uint32_t time) {
     InjectedInput in;
-    in.kind = InjectedInput::Kind::keyboard;
-    in.vk = static_cast<uint16_t>(kModifierVirtualKeys[bit_index]);
-    in.flags = press ? 0 : platform::kKeyEventKeyUp;
+    in.kind = InjectedInput::Kind::key;
+    in.vk = kModifierVirtualKeys[bit_index];
+    in.release = !press;
     in.time = time;
     return in;
 }
@@ -88,7 +82,9 @@ std::vector<InjectedInput> MacroTranslator::inputs_for(uint32_t code, uint32_t t
                 pressed_buttons_.insert(button);
             }
         }
-        out.push_back(mouse_input_for(code, time));
+        if (const std::optional<InjectedInput> in = mouse_input_for(code, time)) {
+            out.push_back(*in);
+        }
         return out;
     }
     bring_modifiers_to(code & kModifierMask, time, out);
@@ -114,7 +110,9 @@ std::vector<InjectedInput> MacroTranslator::release_everything(uint32_t time) {
         out.push_back(key_input_for(key | kKeyUpBit, time));
     }
     for (const uint32_t button : pressed_buttons_) {
-        out.push_back(mouse_input_for(button | kKeyUpBit, time));
+        if (const std::optional<InjectedInput> in = mouse_input_for(button | kKeyUpBit, time)) {
+            out.push_back(*in);
+        }
     }
     pressed_keys_.clear();
     pressed_buttons_.clear();
@@ -122,15 +120,15 @@ std::vector<InjectedInput> MacroTranslator::release_everything(uint32_t time) {
     return out;
 }
 
-bool play_macro(platform::Platform& platform, const std::vector<MacroStep>& steps, uint32_t start_time,
-                StopSignal& stop) {
+bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
+                uint32_t start_time, StopSignal& stop) {
     MacroTranslator translator;
     uint32_t stamp = start_time;
-    const uint64_t started_ms = platform.now_ms();
+    const uint64_t started_ms = clock.now_ms();
     uint64_t elapsed_ms = 0;
-    const auto send = [&platform](const std::vector<InjectedInput>& inputs) {
+    const auto send = [&output](const std::vector<InjectedInput>& inputs) {
         for (const InjectedInput& in : inputs) {
-            platform.inject(in);
+            output.inject(in);
         }
     };
     for (const MacroStep& step : steps) {
@@ -141,7 +139,7 @@ bool play_macro(platform::Platform& platform, const std::vector<MacroStep>& step
         send(translator.inputs_for(step.code, stamp));
         if (step.delay_ms != 0) {
             elapsed_ms += step.delay_ms;
-            if (platform.wait_until(started_ms + elapsed_ms, stop.wake()) || stop.requested()) {
+            if (clock.wait_until(started_ms + elapsed_ms, stop.wake()) || stop.requested()) {
                 send(translator.release_everything(stamp));
                 return false;
             }

@@ -2,10 +2,13 @@
 // Turning macro steps into synthetic input, and playing a macro against the clock.
 
 #include "engine/core/configuration.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/output.h"
+#include "platform/wake_signal.h"
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -47,8 +50,9 @@ private:
     std::set<uint32_t> pressed_buttons_; // press codes of mouse buttons
 };
 
-// The mouse input of a mouse code, at the pointer, with no movement.
-platform::InjectedInput mouse_input_for(uint32_t code, uint32_t time);
+// The mouse input of a mouse code, at the pointer, with no movement; nothing for a code playback does not send
+// (the horizontal wheel, a wheel turn of more than a notch).
+std::optional<platform::InjectedInput> mouse_input_for(uint32_t code, uint32_t time);
 // The scan-code input of a key code.
 platform::InjectedInput key_input_for(uint32_t code, uint32_t time);
 // A modifier (bit index 0-7 above bit 16) pressed or released by its virtual key.
@@ -56,7 +60,7 @@ platform::InjectedInput modifier_input(unsigned bit_index, bool press, uint32_t 
 
 // Plays a macro: each step's inputs, then its pause, every pause ending at an absolute deadline counted from the
 // macro's start. Returns false when the stop signal cut it short (everything the macro held is released then).
-bool play_macro(platform::Platform& platform, const std::vector<MacroStep>& steps, uint32_t start_time,
-                StopSignal& stop);
+bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
+                uint32_t start_time, StopSignal& stop);
 
 } // namespace quillet::engine

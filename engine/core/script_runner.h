@@ -13,6 +13,11 @@ public:
     virtual int run(const char* utf8_script) = 0;
     // Called from another thread: makes a running script stop at once (its run then returns -1).
     virtual void interrupt() = 0;
+    // Readies what runs scripts ahead of the runs (a warm interpreter), so that a run costs a hand-over instead of
+    // a start, until `cool_down`. The worker calls it when its configuration binds a script; interrupt stops it.
+    virtual void warm_up() {}
+    // Ends what `warm_up` readied, so that nothing of it is left. Safe from any thread, while a run is under way too.
+    virtual void cool_down() {}
 };
 
 // The runner the shipped engine uses.

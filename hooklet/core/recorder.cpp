@@ -11,12 +11,12 @@ namespace {
 constexpr uint32_t kF12Scan = 0x58;
 
 uint32_t scan_code_lookup(uint32_t vk, void* context) {
-    return static_cast<platform::Platform*>(context)->scan_code_of(vk);
+    return static_cast<platform::Keyboard*>(context)->scan_code_of(vk);
 }
 
 } // namespace
 
-Recorder::Recorder(platform::Platform& platform) : platform_(platform) {}
+Recorder::Recorder(platform::InputHooks& hooks, platform::Keyboard& keyboard) : hooks_(hooks), keyboard_(keyboard) {}
 
 Recorder::~Recorder() { remove_hooks(); }
 
@@ -31,7 +31,7 @@ std::intptr_t Recorder::start(bool with_delays, RecordCallback callback, std::in
         callback_ = callback;
         user_value_ = user_value;
         // A modifier held while recording starts (Ctrl while clicking the start button) belongs to the first codes.
-        const std::vector<bool> held = platform_.keys_held(
+        const std::vector<bool> held = keyboard_.keys_held(
             std::vector<uint32_t>(std::begin(kModifierVirtualKeys), std::end(kModifierVirtualKeys)));
         for (uint32_t i = 0; i < 8; ++i) {
             if (held[i]) {
@@ -40,8 +40,8 @@ std::intptr_t Recorder::start(bool with_delays, RecordCallback callback, std::in
         }
         recording_ = true;
     }
-    const std::intptr_t keyboard = platform_.install_keyboard_hook(*this, platform::HookScope::all_input);
-    const std::intptr_t mouse = platform_.install_mouse_hook(*this, platform::HookScope::all_input);
+    const std::intptr_t keyboard = hooks_.install_keyboard_hook(*this, platform::HookScope::all_input);
+    const std::intptr_t mouse = hooks_.install_mouse_hook(*this, platform::HookScope::all_input);
     if (keyboard == 0) {
         log_line(LogLevel::warning, "the recording's keyboard hook cannot be installed; keys are not recorded");
     }
@@ -68,12 +68,12 @@ int32_t Recorder::remove_hooks() {
         mouse_hook_ = 0;
     }
     if (keyboard != 0) {
-        platform_.remove_keyboard_hook();
+        hooks_.remove_keyboard_hook();
     }
     if (mouse == 0) {
         return 0;
     }
-    return platform_.remove_mouse_hook() ? 1 : 0;
+    return hooks_.remove_mouse_hook() ? 1 : 0;
 }
 
 void Recorder::run_delay_step(uint32_t time, Report& report) {
@@ -94,7 +94,7 @@ void Recorder::deliver(const Report& report) const {
     report.callback(report.code, report.user_value);
 }
 
-platform::Verdict Recorder::on_keyboard(const KeyboardRecord& record) {
+platform::Verdict Recorder::on_keyboard(const KeyEvent& event) {
     Report report;
     bool stop = false;
     {
@@ -102,13 +102,13 @@ platform::Verdict Recorder::on_keyboard(const KeyboardRecord& record) {
         if (!recording_) {
             return platform::Verdict::pass;
         }
-        if (record.hook_code != 0) {
+        if (event.look_only) {
             return platform::Verdict::consume;
         }
-        if (is_injected(record)) {
+        if (event.injected) {
             return platform::Verdict::pass;
         }
-        const std::optional<uint32_t> code = form_key_code(record, modifier_bits_, scan_code_lookup, &platform_);
+        const std::optional<uint32_t> code = form_key_code(event, modifier_bits_, scan_code_lookup, &keyboard_);
         // A key without any scan code and without modifiers would form 0, which the caller reads as the stop code.
         if (!code || *code == 0) {
             return platform::Verdict::consume;
@@ -117,7 +117,7 @@ platform::Verdict Recorder::on_keyboard(const KeyboardRecord& record) {
         report.user_value = user_value_;
         stop = (*code & 0xFFFFu) == kF12Scan;
         if (!stop) {
-            run_delay_step(record.time, report);
+            run_delay_step(event.time, report);
             report.code = static_cast<int32_t>(*code);
         }
     }
@@ -129,23 +129,23 @@ platform::Verdict Recorder::on_keyboard(const KeyboardRecord& record) {
     return platform::Verdict::consume;
 }
 
-platform::Verdict Recorder::on_mouse(const MouseRecord& record) {
+platform::Verdict Recorder::on_mouse(const MouseEvent& event) {
     Report report;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!recording_) {
             return platform::Verdict::pass;
         }
-        if (record.message == kWmMouseMove) {
+        if (event.action == MouseAction::move) {
             return platform::Verdict::consume;
         }
-        if (is_injected(record)) {
+        if (event.injected) {
             return platform::Verdict::pass;
         }
         report.callback = callback_;
         report.user_value = user_value_;
-        run_delay_step(record.time, report);
-        report.code = static_cast<int32_t>(form_mouse_code(record));
+        run_delay_step(event.time, report);
+        report.code = static_cast<int32_t>(form_mouse_code(event));
     }
     deliver(report);
     return platform::Verdict::consume;

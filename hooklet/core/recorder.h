@@ -3,7 +3,8 @@
 // Macro event code (with the pause before it, when asked) and stops by itself on F12.
 
 #include "common/library_export.h"
-#include "platform/platform.h"
+#include "platform/input_hooks.h"
+#include "platform/keyboard.h"
 
 #include <cstdint>
 #include <mutex>
@@ -16,7 +17,7 @@ using RecordCallback = void(QUILLET_CDECL*)(int32_t code, std::intptr_t user_val
 
 class Recorder final : public platform::InputSink {
 public:
-    explicit Recorder(platform::Platform& platform);
+    Recorder(platform::InputHooks& hooks, platform::Keyboard& keyboard);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -26,8 +27,8 @@ public:
     // Removes whatever hooks are installed; the result of removing the mouse hook (1), or 0 when there was none.
     int32_t stop();
 
-    platform::Verdict on_keyboard(const KeyboardRecord& record) override;
-    platform::Verdict on_mouse(const MouseRecord& record) override;
+    platform::Verdict on_keyboard(const KeyEvent& event) override;
+    platform::Verdict on_mouse(const MouseEvent& event) override;
 
 private:
     struct Report {
@@ -45,7 +46,8 @@ private:
     // event thread never waits for a procedure blocked on our lock.
     int32_t remove_hooks();
 
-    platform::Platform& platform_;
+    platform::InputHooks& hooks_;
+    platform::Keyboard& keyboard_;
 
     // Events arrive on the backend's thread while start and stop come from the caller's.
     std::mutex mutex_;

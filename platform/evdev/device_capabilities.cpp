@@ -1,6 +1,7 @@
 #include "platform/evdev/device_capabilities.h"
 
 #include "common/macro_codes.h"
+#include "platform/linux/input/key_table.h"
 
 namespace quillet::platform::evdev {
 namespace {
@@ -47,7 +48,7 @@ bool DeviceCapabilities::pointer() const {
 
 bool DeviceCapabilities::can_send(uint32_t code) const {
     if (!is_mouse_code(code)) {
-        const auto key = key_code_of_scan(code & 0xFFu, (code & kExtendedBit) != 0);
+        const auto key = linux_desktop::key_code_of_scan(code & 0xFFu, (code & kExtendedBit) != 0);
         return key && types[EV_KEY] && keys[*key];
     }
     if (!pointer()) {

@@ -16,7 +16,8 @@
 namespace quillet::platform::evdev {
 namespace {
 
-constexpr auto kApplyTimeout = std::chrono::seconds(2);
+constexpr std::intptr_t kKeyboardHookHandle = 1;
+constexpr std::intptr_t kMouseHookHandle = 2;
 // How long a new virtual device is given before input is sent through it: the desktop finds it through udev and
 // opens it, and what is written before that reaches no one.
 constexpr uint64_t kVirtualDeviceSettleUs = 250000;
@@ -99,14 +100,19 @@ VirtualDevice* EvdevHooks::output() {
     return output_.get();
 }
 
+std::intptr_t EvdevHooks::install_keyboard_hook(InputSink& sink, HookScope scope) {
+    return install(Kind::keyboard, sink, scope) ? kKeyboardHookHandle : 0;
+}
+
+std::intptr_t EvdevHooks::install_mouse_hook(InputSink& sink, HookScope scope) {
+    return install(Kind::mouse, sink, scope) ? kMouseHookHandle : 0;
+}
+
 bool EvdevHooks::install(Kind kind, InputSink& sink, HookScope scope) {
     if (!thread_.joinable() || (scope == HookScope::bound_codes && output() == nullptr)) {
         return false;
     }
-    {
-        std::lock_guard<std::mutex> lock(wanted_mutex_);
-        wanted_.install(kind, sink, scope);
-    }
+    handshake_.install(kind, sink, scope);
     if (request_and_wait()) {
         return true;
     }
@@ -118,11 +124,7 @@ bool EvdevHooks::remove(Kind kind) {
     if (!thread_.joinable()) {
         return false;
     }
-    bool was_installed = false;
-    {
-        std::lock_guard<std::mutex> lock(wanted_mutex_);
-        was_installed = wanted_.remove(kind);
-    }
+    const bool was_installed = handshake_.remove(kind);
     if (request_and_wait()) {
         return was_installed;
     }
@@ -136,24 +138,17 @@ void EvdevHooks::set_bound_codes(const std::vector<uint32_t>& codes) {
     if (!thread_.joinable()) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(wanted_mutex_);
-        wanted_.codes = codes;
-    }
+    handshake_.set_codes(codes);
     // The thread applies the newest codes; whoever needs them in force waits through settle or an install.
-    request();
+    handshake_.request();
+    wake();
 }
 
 bool EvdevHooks::settle() {
     if (!thread_.joinable()) {
         return false;
     }
-    uint64_t ticket = 0;
-    {
-        std::lock_guard<std::mutex> lock(wanted_mutex_);
-        ticket = requested_;
-    }
-    return wait_for(ticket);
+    return wait_for(handshake_.last_request());
 }
 
 void EvdevHooks::inject(const std::vector<InputEvent>& events) {
@@ -162,14 +157,10 @@ void EvdevHooks::inject(const std::vector<InputEvent>& events) {
     }
 }
 
-uint64_t EvdevHooks::request() {
-    uint64_t ticket = 0;
-    {
-        std::lock_guard<std::mutex> lock(wanted_mutex_);
-        ticket = ++requested_;
-    }
+bool EvdevHooks::request_and_wait() {
+    const uint64_t ticket = handshake_.request();
     wake();
-    return ticket;
+    return wait_for(ticket);
 }
 
 bool EvdevHooks::wait_for(uint64_t ticket) {
@@ -178,15 +169,12 @@ bool EvdevHooks::wait_for(uint64_t ticket) {
         adopt_sinks();
         return true;
     }
-    std::unique_lock<std::mutex> lock(wanted_mutex_);
-    if (!applied_cv_.wait_for(lock, kApplyTimeout, [&] { return applied_ >= ticket; })) {
+    if (handshake_.wait_for(ticket) != linux_desktop::HookHandshake::Answer::applied) {
         log_line(LogLevel::warning, "the input thread did not take the new hooks or bound codes in time");
         return false;
     }
     return true;
 }
-
-bool EvdevHooks::request_and_wait() { return wait_for(request()); }
 
 void EvdevHooks::wake() {
     const uint64_t one = 1;
@@ -199,12 +187,7 @@ void EvdevHooks::wake() {
 void EvdevHooks::run() {
     epoll_event ready[16];
     while (!quit_) {
-        bool due = false;
-        {
-            std::lock_guard<std::mutex> lock(wanted_mutex_);
-            due = applied_ < requested_;
-        }
-        if (due) {
+        if (handshake_.due()) {
             apply_wanted();
         }
         const int timeout = grab_retry_timeout_ms();
@@ -254,23 +237,19 @@ void EvdevHooks::run() {
 }
 
 void EvdevHooks::adopt_sinks() {
-    std::lock_guard<std::mutex> lock(wanted_mutex_);
-    keyboard_sink_ = wanted_.keyboard;
-    keyboard_scope_ = wanted_.keyboard_scope;
-    mouse_sink_ = wanted_.mouse;
-    mouse_scope_ = wanted_.mouse_scope;
+    const linux_desktop::HookRequests wanted = handshake_.take().first;
+    keyboard_sink_ = wanted.keyboard;
+    keyboard_scope_ = wanted.keyboard_scope;
+    mouse_sink_ = wanted.mouse;
+    mouse_scope_ = wanted.mouse_scope;
     std::lock_guard<std::recursive_mutex> sinks(sink_mutex_);
     called_keyboard_sink_ = keyboard_sink_;
     called_mouse_sink_ = mouse_sink_;
 }
 
 void EvdevHooks::apply_wanted() {
-    uint64_t ticket = 0;
-    {
-        std::lock_guard<std::mutex> lock(wanted_mutex_);
-        ticket = requested_;
-        codes_ = wanted_.codes;
-    }
+    auto [wanted, ticket] = handshake_.take();
+    codes_ = std::move(wanted.codes);
     adopt_sinks();
     if (!keyboard_sink_ && !mouse_sink_) {
         let_go_of_everything();
@@ -280,9 +259,7 @@ void EvdevHooks::apply_wanted() {
             update_polling(id, device);
         }
     }
-    std::lock_guard<std::mutex> lock(wanted_mutex_);
-    applied_ = ticket;
-    applied_cv_.notify_all();
+    handshake_.applied(ticket);
 }
 
 void EvdevHooks::let_go_of_everything() {
@@ -615,14 +592,14 @@ bool EvdevHooks::first_report(const std::string& what) {
     return reported_.insert(what).second;
 }
 
-Verdict EvdevHooks::on_key(const KeyboardRecord& record) {
+Verdict EvdevHooks::on_key(const KeyEvent& event) {
     std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
-    return called_keyboard_sink_ ? called_keyboard_sink_->on_keyboard(record) : Verdict::pass;
+    return called_keyboard_sink_ ? called_keyboard_sink_->on_keyboard(event) : Verdict::pass;
 }
 
-Verdict EvdevHooks::on_mouse(const MouseRecord& record) {
+Verdict EvdevHooks::on_mouse(const MouseEvent& event) {
     std::lock_guard<std::recursive_mutex> lock(sink_mutex_);
-    return called_mouse_sink_ ? called_mouse_sink_->on_mouse(record) : Verdict::pass;
+    return called_mouse_sink_ ? called_mouse_sink_->on_mouse(event) : Verdict::pass;
 }
 
 } // namespace quillet::platform::evdev

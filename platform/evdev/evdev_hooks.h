@@ -11,11 +11,10 @@
 #include "platform/evdev/frame_filter.h"
 #include "platform/evdev/input_device.h"
 #include "platform/evdev/virtual_device.h"
-#include "platform/hook_requests.h"
-#include "platform/platform.h"
+#include "platform/input_hooks.h"
+#include "platform/linux/input/hook_handshake.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,9 +26,9 @@
 
 namespace quillet::platform::evdev {
 
-class EvdevHooks : private FrameAnswers {
+class EvdevHooks final : public InputHooks, private FrameAnswers {
 public:
-    using Kind = HookKind;
+    using Kind = linux_desktop::HookKind;
 
     EvdevHooks();
     ~EvdevHooks() override;
@@ -44,7 +43,12 @@ public:
     bool remove(Kind kind);
     // Hands the codes to the thread and returns at once, however busy the thread is; it grabs what the newest
     // codes need once it goes on.
-    void set_bound_codes(const std::vector<uint32_t>& codes);
+    void set_bound_codes(const std::vector<uint32_t>& codes) override;
+
+    std::intptr_t install_keyboard_hook(InputSink& sink, HookScope scope) override;
+    std::intptr_t install_mouse_hook(InputSink& sink, HookScope scope) override;
+    bool remove_keyboard_hook() override { return remove(Kind::keyboard); }
+    bool remove_mouse_hook() override { return remove(Kind::mouse); }
     // Returns once the thread works with everything asked of it so far; false when it did not within the bound.
     // A grab still waits for a device to hold no key and for the desktop to find the virtual device.
     bool settle();
@@ -53,7 +57,6 @@ public:
     void inject(const std::vector<InputEvent>& events);
 
 private:
-    using Wanted = HookRequests;
     struct Device {
         std::string name;
         std::unique_ptr<InputDevice> input;
@@ -78,10 +81,9 @@ private:
     };
 
     VirtualDevice* output();
-    // Asks the thread to apply what is wanted now; the ticket tells when it has.
-    uint64_t request();
-    bool wait_for(uint64_t ticket);
+    // Asks the thread to apply what is wanted now and waits until it has.
     bool request_and_wait();
+    bool wait_for(uint64_t ticket);
     void wake();
     void run();
     void adopt_sinks();
@@ -106,8 +108,8 @@ private:
     // Whether a trouble is met for the first time, so each is reported once.
     bool first_report(const std::string& what);
 
-    Verdict on_key(const KeyboardRecord& record) override;
-    Verdict on_mouse(const MouseRecord& record) override;
+    Verdict on_key(const KeyEvent& event) override;
+    Verdict on_mouse(const MouseEvent& event) override;
 
     int epoll_ = -1;
     int wake_fd_ = -1;
@@ -118,11 +120,7 @@ private:
     // Grabs for forwarding wait until the desktop has had time to find the new virtual device.
     std::atomic<uint64_t> grabs_from_us_{0};
 
-    std::mutex wanted_mutex_;
-    std::condition_variable applied_cv_;
-    Wanted wanted_;
-    uint64_t requested_ = 0;
-    uint64_t applied_ = 0;
+    linux_desktop::HookHandshake handshake_;
     std::atomic<bool> quit_{false};
 
     // The sinks as the thread calls them, under this lock while it does: a removal the thread cannot take in time

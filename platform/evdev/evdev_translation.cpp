@@ -1,6 +1,7 @@
 #include "platform/evdev/evdev_translation.h"
 
-#include "platform/x11/key_table.h"
+#include "platform/linux/input/injected_steps.h"
+#include "platform/linux/input/key_table.h"
 
 #include <linux/input-event-codes.h>
 
@@ -9,122 +10,105 @@ namespace {
 
 constexpr int32_t kHighResolutionNotch = 120;
 
-// The X pointer button a kernel button code stands for. Mice name their thumb buttons either side/extra or
-// back/forward; both pairs are the target desktop's X buttons 1 and 2.
-std::optional<unsigned> x_button_of(uint16_t code) {
+// The button a kernel button code stands for. Mice name their thumb buttons either side/extra or back/forward; both
+// pairs are the target desktop's X buttons 1 and 2.
+std::optional<MouseButton> button_of(uint16_t code) {
     switch (code) {
     case BTN_LEFT:
-        return 1;
+        return MouseButton::left;
     case BTN_MIDDLE:
-        return 2;
+        return MouseButton::middle;
     case BTN_RIGHT:
-        return 3;
+        return MouseButton::right;
     case BTN_SIDE:
     case BTN_BACK:
-        return 8;
+        return MouseButton::x1;
     case BTN_EXTRA:
     case BTN_FORWARD:
-        return 9;
+        return MouseButton::x2;
     default:
         return std::nullopt;
     }
 }
 
-std::optional<uint16_t> button_code_of(unsigned x_button) {
-    switch (x_button) {
-    case 1:
+std::optional<uint16_t> button_code_of(MouseButton button) {
+    switch (button) {
+    case MouseButton::left:
         return BTN_LEFT;
-    case 2:
+    case MouseButton::middle:
         return BTN_MIDDLE;
-    case 3:
+    case MouseButton::right:
         return BTN_RIGHT;
-    case 8:
+    case MouseButton::x1:
         return BTN_SIDE;
-    case 9:
+    case MouseButton::x2:
         return BTN_EXTRA;
-    default:
-        return std::nullopt;
-    }
-}
-
-void add_notch(std::vector<InputEvent>& events, uint16_t axis, uint16_t high_resolution_axis, int32_t direction) {
-    events.push_back({EV_REL, axis, direction});
-    events.push_back({EV_REL, high_resolution_axis, direction * kHighResolutionNotch});
-}
-
-} // namespace
-
-bool is_recorded_key(uint16_t code) { return code > 0 && code + x11::kFirstKeycode <= 255; }
-
-std::optional<KeyboardRecord> key_record_of(uint16_t code, int32_t value, x11::HeldModifiers held, uint32_t time) {
-    if (!is_recorded_key(code)) {
-        return std::nullopt;
-    }
-    return x11::key_record_of_keycode(code + x11::kFirstKeycode, value != 0, held, time);
-}
-
-std::optional<MouseRecord> button_record_of(uint16_t code, int32_t value, uint32_t time) {
-    const auto button = x_button_of(code);
-    if (!button) {
-        return std::nullopt;
-    }
-    return x11::mouse_record_of_button(*button, value != 0, time);
-}
-
-std::optional<MouseRecord> wheel_notch_record_of(uint16_t axis, int32_t value, uint32_t time) {
-    if (value == 0) {
-        return std::nullopt;
-    }
-    if (axis == REL_WHEEL) {
-        return x11::mouse_record_of_button(value > 0 ? 4 : 5, true, time);
-    }
-    if (axis == REL_HWHEEL) {
-        return x11::mouse_record_of_button(value > 0 ? 7 : 6, true, time);
+    case MouseButton::none:
+        break;
     }
     return std::nullopt;
 }
 
-MouseRecord movement_record(uint32_t time) {
-    MouseRecord record;
-    record.message = kWmMouseMove;
-    record.time = time;
-    return record;
-}
+} // namespace
 
-std::optional<uint16_t> key_code_of_scan(uint32_t scan, bool extended) {
-    const auto keycode = x11::keycode_of_scan(scan, extended);
-    if (!keycode) {
+std::optional<KeyEvent> key_event_of(uint16_t code, int32_t value, linux_desktop::HeldModifiers held, uint32_t time) {
+    if (!linux_desktop::has_key_event(code)) {
         return std::nullopt;
     }
-    return static_cast<uint16_t>(*keycode - x11::kFirstKeycode);
+    return linux_desktop::key_event_of(code, value != 0, held, time);
+}
+
+std::optional<MouseEvent> button_event_of(uint16_t code, int32_t value, uint32_t time) {
+    const auto button = button_of(code);
+    if (!button) {
+        return std::nullopt;
+    }
+    MouseEvent event;
+    event.action = value != 0 ? MouseAction::press : MouseAction::release;
+    event.button = *button;
+    event.time = time;
+    return event;
+}
+
+std::optional<MouseEvent> wheel_notch_event_of(uint16_t axis, int32_t value, uint32_t time) {
+    if (value == 0 || (axis != REL_WHEEL && axis != REL_HWHEEL)) {
+        return std::nullopt;
+    }
+    MouseEvent event;
+    event.action = axis == REL_WHEEL ? MouseAction::wheel : MouseAction::horizontal_wheel;
+    event.wheel_delta = value > 0 ? kWheelNotch : -kWheelNotch;
+    event.time = time;
+    return event;
+}
+
+MouseEvent movement_event(uint32_t time) {
+    MouseEvent event;
+    event.action = MouseAction::move;
+    event.time = time;
+    return event;
 }
 
 std::vector<InputEvent> events_of_injected(const InjectedInput& input) {
+    using linux_desktop::InjectedStep;
     std::vector<InputEvent> events;
-    for (const x11::FakeEvent& fake : x11::fake_events_of(input)) {
+    for (const InjectedStep& step : linux_desktop::steps_of(input)) {
         const std::size_t before = events.size();
-        if (fake.kind == x11::FakeEvent::Kind::key) {
-            events.push_back({EV_KEY, static_cast<uint16_t>(fake.detail - x11::kFirstKeycode), fake.press ? 1 : 0});
-        } else if (const auto button = button_code_of(fake.detail)) {
-            events.push_back({EV_KEY, *button, fake.press ? 1 : 0});
-        } else if (fake.press) {
-            // The wheel's X buttons: one notch each press, as a high-resolution wheel reports it.
-            switch (fake.detail) {
-            case 4:
-                add_notch(events, REL_WHEEL, REL_WHEEL_HI_RES, 1);
-                break;
-            case 5:
-                add_notch(events, REL_WHEEL, REL_WHEEL_HI_RES, -1);
-                break;
-            case 6:
-                add_notch(events, REL_HWHEEL, REL_HWHEEL_HI_RES, -1);
-                break;
-            case 7:
-                add_notch(events, REL_HWHEEL, REL_HWHEEL_HI_RES, 1);
-                break;
-            default:
-                break;
+        switch (step.kind) {
+        case InjectedStep::Kind::key:
+            events.push_back({EV_KEY, step.key_code, step.press ? 1 : 0});
+            break;
+        case InjectedStep::Kind::button:
+            if (const auto code = button_code_of(step.button)) {
+                events.push_back({EV_KEY, *code, step.press ? 1 : 0});
             }
+            break;
+        case InjectedStep::Kind::notch: {
+            // One notch, as a high-resolution wheel reports it.
+            const int32_t direction = step.forward ? 1 : -1;
+            events.push_back({EV_REL, REL_WHEEL, direction});
+            events.push_back({EV_REL, REL_WHEEL_HI_RES, direction * kHighResolutionNotch});
+            break;
+        }
         }
         if (events.size() != before) {
             events.push_back({EV_SYN, SYN_REPORT, 0});

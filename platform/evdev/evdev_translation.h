@@ -1,12 +1,11 @@
 #pragma once
-// What the kernel's input events mean as event records, and what an injected record means as kernel events. No
-// device is touched here, so every mapping is tested without one. Keys are named as the X servers of this desktop
-// name them (their keycodes are the kernel's codes plus 8), so a macro recorded on one Linux backend plays on the
-// other unchanged.
+// What the kernel's input events mean as the program's input events, and what an injected input means as kernel
+// events. No device is touched here, so every mapping is tested without one. Keys are named by the key table both
+// Linux backends share, so a macro recorded on one plays on the other unchanged.
 
 #include "common/input_records.h"
-#include "platform/platform.h"
-#include "platform/x11/input_translation.h"
+#include "platform/linux/input/key_events.h"
+#include "platform/output.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,28 +23,21 @@ struct InputEvent {
     }
 };
 
-// The kernel key codes that are keys of a keyboard with a record (the mouse buttons and the codes past the X
-// keycode range have none).
-bool is_recorded_key(uint16_t code);
+// The event of a key going down (value 1), repeating (2, a press again, as the target desktop reports it) or up
+// (0); nullopt for a code with no key event.
+std::optional<KeyEvent> key_event_of(uint16_t code, int32_t value, linux_desktop::HeldModifiers held, uint32_t time);
 
-// The record of a key going down (value 1), repeating (2, a press again, as the target desktop reports it) or up
-// (0); nullopt for a code with no record.
-std::optional<KeyboardRecord> key_record_of(uint16_t code, int32_t value, x11::HeldModifiers held, uint32_t time);
+// The event of a mouse button going down or up; nullopt for a code that is not one of the five buttons.
+std::optional<MouseEvent> button_event_of(uint16_t code, int32_t value, uint32_t time);
 
-// The record of a mouse button going down or up; nullopt for a code that is not one of the five buttons.
-std::optional<MouseRecord> button_record_of(uint16_t code, int32_t value, uint32_t time);
+// The event of one notch of a wheel (REL_WHEEL or REL_HWHEEL) turned in the direction of `value`'s sign.
+std::optional<MouseEvent> wheel_notch_event_of(uint16_t axis, int32_t value, uint32_t time);
 
-// The record of one notch of a wheel (REL_WHEEL or REL_HWHEEL) turned in the direction of `value`'s sign.
-std::optional<MouseRecord> wheel_notch_record_of(uint16_t axis, int32_t value, uint32_t time);
+// The event of movement, answered once for all the movement of one frame.
+MouseEvent movement_event(uint32_t time);
 
-// The record of movement, answered once for all the movement of one frame.
-MouseRecord movement_record(uint32_t time);
-
-// The kernel key code that types a scan code, or nullopt when no key has it.
-std::optional<uint16_t> key_code_of_scan(uint32_t scan, bool extended);
-
-// The kernel events that carry out one injected record, each step closed by its SYN_REPORT; empty when the record
-// has no effect.
+// The kernel events that carry out one injected input, each step closed by its SYN_REPORT; empty when it has no
+// effect.
 std::vector<InputEvent> events_of_injected(const InjectedInput& input);
 
 } // namespace quillet::platform::evdev

@@ -28,21 +28,6 @@ bool held_back(const WheelHold& hold, uint16_t notch_axis, int32_t value) {
 
 } // namespace
 
-x11::HeldModifiers FrameFilter::held_modifiers() const {
-    return {keys_down_[KEY_LEFTALT] || keys_down_[KEY_RIGHTALT], keys_down_[KEY_LEFTCTRL] || keys_down_[KEY_RIGHTCTRL]};
-}
-
-x11::HeldModifiers FrameFilter::note_key(uint16_t code, int32_t value) {
-    // The key itself counts while it goes down and while it goes up.
-    if (value != 0) {
-        keys_down_[code] = true;
-        return held_modifiers();
-    }
-    const x11::HeldModifiers held = held_modifiers();
-    keys_down_[code] = false;
-    return held;
-}
-
 void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits, const WheelHold& hold,
                          KeySet& device_keys, FrameAnswers& answers, uint32_t time, std::vector<InputEvent>& out) {
     out.clear();
@@ -63,10 +48,11 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
             if (event.value != 2) {
                 device_keys[event.code] = event.value != 0;
             }
-            if (const auto record = key_record_of(event.code, event.value, note_key(event.code, event.value), time)) {
-                const bool offered = traits.grabbed || (event.value != 2 && modifier_bit_of(record->vk) != 0);
-                kept_[i] = !offered || answers.on_key(*record) == Verdict::pass;
-            } else if (const auto button = button_record_of(event.code, event.value, time); button && traits.grabbed) {
+            const linux_desktop::HeldModifiers held = modifiers_.note(event.code, event.value != 0);
+            if (const auto key = key_event_of(event.code, event.value, held, time)) {
+                const bool offered = traits.grabbed || (event.value != 2 && modifier_bit_of(key->vk) != 0);
+                kept_[i] = !offered || answers.on_key(*key) == Verdict::pass;
+            } else if (const auto button = button_event_of(event.code, event.value, time); button && traits.grabbed) {
                 kept_[i] = answers.on_mouse(*button) == Verdict::pass;
             }
             if (scan_index < i) {
@@ -82,8 +68,8 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
             // One answer a notch; what passes of a turn of several notches goes on as the smaller turn.
             int32_t passed = 0;
             for (int32_t notch = 0; notch < std::abs(event.value); ++notch) {
-                const auto record = wheel_notch_record_of(event.code, event.value, time);
-                if (answers.on_mouse(*record) == Verdict::pass) {
+                const auto turn = wheel_notch_event_of(event.code, event.value, time);
+                if (answers.on_mouse(*turn) == Verdict::pass) {
                     ++passed;
                 }
             }
@@ -93,7 +79,7 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
         }
         if (!movement_asked) {
             movement_asked = true;
-            movement_kept = answers.on_mouse(movement_record(time)) == Verdict::pass;
+            movement_kept = answers.on_mouse(movement_event(time)) == Verdict::pass;
         }
         kept_[i] = movement_kept;
     }

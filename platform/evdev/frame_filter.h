@@ -3,8 +3,8 @@
 // on to applications, unchanged and in order. Pure: the hooks' answers come through an interface.
 
 #include "platform/evdev/evdev_translation.h"
-#include "platform/platform.h"
-#include "platform/x11/input_translation.h"
+#include "platform/input_hooks.h"
+#include "platform/linux/input/key_events.h"
 
 #include <linux/input-event-codes.h>
 
@@ -39,8 +39,8 @@ struct WheelHold {
 class FrameAnswers {
 public:
     virtual ~FrameAnswers() = default;
-    virtual Verdict on_key(const KeyboardRecord& record) = 0;
-    virtual Verdict on_mouse(const MouseRecord& record) = 0;
+    virtual Verdict on_key(const KeyEvent& event) = 0;
+    virtual Verdict on_mouse(const MouseEvent& event) = 0;
 };
 
 class FrameFilter {
@@ -51,14 +51,9 @@ public:
     void filter(const std::vector<InputEvent>& frame, const DeviceTraits& traits, const WheelHold& hold,
                 KeySet& device_keys, FrameAnswers& answers, uint32_t time, std::vector<InputEvent>& out);
 
-    // The modifier keys held on any keyboard, for the kind of key message.
-    x11::HeldModifiers held_modifiers() const;
-
 private:
-    x11::HeldModifiers note_key(uint16_t code, int32_t value);
-
-    // Keys held on all devices together.
-    KeySet keys_down_;
+    // The modifier keys held on all devices together, for the kind of key event.
+    linux_desktop::ModifierKeys modifiers_;
     // What goes on of each event of the frame: whether, and with which value. Kept from frame to frame.
     std::vector<bool> kept_;
     std::vector<int32_t> values_;

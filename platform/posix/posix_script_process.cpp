@@ -1,8 +1,11 @@
-// Scripts as POSIX processes: started with posix_spawn (no shell) as the leader of a process group of their own,
-// the script in an unlinked temporary file as standard input, the output through a pipe that the waiting thread
-// drains while it waits for the exit. The group is killed with SIGKILL before the leader is reaped, so the group's
-// id cannot have been handed to an unrelated process meanwhile.
+// Processes started with the script on their standard input (the version check of a candidate interpreter): with
+// posix_spawn (no shell) as the leader of a process group of their own, the script in an unlinked temporary file as
+// standard input, the output through a pipe that the waiting thread drains while it waits for the exit. The group
+// is killed with SIGKILL before the leader is reaped, so the group's id cannot have been handed to an unrelated
+// process meanwhile. Scripts themselves run in the warm interpreter of posix_script_server.cpp.
 
+#include "platform/posix/posix_script_server.h"
+#include "platform/posix/script_io.h"
 #include "platform/posix/spawn_settings.h"
 #include "platform/script/output_cap.h"
 #include "platform/script/script_process.h"
@@ -29,52 +32,14 @@ namespace quillet::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using posix::Descriptor;
+using posix::exit_status_of;
+using posix::write_all;
 
 // Without a pidfd the wait looks at the process this often.
 constexpr std::chrono::milliseconds kExitPollStep = 10ms;
 // At the end, what the killed group left in the pipe is passed on up to this much, never waited for.
 constexpr int kDrainReads = 64;
-
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = other.fd_;
-            other.fd_ = -1;
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    void reset() {
-        if (fd_ >= 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // The script as a file that only this process can reach: created with mode 0600 and unlinked at once, so nothing
 // is left behind whatever happens later; read from its start.
@@ -92,36 +57,9 @@ Descriptor input_file(std::string_view text) {
     return file;
 }
 
-// The first executable file of that name in the folders of PATH, as execvp would take it; empty when none.
-std::string on_search_path(const std::string& name) {
-    const char* variable = std::getenv("PATH");
-    std::string_view folders = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const std::size_t colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        if (!folder.empty()) {
-            std::string candidate = std::string(folder) + "/" + name;
-            if (posix::is_executable_file(candidate)) {
-                return candidate;
-            }
-        }
-        if (colon == std::string_view::npos) {
-            return {};
-        }
-        folders.remove_prefix(colon + 1);
-    }
-}
-
-int exit_status_of(int status) {
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 255;
-}
-
 class PosixScriptProcess final : public ScriptProcess {
 public:
-    PosixScriptProcess(pid_t pid, Descriptor output) : pid_(pid), output_(std::move(output)) {
+    PosixScriptProcess(pid_t pid, Descriptor output, OutputUse use) : pid_(pid), output_(std::move(output)), use_(use) {
 #if defined(SYS_pidfd_open)
         // Lets the wait sleep until the exit; a kernel without pidfds gets a wait that looks now and then.
         exit_notice_ = Descriptor(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
@@ -131,7 +69,9 @@ public:
     ~PosixScriptProcess() override {
         end();
         reap();
-        cap_.report();
+        if (use_ == OutputUse::passed_on) {
+            cap_.report();
+        }
     }
 
     std::optional<int> wait_for(std::chrono::milliseconds limit) override {
@@ -170,6 +110,8 @@ public:
         }
     }
 
+    std::string kept_output() const override { return kept_; }
+
 private:
     bool has_exited() const {
         siginfo_t info{};
@@ -185,7 +127,12 @@ private:
         char buffer[16384];
         const ssize_t got = read(output_.get(), buffer, sizeof buffer);
         if (got > 0) {
-            write_all(STDERR_FILENO, cap_.keep(std::string_view(buffer, static_cast<std::size_t>(got))));
+            const std::string_view kept = cap_.keep(std::string_view(buffer, static_cast<std::size_t>(got)));
+            if (use_ == OutputUse::kept) {
+                kept_.append(kept);
+            } else {
+                write_all(STDERR_FILENO, kept);
+            }
             return true;
         }
         if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -211,7 +158,9 @@ private:
     const pid_t pid_;
     Descriptor output_;
     Descriptor exit_notice_;
+    const OutputUse use_;
     OutputCap cap_;
+    std::string kept_; // the waiting thread's
     std::mutex mutex_;
     bool reaped_ = false; // guarded by mutex_
     int status_ = 255;
@@ -222,7 +171,7 @@ public:
     PythonSearch python_candidates() override {
         PythonSearch search{{}, "python3.11 and python3 on PATH"};
         for (const char* name : {"python3.11", "python3"}) {
-            std::string path = on_search_path(name);
+            std::string path = posix::on_search_path(name);
             if (!path.empty()) {
                 search.candidates.push_back(ProcessCommand{std::move(path), {}});
             }
@@ -230,7 +179,8 @@ public:
         return search;
     }
 
-    std::unique_ptr<ScriptProcess> start(const ProcessCommand& command, std::string_view input) override {
+    std::unique_ptr<ScriptProcess> start(const ProcessCommand& command, std::string_view input,
+                                         OutputUse use) override {
         Descriptor stdin_file = input_file(input);
         int pipe_ends[2];
         if (!stdin_file || pipe2(pipe_ends, O_CLOEXEC) != 0) {
@@ -259,7 +209,11 @@ public:
         if (error != 0) {
             return nullptr;
         }
-        return std::make_unique<PosixScriptProcess>(pid, std::move(output));
+        return std::make_unique<PosixScriptProcess>(pid, std::move(output), use);
+    }
+
+    std::unique_ptr<Interpreter> start_interpreter(const ProcessCommand& python) override {
+        return posix::start_script_server(python);
     }
 };
 

@@ -1,6 +1,6 @@
 // The per-user Run key entry that starts the program when the user logs on.
 
-#include "platform/platform.h"
+#include "platform/autostart.h"
 
 #include <windows.h>
 

@@ -5,6 +5,9 @@
 namespace quillet::platform::win32 {
 namespace {
 
+// QueryFullProcessImageNameW takes the buffer's size in units, terminator included.
+constexpr DWORD kPathUnits = 4096;
+
 // Touched only on the thread that installed the event hook: by the calls below and by the event procedure, which
 // an out-of-context hook runs in that thread's message loop.
 struct ForegroundWatch {
@@ -46,6 +49,38 @@ bool watch_foreground_changes(WakeSignal* wake) {
     }
     state.wake = state.hook != nullptr ? wake : nullptr;
     return state.hook != nullptr;
+}
+
+WindowId Win32Foreground::foreground_window() { return reinterpret_cast<WindowId>(GetForegroundWindow()); }
+
+// The limited query right is granted also for processes of higher rights (games started as administrator), which
+// a full query right is refused for.
+ForegroundApplication Win32Foreground::application_of(WindowId window) {
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &process_id);
+    if (process_id == 0) {
+        return {};
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    if (process == nullptr) {
+        return {};
+    }
+    std::u16string path(kPathUnits, u'\0');
+    DWORD units = kPathUnits;
+    const bool named = QueryFullProcessImageNameW(process, 0, reinterpret_cast<wchar_t*>(path.data()), &units) != 0;
+    CloseHandle(process);
+    if (!named) {
+        return {};
+    }
+    path.resize(units);
+    return {path, {}};
+}
+
+bool Win32Foreground::watch_foreground(WakeSignal* wake) {
+    if (wake != nullptr && !foreground_changes_announced()) {
+        return false;
+    }
+    return watch_foreground_changes(wake);
 }
 
 } // namespace quillet::platform::win32

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_hooks.h"
 
+#include "platform/win32/hook_translation.h"
 #include "platform/win32/hook_watchdog_rule.h"
 
 namespace quillet::platform::win32 {
@@ -36,15 +37,10 @@ LRESULT CALLBACK keyboard_proc(int code, WPARAM message, LPARAM data) {
     hooks.last_seen_tick = GetTickCount();
     InputSink* sink = hooks.slots[0].sink;
     if (sink != nullptr) {
-        const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-        KeyboardRecord record;
-        record.hook_code = code;
-        record.message = static_cast<uint32_t>(message);
-        record.vk = event->vkCode;
-        record.scan = event->scanCode;
-        record.flags = event->flags;
-        record.time = event->time;
-        if (sink->on_keyboard(record) == Verdict::consume) {
+        const auto* record = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+        const std::optional<KeyEvent> event = key_event_of_hook(code, static_cast<uint32_t>(message), record->vkCode,
+                                                                record->scanCode, record->flags, record->time);
+        if (event && sink->on_keyboard(*event) == Verdict::consume) {
             return 1;
         }
     }
@@ -56,14 +52,10 @@ LRESULT CALLBACK mouse_proc(int code, WPARAM message, LPARAM data) {
     hooks.last_seen_tick = GetTickCount();
     InputSink* sink = hooks.slots[1].sink;
     if (sink != nullptr) {
-        const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
-        MouseRecord record;
-        record.hook_code = code;
-        record.message = static_cast<uint32_t>(message);
-        record.mouse_data = event->mouseData;
-        record.flags = event->flags;
-        record.time = event->time;
-        if (sink->on_mouse(record) == Verdict::consume) {
+        const auto* record = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+        const std::optional<MouseEvent> event =
+            mouse_event_of_hook(code, static_cast<uint32_t>(message), record->mouseData, record->flags, record->time);
+        if (event && sink->on_mouse(*event) == Verdict::consume) {
             return 1;
         }
     }

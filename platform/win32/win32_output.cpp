@@ -1,52 +1,51 @@
-// What the engine sends to the desktop: synthetic input, shell verbs and the clipboard.
+#include "platform/win32/win32_output.h"
 
 #include "common/library_log.h"
 #include "common/utf_text.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/hook_translation.h"
 
 #include <windows.h>
 
 #include <objbase.h>
 #include <shellapi.h>
+#include <timeapi.h>
 
 #include <cstring>
 
 namespace quillet::platform::win32 {
+namespace {
 
-void Win32Platform::inject(const InjectedInput& input) {
+// The resolution macro playback asks for, in milliseconds.
+constexpr UINT kPreciseTimerMs = 1;
+
+} // namespace
+
+void Win32Output::inject(const InjectedInput& input) {
+    const SendInputRecord fields = send_input_of(input);
     INPUT record{};
-    if (input.kind == InjectedInput::Kind::keyboard) {
+    if (fields.keyboard) {
         record.type = INPUT_KEYBOARD;
-        record.ki.wVk = input.vk;
-        record.ki.wScan = input.scan;
-        record.ki.dwFlags = input.flags;
-        record.ki.time = input.time;
+        record.ki.wVk = fields.vk;
+        record.ki.wScan = fields.scan;
+        record.ki.dwFlags = fields.flags;
+        record.ki.time = fields.time;
     } else {
         record.type = INPUT_MOUSE;
-        record.mi.mouseData = static_cast<DWORD>(input.mouse_data);
-        record.mi.dwFlags = input.flags;
-        record.mi.time = input.time;
+        record.mi.mouseData = static_cast<DWORD>(fields.mouse_data);
+        record.mi.dwFlags = fields.flags;
+        record.mi.time = fields.time;
     }
     SendInput(1, &record, sizeof(record));
 }
 
-// The shell may hand the verb to extensions that need COM on the calling thread; the worker has none of its own.
-void Win32Platform::shell_open(const std::u16string& verb, const std::u16string& path) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, reinterpret_cast<const wchar_t*>(verb.c_str()),
-                                                                reinterpret_cast<const wchar_t*>(path.c_str()), nullptr,
-                                                                nullptr, SW_SHOWNORMAL));
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
-    // The shell's own failure codes are 32 and below.
-    if (result <= 32) {
-        log_line(LogLevel::warning, "the shell cannot %s %s (error %d)", utf8_from_utf16(verb).c_str(),
-                 utf8_from_utf16(path).c_str(), static_cast<int>(result));
-    }
+bool Win32Keyboard::key_held(uint32_t vk) {
+    const auto state = static_cast<uint16_t>(GetKeyState(static_cast<int>(vk)));
+    return (state >> 8) != 0;
 }
 
-bool Win32Platform::set_clipboard_text(const std::u16string& text) {
+uint32_t Win32Keyboard::scan_code_of(uint32_t vk) { return MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) & 0xFFu; }
+
+bool Win32Clipboard::set_text(const std::u16string& text) {
     const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (block == nullptr) {
@@ -71,6 +70,45 @@ bool Win32Platform::set_clipboard_text(const std::u16string& text) {
         GlobalFree(block);
     }
     return taken;
+}
+
+// The shell may hand the verb to extensions that need COM on the calling thread; the worker has none of its own.
+void Win32ProgramStart::open(Opening what, const std::u16string& path) {
+    const wchar_t* verb = what == Opening::folder ? L"explore" : L"open";
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, verb, reinterpret_cast<const wchar_t*>(path.c_str()), nullptr, nullptr, SW_SHOWNORMAL));
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
+    // The shell's own failure codes are 32 and below.
+    if (result <= 32) {
+        log_line(LogLevel::warning, "the shell cannot %s %s (error %d)", what == Opening::folder ? "explore" : "open",
+                 utf8_from_utf16(path).c_str(), static_cast<int>(result));
+    }
+}
+
+Win32TimerResolution::~Win32TimerResolution() {
+    while (depth_.load() > 0) {
+        restore();
+    }
+}
+
+void Win32TimerResolution::raise() {
+    if (timeBeginPeriod(kPreciseTimerMs) == TIMERR_NOERROR) {
+        ++depth_;
+    }
+}
+
+// Gives back only what was raised: one restore too many must not lower a resolution another program asked for.
+void Win32TimerResolution::restore() {
+    int depth = depth_.load();
+    while (depth > 0) {
+        if (depth_.compare_exchange_weak(depth, depth - 1)) {
+            timeEndPeriod(kPreciseTimerMs);
+            return;
+        }
+    }
 }
 
 } // namespace quillet::platform::win32

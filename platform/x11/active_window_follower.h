@@ -2,7 +2,7 @@
 // The active window as the window manager announces it, followed on the root window's property changes, so that
 // asking for it costs no round trip to the server, and whoever watches it is told when it changes.
 
-#include "platform/platform.h"
+#include "platform/wake_signal.h"
 
 #include <X11/Xlib.h>
 

@@ -1,25 +1,29 @@
 #include "platform/x11/input_translation.h"
 
 #include "common/macro_codes.h"
-#include "platform/x11/key_table.h"
-
-#include <algorithm>
-#include <cstdlib>
+#include "platform/linux/input/injected_steps.h"
+#include "platform/linux/input/key_table.h"
 
 namespace quillet::platform::x11 {
 namespace {
 
-constexpr int32_t kWheelDelta = 120;
-constexpr uint32_t kVkF10 = 0x79;
+constexpr unsigned kWheelForwardButton = 4;
+constexpr unsigned kWheelBackButton = 5;
 
-uint32_t high_word(int32_t value) { return static_cast<uint32_t>(static_cast<uint16_t>(value)) << 16; }
+MouseEvent button_event(MouseButton button, bool press, uint32_t time) {
+    MouseEvent event;
+    event.action = press ? MouseAction::press : MouseAction::release;
+    event.button = button;
+    event.time = time;
+    return event;
+}
 
-MouseRecord mouse_record(uint32_t message, int32_t data, uint32_t time) {
-    MouseRecord record;
-    record.message = message;
-    record.mouse_data = high_word(data);
-    record.time = time;
-    return record;
+MouseEvent wheel_event(MouseAction action, int32_t delta, uint32_t time) {
+    MouseEvent event;
+    event.action = action;
+    event.wheel_delta = delta;
+    event.time = time;
+    return event;
 }
 
 // The X button that a bound mouse code names.
@@ -48,35 +52,38 @@ std::optional<unsigned> button_of_code(uint32_t code) {
     }
 }
 
-void add_clicks(std::vector<FakeEvent>& events, unsigned button, int notches) {
-    for (int i = 0; i < notches; ++i) {
-        events.push_back({FakeEvent::Kind::button, button, true});
-        events.push_back({FakeEvent::Kind::button, button, false});
+std::optional<unsigned> x_button_of(MouseButton button) {
+    switch (button) {
+    case MouseButton::left:
+        return 1;
+    case MouseButton::middle:
+        return 2;
+    case MouseButton::right:
+        return 3;
+    case MouseButton::x1:
+        return 8;
+    case MouseButton::x2:
+        return 9;
+    case MouseButton::none:
+        break;
     }
-}
-
-// Wheel data in notches: a partial notch still scrolls one, as a smooth wheel's first step would.
-void add_wheel(std::vector<FakeEvent>& events, int32_t data, unsigned positive_button, unsigned negative_button) {
-    if (data == 0) {
-        return;
-    }
-    const int notches = std::max(1, std::abs(data) / kWheelDelta);
-    add_clicks(events, data > 0 ? positive_button : negative_button, notches);
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<MouseRecord> mouse_record_of_button(unsigned button, bool press, uint32_t time) {
+std::optional<MouseEvent> mouse_event_of_button(unsigned button, bool press, uint32_t time) {
     switch (button) {
     case 1:
-        return mouse_record(press ? kWmLButtonDown : kWmLButtonUp, 0, time);
+        return button_event(MouseButton::left, press, time);
     case 2:
-        return mouse_record(press ? kWmMButtonDown : kWmMButtonUp, 0, time);
+        return button_event(MouseButton::middle, press, time);
     case 3:
-        return mouse_record(press ? kWmRButtonDown : kWmRButtonUp, 0, time);
+        return button_event(MouseButton::right, press, time);
     case 8:
+        return button_event(MouseButton::x1, press, time);
     case 9:
-        return mouse_record(press ? kWmXButtonDown : kWmXButtonUp, static_cast<int32_t>(button - 7), time);
+        return button_event(MouseButton::x2, press, time);
     default:
         break;
     }
@@ -85,28 +92,24 @@ std::optional<MouseRecord> mouse_record_of_button(unsigned button, bool press, u
     }
     switch (button) {
     case 4:
-        return mouse_record(kWmMouseWheel, kWheelDelta, time);
+        return wheel_event(MouseAction::wheel, kWheelNotch, time);
     case 5:
-        return mouse_record(kWmMouseWheel, -kWheelDelta, time);
+        return wheel_event(MouseAction::wheel, -kWheelNotch, time);
     case 6:
-        return mouse_record(kWmMouseHWheel, -kWheelDelta, time);
+        return wheel_event(MouseAction::horizontal_wheel, -kWheelNotch, time);
     case 7:
-        return mouse_record(kWmMouseHWheel, kWheelDelta, time);
+        return wheel_event(MouseAction::horizontal_wheel, kWheelNotch, time);
     default:
         return std::nullopt;
     }
 }
 
-KeyboardRecord key_record_of_keycode(unsigned keycode, bool press, HeldModifiers held, uint32_t time) {
-    const KeyIdentity key = key_of_keycode(keycode);
-    const bool system = (held.alt && !held.ctrl) || key.vk == kVkF10;
-    KeyboardRecord record;
-    record.message = press ? (system ? kWmSysKeyDown : kWmKeyDown) : (system ? kWmSysKeyUp : kWmKeyUp);
-    record.vk = key.vk;
-    record.scan = key.scan;
-    record.flags = key.extended ? kKeyExtended : 0;
-    record.time = time;
-    return record;
+uint16_t key_code_of_keycode(unsigned keycode) {
+    return keycode >= kKeycodeOffset ? static_cast<uint16_t>(keycode - kKeycodeOffset) : 0;
+}
+
+KeyEvent key_event_of_keycode(unsigned keycode, bool press, linux_desktop::HeldModifiers held, uint32_t time) {
+    return linux_desktop::key_event_of(key_code_of_keycode(keycode), press, held, time);
 }
 
 GrabTargets grab_targets_of(const std::vector<uint32_t>& codes) {
@@ -116,46 +119,34 @@ GrabTargets grab_targets_of(const std::vector<uint32_t>& codes) {
             if (const auto button = button_of_code(code)) {
                 targets.buttons.insert(*button);
             }
-        } else if (const auto keycode = keycode_of_scan(code & 0xFFu, (code & kExtendedBit) != 0)) {
-            targets.keycodes.insert(*keycode);
+        } else if (const auto key_code = linux_desktop::key_code_of_scan(code & 0xFFu, (code & kExtendedBit) != 0)) {
+            targets.keycodes.insert(*key_code + kKeycodeOffset);
         }
     }
     return targets;
 }
 
 std::vector<FakeEvent> fake_events_of(const InjectedInput& input) {
+    using linux_desktop::InjectedStep;
     std::vector<FakeEvent> events;
-    if (input.kind == InjectedInput::Kind::keyboard) {
-        const bool press = (input.flags & kKeyEventKeyUp) == 0;
-        const auto keycode = (input.flags & kKeyEventScanCode)
-                                 ? keycode_of_scan(input.scan & 0xFFu, (input.flags & kKeyEventExtendedKey) != 0)
-                                 : keycode_of_vk(input.vk);
-        if (keycode) {
-            events.push_back({FakeEvent::Kind::key, *keycode, press});
+    for (const InjectedStep& step : linux_desktop::steps_of(input)) {
+        switch (step.kind) {
+        case InjectedStep::Kind::key:
+            events.push_back({FakeEvent::Kind::key, step.key_code + kKeycodeOffset, step.press});
+            break;
+        case InjectedStep::Kind::button:
+            if (const auto button = x_button_of(step.button)) {
+                events.push_back({FakeEvent::Kind::button, *button, step.press});
+            }
+            break;
+        case InjectedStep::Kind::notch: {
+            // A wheel button clicks once a notch.
+            const unsigned button = step.forward ? kWheelForwardButton : kWheelBackButton;
+            events.push_back({FakeEvent::Kind::button, button, true});
+            events.push_back({FakeEvent::Kind::button, button, false});
+            break;
         }
-        return events;
-    }
-    const auto button_if = [&](uint32_t flag, unsigned button, bool press) {
-        if (input.flags & flag) {
-            events.push_back({FakeEvent::Kind::button, button, press});
         }
-    };
-    button_if(kMouseEventLeftDown, 1, true);
-    button_if(kMouseEventLeftUp, 1, false);
-    button_if(kMouseEventRightDown, 3, true);
-    button_if(kMouseEventRightUp, 3, false);
-    button_if(kMouseEventMiddleDown, 2, true);
-    button_if(kMouseEventMiddleUp, 2, false);
-    if (input.mouse_data == 1 || input.mouse_data == 2) {
-        const unsigned button = 7 + static_cast<unsigned>(input.mouse_data);
-        button_if(kMouseEventXDown, button, true);
-        button_if(kMouseEventXUp, button, false);
-    }
-    if (input.flags & kMouseEventWheel) {
-        add_wheel(events, input.mouse_data, 4, 5);
-    }
-    if (input.flags & kMouseEventHWheel) {
-        add_wheel(events, input.mouse_data, 7, 6);
     }
     return events;
 }

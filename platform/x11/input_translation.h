@@ -1,9 +1,10 @@
 #pragma once
-// What X input means in event records, and what an injected record means as X input. No X calls here, so every
-// mapping is tested without a server.
+// What X input means as the program's input events, and what an injected input means as X input. No X calls here,
+// so every mapping is tested without a server.
 
 #include "common/input_records.h"
-#include "platform/platform.h"
+#include "platform/linux/input/key_events.h"
+#include "platform/output.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,19 +13,18 @@
 
 namespace quillet::platform::x11 {
 
-// The record of an X pointer button (1-9) going down or up; nullopt for the releases of the wheel buttons and for
-// buttons no record has.
-std::optional<MouseRecord> mouse_record_of_button(unsigned button, bool press, uint32_t time);
+// An X server of this desktop names a key by its kernel key code plus this.
+constexpr unsigned kKeycodeOffset = 8;
 
-// The modifier keys held while a key event happens (the event's own key counts while it goes down or up).
-struct HeldModifiers {
-    bool alt = false;
-    bool ctrl = false;
-};
+// The event of an X pointer button (1-9) going down or up; nullopt for the releases of the wheel buttons and for
+// buttons no event has.
+std::optional<MouseEvent> mouse_event_of_button(unsigned button, bool press, uint32_t time);
 
-// The record of a key going down or up. As on the target desktop, keys typed with Alt and without Ctrl, and F10,
-// are system keys.
-KeyboardRecord key_record_of_keycode(unsigned keycode, bool press, HeldModifiers held, uint32_t time);
+// The event of a key going down or up.
+KeyEvent key_event_of_keycode(unsigned keycode, bool press, linux_desktop::HeldModifiers held, uint32_t time);
+
+// The kernel key code of an X keycode, for the key tables; 0 for a keycode below the kernel's range.
+uint16_t key_code_of_keycode(unsigned keycode);
 
 // What a set of bound codes asks the server to grab: pointer buttons and keycodes.
 struct GrabTargets {
@@ -44,9 +44,7 @@ struct FakeEvent {
     }
 };
 
-constexpr uint32_t kMouseEventHWheel = 0x1000;
-
-// The XTest calls that carry out one injected record, in order; empty when the record has no effect here.
+// The XTest calls that carry out one injected input, in order; empty when it has no effect here.
 std::vector<FakeEvent> fake_events_of(const InjectedInput& input);
 
 } // namespace quillet::platform::x11

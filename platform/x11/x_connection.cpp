@@ -25,6 +25,11 @@ XConnection::~XConnection() { close(); }
 
 void XConnection::close() {
     if (display_) {
+        // A server that went away while this connection was idle is found out here, while its errors are still
+        // ours: Xlib's own handler would end the process over it.
+        if (!lost_) {
+            XSync(display_, False);
+        }
         forget_connection(display_);
         XCloseDisplay(display_);
         display_ = nullptr;

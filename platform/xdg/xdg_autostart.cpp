@@ -1,6 +1,6 @@
 // The autostart entry behind the seam on a Linux desktop: a file, whatever the display server.
 
-#include "platform/platform.h"
+#include "platform/autostart.h"
 #include "platform/xdg/autostart_entry.h"
 
 namespace quillet::platform {

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build=build-mingw
 source scripts/windows_sdk.sh
+source tests/checks.sh
 
 if [ ! -f "$build/program/quillet.exe" ]; then
     echo "Windows setup SKIPPED: $build/program holds no quillet.exe (the Windows stage built the libraries only)"
@@ -27,10 +28,8 @@ symbols=$out/quillet-$version-setup-symbols.tar.xz
 echo "setup: $setup, $(stat -c %s "$setup") bytes; debug symbols: $symbols, $(stat -c %s "$symbols") bytes"
 # The debug symbols of the program's own binaries, the only ones built with them.
 symbol_files=$(tar -tJf "$symbols" | sed -n 's|^\./\(.\)|\1|p' | LC_ALL=C sort | tr '\n' ' ')
-if [ "$symbol_files" != "engine.dll.debug hooklet.dll.debug quillet.exe.debug " ]; then
-    echo "FAIL: the symbols archive holds: $symbol_files"
-    exit 1
-fi
+[ "$symbol_files" = "engine.dll.debug hooklet.dll.debug quillet.exe.debug " ] ||
+    give_up "the symbols archive holds: $symbol_files"
 
 # Only the upgrade test needs an earlier version; it need not be small. It holds two files this version does not,
 # one in a folder of its own, as a version of other plugins would.

@@ -26,7 +26,7 @@ TEST(EngineLibrary, StartsAndStopsThroughItsExportsAndShowsNothingElse) {
     ASSERT_NE(start_engine, nullptr);
     ASSERT_NE(stop_engine, nullptr);
     EXPECT_EQ(dlsym(library, "_ZN7quillet6engine6Engine5startEPK12profile_node"), nullptr);
-    EXPECT_EQ(dlsym(library, "_ZN7quillet8platform13make_platformEv"), nullptr);
+    EXPECT_EQ(dlsym(library, "_ZN7quillet8platform12make_backendEv"), nullptr);
 
     auto block = std::make_unique<profile_node>();
     auto binding = std::make_unique<binding_node>();

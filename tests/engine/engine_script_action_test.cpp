@@ -5,7 +5,7 @@
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "engine/core/script_runner.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/engine/script_test_folder.h"
 
@@ -14,15 +14,20 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace quillet::engine {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::FakePlatform;
+using platform::FakeClock;
+using platform::FakeDesktop;
 using Clock = std::chrono::steady_clock;
 
 // A limit that catches a hang; it does not measure speed.
@@ -44,8 +49,8 @@ TEST_P(ScriptAction, NeitherEndsTheEngineNorOutlivesStop) {
     const std::string started = folder_.file("started");
     const std::string after = folder_.file("after");
     const std::unique_ptr<ScriptRunner> runner = make_script_runner();
-    FakePlatform fake{FakePlatform::Clock::real_time};
-    Engine engine{fake, *runner};
+    FakeDesktop fake{FakeClock::Kind::real_time};
+    Engine engine{fake.desktop(), *runner};
     test::BlockBuilder b;
     profile_node* profile = b.profile();
     b.bind_script(profile, kMiddleButton,
@@ -53,11 +58,11 @@ TEST_P(ScriptAction, NeitherEndsTheEngineNorOutlivesStop) {
     b.bind_script(profile, kRightButton, "open(r'" + after + "', 'w').write('ran')\n");
     engine.start(b.block());
 
-    fake.feed_mouse(test::mouse(kWmMButtonDown));
+    fake.hooks.feed_mouse(test::button_down(MouseButton::middle));
     ASSERT_TRUE(ScriptTestFolder::wait_for_contents(started, kLimit)) << "the script action did not start";
     const pid_t script = static_cast<pid_t>(std::atol(ScriptTestFolder::read(started).c_str()));
     if (GetParam().ends_by_itself) {
-        fake.feed_mouse(test::mouse(kWmRButtonDown));
+        fake.hooks.feed_mouse(test::button_down(MouseButton::right));
         EXPECT_TRUE(ScriptTestFolder::wait_for_contents(after, kLimit)) << "the next action did not run";
     } else {
         const auto before = Clock::now();
@@ -89,6 +94,43 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"RunsALongSubprocess", "import subprocess\nsubprocess.run(['sleep', '100'])\n", false},
         ActionCase{"SignalPause", "import signal\nsignal.pause()\n", false}),
     [](const auto& info) { return info.param.name; });
+
+// The processes whose parent is this test.
+std::vector<long> children() {
+    std::vector<long> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (std::getline(stat, line) && line.rfind(") ") != std::string::npos &&
+            std::atol(line.c_str() + line.rfind(") ") + 4) == ::getpid()) {
+            found.push_back(std::atol(entry.path().filename().c_str()));
+        }
+    }
+    return found;
+}
+
+TEST(ScriptActionStop, EndsADaemonTheScriptStartedAndLeavesNothingOfTheInterpreter) {
+    using test::ScriptTestFolder;
+    ScriptTestFolder folder{60s};
+    const std::string daemon = folder.file("daemon");
+    const std::unique_ptr<ScriptRunner> runner = make_script_runner();
+    FakeDesktop fake{FakeClock::Kind::real_time};
+    Engine engine{fake.desktop(), *runner};
+    test::BlockBuilder b;
+    b.bind_script(b.profile(), kMiddleButton,
+                  "import os, time\nif os.fork() == 0:\n    os.setsid()\n    if os.fork() == 0:\n"
+                  "        open(r'" +
+                      daemon +
+                      "', 'w').write(str(os.getpid()))\n        time.sleep(100)\n    os._exit(0)\n"
+                      "time.sleep(100)\n");
+    engine.start(b.block());
+    fake.hooks.feed_mouse(test::button_down(MouseButton::middle));
+    ASSERT_TRUE(ScriptTestFolder::wait_for_contents(daemon, kLimit)) << "the script action did not start";
+    const pid_t started = static_cast<pid_t>(std::atol(ScriptTestFolder::read(daemon).c_str()));
+    engine.stop();
+    EXPECT_NE(::kill(started, 0), 0) << "the daemon the script started outlived stop";
+    EXPECT_EQ(children(), std::vector<long>{}) << "something of the warm interpreter is left after stop";
+}
 
 } // namespace
 } // namespace quillet::engine

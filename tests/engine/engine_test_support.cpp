@@ -116,25 +116,10 @@ binding_node* BlockBuilder::bind_script(profile_node* profile, uint32_t code, co
     return b;
 }
 
-KeyboardRecord key_down(uint32_t vk, uint32_t scan, uint32_t flags, uint32_t time) {
-    return KeyboardRecord{0, kWmKeyDown, vk, scan, flags, time};
-}
-
-KeyboardRecord key_up(uint32_t vk, uint32_t scan, uint32_t flags, uint32_t time) {
-    return KeyboardRecord{0, kWmKeyUp, vk, scan, flags, time};
-}
-
-KeyboardRecord sys_key_up(uint32_t vk, uint32_t scan, uint32_t flags) {
-    return KeyboardRecord{0, kWmSysKeyUp, vk, scan, flags, 0};
-}
-
-MouseRecord mouse(uint32_t message, uint32_t high_word, uint32_t flags, uint32_t time) {
-    return MouseRecord{0, message, high_word << 16, flags, time};
-}
-
 int FakeScriptRunner::run(const char* utf8_script) {
     std::unique_lock<std::mutex> lock(mutex_);
     scripts_.emplace_back(utf8_script);
+    runs_warm_.push_back(warm_);
     if (mode_ == Mode::finish_at_once) {
         return 0;
     }
@@ -154,6 +139,27 @@ void FakeScriptRunner::interrupt() {
     ++interrupts_;
     interrupted_ = true;
     cv_.notify_all();
+}
+
+void FakeScriptRunner::warm_up() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    warm_ = true;
+}
+
+void FakeScriptRunner::cool_down() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    warm_ = false;
+    ++cool_downs_;
+}
+
+std::vector<bool> FakeScriptRunner::runs_warm() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return runs_warm_;
+}
+
+int FakeScriptRunner::cool_downs() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cool_downs_;
 }
 
 std::vector<std::string> FakeScriptRunner::scripts() const {

@@ -1,10 +1,10 @@
 #pragma once
-// Small builders for configuration blocks and input records, and a script runner double.
+// Small builders for configuration blocks, the input events of tests/input_events.h, and a script runner double.
 
 #include "common/engine_config.h"
-#include "common/input_records.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
+#include "tests/input_events.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -46,11 +46,6 @@ inline macro_step pause(uint32_t ms) { return macro_step{nullptr, 0, ms}; }
 // The same steps as the engine keeps them.
 std::vector<engine::MacroStep> engine_steps(const std::vector<macro_step>& steps);
 
-KeyboardRecord key_down(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
-KeyboardRecord key_up(uint32_t vk, uint32_t scan, uint32_t flags = 0, uint32_t time = 0);
-KeyboardRecord sys_key_up(uint32_t vk, uint32_t scan, uint32_t flags = 0);
-MouseRecord mouse(uint32_t message, uint32_t high_word = 0, uint32_t flags = 0, uint32_t time = 0);
-
 // Records what it is asked to run; optionally blocks in run until interrupted (or released by the test).
 class FakeScriptRunner : public engine::ScriptRunner {
 public:
@@ -59,8 +54,14 @@ public:
 
     int run(const char* utf8_script) override;
     void interrupt() override;
+    // Counted, and the scripts run after a warm_up are noted as run warm.
+    void warm_up() override;
+    void cool_down() override;
 
     std::vector<std::string> scripts() const;
+    // For each script run, whether it came between a warm_up and the next cool_down.
+    std::vector<bool> runs_warm() const;
+    int cool_downs() const;
     int interrupts() const;
     bool running() const { return running_.load(); }
     // Lets a script that ignores interrupts end.
@@ -73,6 +74,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<std::string> scripts_;
+    std::vector<bool> runs_warm_;
+    bool warm_ = false;
+    int cool_downs_ = 0;
     int interrupts_ = 0;
     bool interrupted_ = false;
     bool released_ = false;

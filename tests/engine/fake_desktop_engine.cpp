@@ -3,7 +3,7 @@
 
 #include "common/library_export.h"
 #include "engine/core/script_runner.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 
 #include <chrono>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace {
 
-quillet::platform::FakePlatform* desktop = nullptr;
+quillet::platform::FakeDesktop* desktop = nullptr;
 
 struct NoScripts : quillet::engine::ScriptRunner {
     int run(const char*) override { return 0; }
@@ -23,8 +23,8 @@ struct NoScripts : quillet::engine::ScriptRunner {
 
 namespace quillet::platform {
 
-std::unique_ptr<Platform> make_platform() {
-    auto fake = std::make_unique<FakePlatform>(FakePlatform::Clock::real_time);
+std::unique_ptr<Backend> make_backend() {
+    auto fake = std::make_unique<FakeDesktop>(FakeClock::Kind::real_time);
     desktop = fake.get();
     return fake;
 }
@@ -38,11 +38,13 @@ std::unique_ptr<ScriptRunner> make_script_runner() { return std::make_unique<NoS
 } // namespace quillet::engine
 
 QUILLET_EXPORT void QUILLET_CDECL fake_desktop_hold_executable_queries(int32_t ms) {
-    desktop->set_executable_query_hold(std::chrono::milliseconds(ms));
+    desktop->foreground.set_application_query_hold(std::chrono::milliseconds(ms));
 }
 
 QUILLET_EXPORT void QUILLET_CDECL fake_desktop_set_foreground(std::intptr_t window, const char16_t* path) {
-    desktop->set_foreground(window, path);
+    desktop->foreground.set_foreground(window, path);
 }
 
-QUILLET_EXPORT int32_t QUILLET_CDECL fake_desktop_executable_queries() { return desktop->executable_queries(); }
+QUILLET_EXPORT int32_t QUILLET_CDECL fake_desktop_executable_queries() {
+    return desktop->foreground.application_queries();
+}

@@ -3,7 +3,7 @@
 
 #include "common/library_log.h"
 #include "engine/core/engine.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +27,10 @@ TEST(ForegroundModeLog, SaysWhetherTheDesktopAnnouncesChangesOrTheWorkerLooks) {
                 "window every 50 ms\n"},
     };
     for (const auto& c : cases) {
-        platform::FakePlatform fake{platform::FakePlatform::Clock::real_time};
-        fake.set_foreground_watch_available(c.announced);
+        platform::FakeDesktop fake{platform::FakeClock::Kind::real_time};
+        fake.foreground.set_watch_available(c.announced);
         test::FakeScriptRunner scripts;
-        Engine engine{fake, scripts};
+        Engine engine{fake.desktop(), scripts};
         test::BlockBuilder b;
         b.profile(u"", true);
         ::testing::internal::CaptureStderr();

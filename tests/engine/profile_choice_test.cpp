@@ -84,6 +84,54 @@ TEST(ChooseActiveProfile, TheLastCurrentProfileWinsWhenNoNameMatches) {
     EXPECT_EQ(first_current_profile(config), &config.profiles[b.index_of(first_current)]);
 }
 
+TEST(AppIdNamesExecutable, ComparesWithTheNameWithoutFolderOrDesktopSuffix) {
+    const struct {
+        std::u16string app_id;
+        std::u16string exe_name;
+        bool names;
+    } cases[] = {
+        {u"foot", u"foot", true},
+        {u"Foot", u"FOOT", true},
+        {u"foot", u"/usr/bin/foot", true},
+        {u"game.exe", u"C:\\Games\\GAME.EXE", true},
+        {u"firefox.desktop", u"firefox", true},
+        {u"firefox.DESKTOP", u"Firefox", true},
+        {u"\u0438\u0433\u0440\u0430", u"\u0418\u0413\u0420\u0410", true},
+        {u"firefox", u"firefox.desktop", false}, // only the app_id's suffix goes
+        {u".desktop", u"", false},
+        {u"org.mozilla.firefox", u"firefox", false},
+        {u"foot", u"/usr/bin/", false}, // a folder names no executable
+        {u"", u"foot", false},
+        {u"", u"", false},
+        {u"foo", u"foot", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app_id_names_executable(c.app_id, c.exe_name), c.names)
+            << std::string(c.app_id.begin(), c.app_id.end()) << " / "
+            << std::string(c.exe_name.begin(), c.exe_name.end());
+    }
+}
+
+TEST(ChooseActiveProfile, ByAppIdOnlyWhereNoExecutableIsNamed) {
+    test::BlockBuilder b;
+    profile_node* current = b.profile(u"", true);
+    profile_node* foot = b.profile(u"/usr/bin/foot");
+    profile_node* gedit = b.profile(u"gedit");
+    const Configuration config = copy_configuration(b.block());
+    const auto chosen_for = [&](std::u16string_view path, std::u16string_view app_id) {
+        return static_cast<std::size_t>(choose_active_profile(config, path, app_id) - config.profiles.data());
+    };
+
+    EXPECT_EQ(chosen_for(u"", u"foot.desktop"), b.index_of(foot));
+    EXPECT_EQ(chosen_for(u"", u"GEDIT"), b.index_of(gedit));
+    EXPECT_EQ(chosen_for(u"", u"kate"), b.index_of(current));
+    EXPECT_EQ(chosen_for(u"", u""), b.index_of(current));
+    // A named executable is what counts, whatever the app_id says; it is compared by file name, as on X11.
+    EXPECT_EQ(chosen_for(u"/usr/bin/gedit", u"foot"), b.index_of(gedit));
+    EXPECT_EQ(chosen_for(u"/opt/foot/bin/foot-server", u"foot"), b.index_of(current));
+    EXPECT_EQ(chosen_for(u"/usr/bin/foot", u""), b.index_of(current)); // the profile names a folder too
+}
+
 TEST(BoundCodesOf, ListsTheProfilesButtonCodesInOrder) {
     test::BlockBuilder b;
     profile_node* p = b.profile();

@@ -1,7 +1,7 @@
 // The autostart entry through the seam, on the fake desktop.
 
 #include "engine/run_entry.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_autostart.h"
 
 #include <gtest/gtest.h>
 

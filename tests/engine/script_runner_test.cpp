@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ class ScriptResult : public ScriptRunnerTest, public ::testing::WithParamInterfa
 
 TEST_P(ScriptResult, IsZeroOnlyWhenTheInterpreterExitedWithZeroWithinTheBound) {
     const auto runner = make_script_runner();
+    runner->warm_up();
     const auto start = Clock::now();
     EXPECT_EQ(runner->run(GetParam().script.c_str()), GetParam().result);
     EXPECT_LT(Clock::now() - start, GetParam().limit);
@@ -139,30 +141,44 @@ TEST_F(ScriptRunnerTest, EverythingTheScriptStartedEndsWithIt) {
         const char* program;
     };
     const std::string pid_file = file("started.pid");
+    const std::string write_pid = "open(r'" + pid_file + "', 'w').write(str(pid))\n";
     const Case cases[] = {
         {"a forked child that sleeps",
-         "import os, time\npid = os.fork()\nif pid == 0:\n    time.sleep(100)\n    os._exit(0)\n"
-         "open(r'" +
-             pid_file + "', 'w').write(str(pid))\n",
-         0, "python"},
+         "import os, time\npid = os.fork()\nif pid == 0:\n    time.sleep(100)\n    os._exit(0)\n" + write_pid, 0,
+         "python"},
         {"a subprocess the script waits for",
-         "import subprocess\np = subprocess.Popen(['sleep', '100'])\n"
-         "open(r'" +
-             pid_file + "', 'w').write(str(p.pid))\np.wait()\n",
-         -1, "sleep"},
+         "import subprocess\np = subprocess.Popen(['sleep', '100'])\npid = p.pid\n" + write_pid + "p.wait()\n", -1,
+         "sleep"},
         {"a subprocess in the background",
-         "import subprocess\np = subprocess.Popen(['sleep', '100'])\n"
-         "open(r'" +
-             pid_file + "', 'w').write(str(p.pid))\n",
+         "import subprocess\np = subprocess.Popen(['sleep', '100'])\npid = p.pid\n" + write_pid, 0, "sleep"},
+        {"a subprocess in a session of its own",
+         "import subprocess\np = subprocess.Popen(['sleep', '100'], start_new_session=True)\npid = p.pid\n" + write_pid,
          0, "sleep"},
+        {"a child in a process group of its own",
+         "import os, time\npid = os.fork()\nif pid == 0:\n    os.setpgid(0, 0)\n    time.sleep(100)\n    "
+         "os._exit(0)\n" +
+             write_pid,
+         0, "python"},
+        {"a daemon: a double fork into a new session",
+         "import os, time\nr, w = os.pipe()\nif os.fork() == 0:\n    os.setsid()\n    if os.fork() == 0:\n"
+         "        os.write(w, b'%d' % os.getpid())\n        time.sleep(100)\n    os._exit(0)\n"
+         "pid = int(os.read(r, 20))\n" +
+             write_pid,
+         0, "python"},
     };
-    const auto runner = make_script_runner();
-    for (const Case& c : cases) {
-        std::remove(pid_file.c_str());
-        EXPECT_EQ(runner->run(c.body.c_str()), c.result) << c.name;
-        const long pid = std::atol(read(pid_file).c_str());
-        ASSERT_GT(pid, 0) << c.name;
-        EXPECT_TRUE(ends_within(pid, c.program, kQuick)) << c.name << " is still running";
+    for (const bool warm : {false, true}) {
+        const auto runner = make_script_runner();
+        if (warm) {
+            runner->warm_up();
+        }
+        for (const Case& c : cases) {
+            std::remove(pid_file.c_str());
+            EXPECT_EQ(runner->run(c.body.c_str()), c.result) << c.name;
+            const long pid = std::atol(read(pid_file).c_str());
+            ASSERT_GT(pid, 0) << c.name;
+            EXPECT_TRUE(ends_within(pid, c.program, kQuick))
+                << c.name << (warm ? " (warm)" : " (cold)") << " is still running";
+        }
     }
 }
 
@@ -199,6 +215,7 @@ TEST_F(ScriptRunnerTest, TheScriptFileIsGoneBeforeTheScriptRuns) {
 
 TEST_F(ScriptRunnerTest, NothingSurvivesIntoTheNextRun) {
     const auto runner = make_script_runner();
+    runner->warm_up();
     ASSERT_EQ(runner->run("left_behind = 1\nimport sys\nsys.quillet_mark = 1\n"), 0);
     EXPECT_EQ(runner->run("left_behind\n"), -1);
     EXPECT_EQ(runner->run("import sys\nsys.quillet_mark\n"), -1);
@@ -206,11 +223,12 @@ TEST_F(ScriptRunnerTest, NothingSurvivesIntoTheNextRun) {
 
 TEST_F(ScriptRunnerTest, InterruptFromAnotherThreadEndsTheScriptAndWhatItStarted) {
     const std::string pid_file = file("child.pid");
-    const std::string script = "import subprocess\np = subprocess.Popen(['sleep', '100'])\n"
+    const std::string script = "import subprocess\np = subprocess.Popen(['sleep', '100'], start_new_session=True)\n"
                                "open(r'" +
                                pid_file + "', 'w').write(str(p.pid))\nwhile True:\n    pass\n";
     ::setenv("QUILLET_SCRIPT_TIMEOUT_MS", "600000", 1);
     const auto runner = make_script_runner();
+    runner->warm_up();
     std::future<int> result = std::async(std::launch::async, [&] { return runner->run(script.c_str()); });
     ASSERT_TRUE(test::ScriptTestFolder::wait_for_contents(pid_file, kQuick)) << "the script did not start";
     const long pid = std::atol(read(pid_file).c_str());
@@ -220,6 +238,14 @@ TEST_F(ScriptRunnerTest, InterruptFromAnotherThreadEndsTheScriptAndWhatItStarted
     EXPECT_TRUE(ends_within(pid, "sleep", kQuick));
     // Nothing of the interrupt is left for the next script.
     EXPECT_EQ(runner->run("x = 1\n"), 0);
+}
+
+TEST_F(ScriptRunnerTest, AScriptThatKillsTheWarmInterpreterFailsAndTheNextRunGetsAFreshOne) {
+    const auto runner = make_script_runner();
+    runner->warm_up();
+    EXPECT_EQ(runner->run("import os, signal\nos.kill(os.getppid(), signal.SIGKILL)\n"), -1);
+    EXPECT_EQ(runner->run("x = 1\n"), 0);
+    EXPECT_EQ(runner->run("x = 2\n"), 0);
 }
 
 TEST_F(ScriptRunnerTest, InterruptWithNothingRunningLeavesTheNextRunAlone) {
@@ -238,24 +264,98 @@ int run_with_own_search(const char* script) {
     return runner.run(script);
 }
 
-TEST_F(ScriptRunnerTest, QuilletPythonNamesTheInterpreter) {
-    const std::string fake_python = file("python-that-fails");
-    std::ofstream(fake_python) << "#!/bin/sh\nexit 1\n";
-    fs::permissions(fake_python, fs::perms::owner_all);
+// A shell script standing in for an interpreter; each start adds a line to `starts`.
+std::string fake_python(const test::ScriptTestFolder& folder, const std::string& name, const std::string& body) {
+    const std::string path = folder.file(name);
+    std::ofstream(path) << "#!/bin/sh\necho \"$@\" >>" << folder.file(name + ".starts") << "\n" << body;
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+TEST_F(ScriptRunnerTest, OnlyAnInterpreterThatSaysItIsPython311OrNewerAndRunsTheScriptPassesIt) {
     struct Case {
         std::string named;
+        const char* script;
         int result;
+        std::string logged;
     };
-    const Case cases[] = {{"python3.11", 0}, {fake_python, -1}, {file("missing-python"), -1}};
+    const std::string fails = fake_python(folder_, "python-that-fails", "exit 1\n");
+    // Says what the version check wants to hear, and runs nothing.
+    const std::string pretends =
+        fake_python(folder_, "python-that-pretends", "[ \"$1\" = - ] && echo quillet-python 3.11.9\nexit 0\n");
+    // Passes the version check, and is gone when the script is to run.
+    const std::string vanishes = fake_python(folder_, "python-that-vanishes",
+                                             "[ \"$1\" = - ] && echo quillet-python 3.11.9 && rm \"$0\"\nexit 0\n");
+    const Case cases[] = {
+        {"python3.11", "x = 1\n", 0, ""},
+        {vanishes, "x = 1\n", -1, vanishes + " did not start"},
+        {"/bin/true", "raise ValueError\n", -1, "/bin/true is not Python: it did not say its version"},
+        {"/bin/cat", "raise ValueError\n", -1, "/bin/cat is not Python: it did not say its version"},
+        {fails, "x = 1\n", -1, fails + " is not Python"},
+        {file("missing-python"), "x = 1\n", -1, file("missing-python") + " did not start"},
+        {pretends, "x = 1\n", -1, pretends + " did not run the script"},
+    };
     for (const Case& c : cases) {
         ::setenv("QUILLET_PYTHON", c.named.c_str(), 1);
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(run_with_own_search("x = 1\n"), c.result) << c.named;
+        EXPECT_EQ(run_with_own_search(c.script), c.result) << c.named;
         const std::string error = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(error.find("scripts cannot run: no Python 3.11 or newer") != std::string::npos, c.result != 0)
-            << error;
+        if (c.logged.empty()) {
+            EXPECT_EQ(error, "") << c.named;
+        } else {
+            EXPECT_NE(error.find(c.logged), std::string::npos) << error;
+        }
     }
     ::unsetenv("QUILLET_PYTHON");
+}
+
+TEST_F(ScriptRunnerTest, AnInterpreterThatFailedOrHungIsNotAskedAgain) {
+    const std::string hangs = fake_python(folder_, "python-that-hangs", "exec sleep 100\n");
+    const std::string says_nothing = fake_python(folder_, "python-that-says-nothing", "exit 0\n");
+    for (const std::string& named : {hangs, says_nothing}) {
+        ::setenv("QUILLET_PYTHON", named.c_str(), 1);
+        const auto processes = platform::make_script_process_runner();
+        PythonLocator locator(*processes);
+        ProcessScriptRunner runner(*processes, locator);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runner.run("x = 1\n"), -1);
+        EXPECT_EQ(runner.run("x = 1\n"), -1);
+        runner.warm_up();
+        EXPECT_EQ(runner.run("x = 1\n"), -1);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read(named + ".starts"), "-\n") << named << " was asked more than once";
+    }
+    ::unsetenv("QUILLET_PYTHON");
+}
+
+// The processes whose parent is this test.
+std::vector<long> children() {
+    std::vector<long> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (std::getline(stat, line) && line.rfind(") ") != std::string::npos &&
+            std::atol(line.c_str() + line.rfind(") ") + 4) == ::getpid()) {
+            found.push_back(std::atol(entry.path().filename().c_str()));
+        }
+    }
+    return found;
+}
+
+TEST_F(ScriptRunnerTest, TheWarmInterpreterWaitsFromWarmUpToCoolDownAndLeavesNothing) {
+    const auto runner = make_script_runner();
+    ASSERT_EQ(runner->run("x = 1\n"), 0);
+    EXPECT_EQ(children(), std::vector<long>{}) << "a run without warm_up left its interpreter";
+    runner->warm_up();
+    EXPECT_EQ(children().size(), 1u) << "no interpreter waits after warm_up";
+    const std::string pid_file = file("server.pid");
+    ASSERT_EQ(runner->run(("import os\nopen(r'" + pid_file + "', 'w').write(str(os.getppid()))\n").c_str()), 0);
+    EXPECT_EQ(children(), std::vector<long>{std::atol(read(pid_file).c_str())}) << "the run was not the warm one's";
+    runner->cool_down();
+    EXPECT_EQ(children(), std::vector<long>{});
+    // Without warm_up again, a run starts its own interpreter.
+    EXPECT_EQ(runner->run("x = 1\n"), 0);
+    EXPECT_EQ(children(), std::vector<long>{});
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The recorder as event scripts: records fed through the fake desktop's hooks, the answers they get and the
 // codes the callback receives.
 
-#include "common/input_records.h"
 #include "hooklet/core/recorder.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_desktop.h"
+#include "tests/input_events.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 namespace quillet::hooklet {
 namespace {
 
-using platform::FakePlatform;
+using platform::FakeDesktop;
 using platform::Verdict;
 
 constexpr uint32_t kVkLShift = 0xA0;
@@ -24,31 +24,21 @@ constexpr uint32_t kVkLAlt = 0xA4;
 constexpr uint32_t kVkRWin = 0x5C;
 constexpr uint32_t kVkF12 = 0x7B;
 
-KeyboardRecord key(uint32_t message, uint32_t vk, uint32_t scan, uint32_t time, uint32_t flags = 0) {
-    KeyboardRecord r;
-    r.message = message;
-    r.vk = vk;
-    r.scan = scan;
-    r.time = time;
-    r.flags = flags;
-    return r;
-}
-KeyboardRecord down(uint32_t vk, uint32_t scan, uint32_t time, uint32_t flags = 0) {
-    return key(kWmKeyDown, vk, scan, time, flags);
-}
-KeyboardRecord up(uint32_t vk, uint32_t scan, uint32_t time, uint32_t flags = 0) {
-    return key(kWmKeyUp, vk, scan, time, flags);
-}
-MouseRecord mouse(uint32_t message, uint32_t time, uint32_t data = 0, uint32_t flags = 0) {
-    MouseRecord r;
-    r.message = message;
-    r.time = time;
-    r.mouse_data = data;
-    r.flags = flags;
-    return r;
-}
+using test::injected;
+using test::look_only;
 
-using Input = std::variant<KeyboardRecord, MouseRecord>;
+KeyEvent down(uint32_t vk, uint32_t scan, uint32_t time) { return test::key_down(vk, scan, time); }
+KeyEvent up(uint32_t vk, uint32_t scan, uint32_t time) { return test::key_up(vk, scan, time); }
+KeyEvent sys_down(uint32_t vk, uint32_t scan, uint32_t time) { return test::sys_key_down(vk, scan, time); }
+KeyEvent sys_up(uint32_t vk, uint32_t scan, uint32_t time) { return test::sys_key_up(vk, scan, time); }
+KeyEvent ext(KeyEvent event) { return test::extended(event); }
+MouseEvent press(MouseButton button, uint32_t time) { return test::button_down(button, time); }
+MouseEvent release(MouseButton button, uint32_t time) { return test::button_up(button, time); }
+MouseEvent wheel(int32_t delta, uint32_t time) { return test::wheel(delta, time); }
+MouseEvent hwheel(int32_t delta, uint32_t time) { return test::wheel(delta, time, MouseAction::horizontal_wheel); }
+MouseEvent move(uint32_t time) { return test::movement(time); }
+
+using Input = std::variant<KeyEvent, MouseEvent>;
 
 struct Fed {
     Input input;
@@ -83,44 +73,41 @@ std::vector<Script> scripts() {
         {"AltFIsASystemKey",
          false,
          {},
-         {{key(kWmSysKeyDown, kVkLAlt, 0x38, 10)},
-          {key(kWmSysKeyDown, 'F', 0x21, 20)},
-          {key(kWmSysKeyUp, 'F', 0x21, 30)},
-          {key(kWmKeyUp, kVkLAlt, 0x38, 40)}},
+         {{sys_down(kVkLAlt, 0x38, 10)}, {sys_down('F', 0x21, 20)}, {sys_up('F', 0x21, 30)}, {up(kVkLAlt, 0x38, 40)}},
          {0x100021, 0x2100021}},
         {"ExtendedArrowAgainstKeypad",
          false,
          {},
-         {{down(0x27, 0x4D, 10, kKeyExtended)},
-          {up(0x27, 0x4D, 20, kKeyExtended)},
-          {down(0x66, 0x4D, 30)},
-          {up(0x66, 0x4D, 40)}},
+         {{ext(down(0x27, 0x4D, 10))}, {ext(up(0x27, 0x4D, 20))}, {down(0x66, 0x4D, 30)}, {up(0x66, 0x4D, 40)}},
          {0x400004D, 0x500004D, 0x4D, 0x100004D}},
         {"ClickWithCtrlHeldCarriesNoModifier",
          false,
          {},
-         {{down(kVkLCtrl, 0x1D, 10)}, {mouse(kWmLButtonDown, 20)}, {mouse(kWmLButtonUp, 30)}, {up(kVkLCtrl, 0x1D, 40)}},
+         {{down(kVkLCtrl, 0x1D, 10)},
+          {press(MouseButton::left, 20)},
+          {release(MouseButton::left, 30)},
+          {up(kVkLCtrl, 0x1D, 40)}},
          {0x201, 0x1000201}},
         {"EveryMouseButtonAndTheWheel",
          false,
          {},
-         {{mouse(kWmRButtonDown, 1)},
-          {mouse(kWmRButtonUp, 2)},
-          {mouse(kWmMButtonDown, 3)},
-          {mouse(kWmMButtonUp, 4)},
-          {mouse(kWmXButtonDown, 5, 0x10000)},
-          {mouse(kWmXButtonUp, 6, 0x10000)},
-          {mouse(kWmXButtonDown, 7, 0x20000)},
-          {mouse(kWmXButtonUp, 8, 0x20000)},
-          {mouse(kWmMouseWheel, 9, 0x00780000)},
-          {mouse(kWmMouseWheel, 10, 0xFF880000)},
-          {mouse(kWmMouseHWheel, 11, 0x00780000)},
-          {mouse(kWmMouseWheel, 12, 0x00F00000)}},
+         {{press(MouseButton::right, 1)},
+          {release(MouseButton::right, 2)},
+          {press(MouseButton::middle, 3)},
+          {release(MouseButton::middle, 4)},
+          {press(MouseButton::x1, 5)},
+          {release(MouseButton::x1, 6)},
+          {press(MouseButton::x2, 7)},
+          {release(MouseButton::x2, 8)},
+          {wheel(120, 9)},
+          {wheel(-120, 10)},
+          {hwheel(120, 11)},
+          {wheel(240, 12)}},
          {0x204, 0x1000204, 0x207, 0x1000207, 0x20C, 0x100020C, 0x20D, 0x100020D, 0x282, 0x292, 0x286, 0x2FA}},
         {"DelayBeforeEveryEventButTheFirst",
          true,
          {},
-         {{down('A', 0x1E, 1000)}, {up('A', 0x1E, 1300)}, {mouse(kWmLButtonDown, 1310)}},
+         {{down('A', 0x1E, 1000)}, {up('A', 0x1E, 1300)}, {press(MouseButton::left, 1310)}},
          {0x1E, delay(300), 0x100001E, delay(10), 0x201}},
         {"GapOf70000MsWrapsAt65536",
          true,
@@ -135,17 +122,17 @@ std::vector<Script> scripts() {
         {"EqualTimeStampsGiveNoDelay",
          true,
          {},
-         {{mouse(kWmLButtonDown, 500)}, {mouse(kWmLButtonUp, 500)}},
+         {{press(MouseButton::left, 500)}, {release(MouseButton::left, 500)}},
          {0x201, 0x1000201}},
         {"ModifiersAndMovementDoNotCountForDelays",
          true,
          {},
-         {{down('A', 0x1E, 1000)}, {down(kVkLShift, 0x2A, 1100)}, {mouse(kWmMouseMove, 1200)}, {up('A', 0x1E, 1500)}},
+         {{down('A', 0x1E, 1000)}, {down(kVkLShift, 0x2A, 1100)}, {move(1200)}, {up('A', 0x1E, 1500)}},
          {0x1E, delay(500), 0x104001E}},
         {"NoDelaysModeNeverSendsOne",
          false,
          {},
-         {{down('A', 0x1E, 1000)}, {up('A', 0x1E, 4000)}, {mouse(kWmLButtonDown, 70000)}},
+         {{down('A', 0x1E, 1000)}, {up('A', 0x1E, 4000)}, {press(MouseButton::left, 70000)}},
          {0x1E, 0x100001E, 0x201}},
         {"F12WithModifiersOnlyStops",
          true,
@@ -154,43 +141,30 @@ std::vector<Script> scripts() {
           {down(kVkLCtrl, 0x1D, 1100)},
           {down(kVkF12, 0x58, 2000)},
           {up(kVkF12, 0x58, 2100), kGone},
-          {mouse(kWmLButtonDown, 2200), kGone}},
+          {press(MouseButton::left, 2200), kGone}},
          {0x1E, 0}},
         {"InjectedInputPassesUnreported",
          true,
          {},
          {{down('A', 0x1E, 1000)},
-          {down('B', 0x30, 1100, kKeyInjected), kPass},
-          {up('B', 0x30, 1150, kKeyLowerIlInjected), kPass},
-          {mouse(kWmLButtonDown, 1200, 0, kMouseInjected), kPass},
-          {mouse(kWmLButtonUp, 1250, 0, kMouseLowerIlInjected), kPass},
-          {down(kVkF12, 0x58, 1260, kKeyInjected), kPass},
+          {injected(down('B', 0x30, 1100)), kPass},
+          {injected(up('B', 0x30, 1150)), kPass},
+          {injected(press(MouseButton::left, 1200)), kPass},
+          {injected(release(MouseButton::left, 1250)), kPass},
+          {injected(down(kVkF12, 0x58, 1260)), kPass},
           {up('A', 0x1E, 1400)}},
          {0x1E, delay(400), 0x100001E}},
-        {"MovementIsTakenAndUnreported",
-         false,
-         {},
-         {{mouse(kWmMouseMove, 10)}, {mouse(kWmMouseMove, 20, 0, kMouseInjected)}},
-         {}},
+        {"MovementIsTakenAndUnreported", false, {}, {{move(10)}, {injected(move(20))}}, {}},
         {"ModifiersHeldAtStartShowUntilReleased",
          false,
          {kVkLCtrl, kVkRWin},
          {{down('A', 0x1E, 10)}, {up(kVkLCtrl, 0x1D, 20)}, {up('A', 0x1E, 30)}},
          {0x81001E, 0x180001E}},
-        {"NotAnActionIsTakenAndIgnored",
-         true,
-         {},
-         {{[] {
-              KeyboardRecord r = down('A', 0x1E, 10);
-              r.hook_code = 3;
-              return r;
-          }()},
-          {down('B', 0x30, 20)}},
-         {0x30}},
+        {"NotAnActionIsTakenAndIgnored", true, {}, {{look_only(down('A', 0x1E, 10))}, {down('B', 0x30, 20)}}, {0x30}},
         {"KeyWithoutScanCodeIsLookedUp",
          false,
          {},
-         {{down(0xAD, 0, 10)}, {down(0xE8, 0, 20)}, {down(0xE8, 0, 30, kKeyExtended)}},
+         {{down(0xAD, 0, 10)}, {down(0xE8, 0, 20)}, {ext(down(0xE8, 0, 30))}},
          {0x20, 0x4000000}},
     };
 }
@@ -199,19 +173,19 @@ class RecorderScript : public ::testing::TestWithParam<Script> {};
 
 TEST_P(RecorderScript, ReportsWhatTheRecordingSaw) {
     const Script& script = GetParam();
-    FakePlatform desktop;
-    desktop.set_scan_code(0xAD, 0x120); // only the low byte counts
+    FakeDesktop desktop;
+    desktop.keyboard.set_scan_code(0xAD, 0x120); // only the low byte counts
     for (const uint32_t vk : script.held_at_start) {
-        desktop.set_key_held(vk, true);
+        desktop.keyboard.set_key_held(vk, true);
     }
     std::vector<int32_t> reported;
-    Recorder recorder(desktop);
+    Recorder recorder(desktop.hooks, desktop.keyboard);
     ASSERT_NE(recorder.start(script.with_delays, collect, reinterpret_cast<std::intptr_t>(&reported)), 0);
     for (std::size_t i = 0; i < script.fed.size(); ++i) {
         const Fed& fed = script.fed[i];
-        const std::optional<Verdict> answer = std::holds_alternative<KeyboardRecord>(fed.input)
-                                                  ? desktop.feed_keyboard(std::get<KeyboardRecord>(fed.input))
-                                                  : desktop.feed_mouse(std::get<MouseRecord>(fed.input));
+        const std::optional<Verdict> answer = std::holds_alternative<KeyEvent>(fed.input)
+                                                  ? desktop.hooks.feed_keyboard(std::get<KeyEvent>(fed.input))
+                                                  : desktop.hooks.feed_mouse(std::get<MouseEvent>(fed.input));
         EXPECT_EQ(answer, fed.answer) << "input " << i;
     }
     EXPECT_EQ(reported, script.reported);
@@ -221,63 +195,63 @@ INSTANTIATE_TEST_SUITE_P(Recordings, RecorderScript, ::testing::ValuesIn(scripts
                          [](const auto& info) { return info.param.name; });
 
 TEST(Recorder, TakesAllInputAndAnswersWithTheMouseHook) {
-    FakePlatform desktop;
-    Recorder recorder(desktop);
+    FakeDesktop desktop;
+    Recorder recorder(desktop.hooks, desktop.keyboard);
     const std::intptr_t handle = recorder.start(true, nullptr, 0);
     EXPECT_NE(handle, 0);
-    EXPECT_EQ(desktop.keyboard_scope(), platform::HookScope::all_input);
-    EXPECT_EQ(desktop.mouse_scope(), platform::HookScope::all_input);
+    EXPECT_EQ(desktop.hooks.keyboard_scope(), platform::HookScope::all_input);
+    EXPECT_EQ(desktop.hooks.mouse_scope(), platform::HookScope::all_input);
     // Without a callback the input is still taken.
-    EXPECT_EQ(desktop.feed_keyboard(down('A', 0x1E, 10)), Verdict::consume);
-    EXPECT_EQ(desktop.feed_mouse(mouse(kWmLButtonDown, 20)), Verdict::consume);
+    EXPECT_EQ(desktop.hooks.feed_keyboard(down('A', 0x1E, 10)), Verdict::consume);
+    EXPECT_EQ(desktop.hooks.feed_mouse(press(MouseButton::left, 20)), Verdict::consume);
     EXPECT_EQ(recorder.stop(), 1);
-    EXPECT_FALSE(desktop.keyboard_hook_installed());
-    EXPECT_FALSE(desktop.mouse_hook_installed());
+    EXPECT_FALSE(desktop.hooks.keyboard_installed());
+    EXPECT_FALSE(desktop.hooks.mouse_installed());
     EXPECT_EQ(recorder.stop(), 0);
 }
 
 TEST(Recorder, FailedMouseHookShowsAsNullHandle) {
-    FakePlatform desktop;
-    desktop.set_hook_install_fails(false, true);
-    Recorder recorder(desktop);
+    FakeDesktop desktop;
+    desktop.hooks.set_install_fails(false, true);
+    Recorder recorder(desktop.hooks, desktop.keyboard);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(recorder.start(true, nullptr, 0), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "quillet: the recording's mouse hook cannot be installed; the mouse is not recorded\n");
-    EXPECT_TRUE(desktop.keyboard_hook_installed());
+    EXPECT_TRUE(desktop.hooks.keyboard_installed());
     EXPECT_EQ(recorder.stop(), 0);
-    EXPECT_FALSE(desktop.keyboard_hook_installed());
+    EXPECT_FALSE(desktop.hooks.keyboard_installed());
 }
 
 TEST(Recorder, StopAfterF12IsHarmless) {
-    FakePlatform desktop;
+    FakeDesktop desktop;
     std::vector<int32_t> reported;
-    Recorder recorder(desktop);
+    Recorder recorder(desktop.hooks, desktop.keyboard);
     recorder.start(false, collect, reinterpret_cast<std::intptr_t>(&reported));
-    desktop.feed_keyboard(down(kVkF12, 0x58, 10));
+    desktop.hooks.feed_keyboard(down(kVkF12, 0x58, 10));
     EXPECT_EQ(recorder.stop(), 0);
-    using Call = FakePlatform::HookCall;
-    EXPECT_EQ(desktop.hook_calls(), (std::vector<Call>{Call::keyboard_installed, Call::mouse_installed,
-                                                       Call::keyboard_removed, Call::mouse_removed}));
+    using Call = platform::FakeInputHooks::Call;
+    EXPECT_EQ(desktop.hooks.calls(), (std::vector<Call>{Call::keyboard_installed, Call::mouse_installed,
+                                                        Call::keyboard_removed, Call::mouse_removed}));
     EXPECT_EQ(reported, std::vector<int32_t>{0});
 }
 
 TEST(Recorder, NewRecordingStartsFresh) {
-    FakePlatform desktop;
+    FakeDesktop desktop;
     std::vector<int32_t> first;
     std::vector<int32_t> second;
-    Recorder recorder(desktop);
+    Recorder recorder(desktop.hooks, desktop.keyboard);
     recorder.start(true, collect, reinterpret_cast<std::intptr_t>(&first));
-    desktop.feed_keyboard(down(kVkLShift, 0x2A, 100));
-    desktop.feed_keyboard(down('A', 0x1E, 200));
+    desktop.hooks.feed_keyboard(down(kVkLShift, 0x2A, 100));
+    desktop.hooks.feed_keyboard(down('A', 0x1E, 200));
     // A second start without a stop must not leave the first hooks behind, still swallowing input.
     recorder.start(true, collect, reinterpret_cast<std::intptr_t>(&second));
-    desktop.feed_keyboard(down('A', 0x1E, 900));
+    desktop.hooks.feed_keyboard(down('A', 0x1E, 900));
     recorder.stop();
     EXPECT_EQ(first, std::vector<int32_t>{0x4001E});
     EXPECT_EQ(second, std::vector<int32_t>{0x1E});
-    using Call = FakePlatform::HookCall;
-    EXPECT_EQ(desktop.hook_calls(),
+    using Call = platform::FakeInputHooks::Call;
+    EXPECT_EQ(desktop.hooks.calls(),
               (std::vector<Call>{Call::keyboard_installed, Call::mouse_installed, Call::keyboard_removed,
                                  Call::mouse_removed, Call::keyboard_installed, Call::mouse_installed,
                                  Call::keyboard_removed, Call::mouse_removed}));

@@ -1,25 +1,43 @@
 #pragma once
-// Injected records for the backends' mapping tests, built as the engine's playback builds them.
+// Injected inputs for the backends' mapping tests, built as the engine's playback and paste build them.
 
-#include "platform/platform.h"
+#include "platform/output.h"
 
 #include <cstdint>
 
 namespace quillet::platform::test {
 
-inline InjectedInput key_input(uint16_t vk, uint16_t scan, uint32_t flags) {
+constexpr unsigned kUp = 0x1;
+constexpr unsigned kExtended = 0x2;
+
+inline InjectedInput key_by_scan(uint32_t scan, unsigned flags = 0) {
     InjectedInput input;
-    input.vk = vk;
+    input.by_scan_code = true;
     input.scan = scan;
-    input.flags = flags;
+    input.extended = (flags & kExtended) != 0;
+    input.release = (flags & kUp) != 0;
     return input;
 }
 
-inline InjectedInput mouse_input(uint32_t flags, int32_t data = 0) {
+inline InjectedInput key_by_vk(uint32_t vk, unsigned flags = 0) {
     InjectedInput input;
-    input.kind = InjectedInput::Kind::mouse;
-    input.flags = flags;
-    input.mouse_data = data;
+    input.vk = vk;
+    input.release = (flags & kUp) != 0;
+    return input;
+}
+
+inline InjectedInput button_input(MouseButton button, unsigned flags = 0) {
+    InjectedInput input;
+    input.kind = InjectedInput::Kind::button;
+    input.button = button;
+    input.release = (flags & kUp) != 0;
+    return input;
+}
+
+inline InjectedInput wheel_input(int32_t delta) {
+    InjectedInput input;
+    input.kind = InjectedInput::Kind::wheel;
+    input.wheel_delta = delta;
     return input;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sink for the backends' tests that holds their input thread, as a sink stuck on something would.
 
-#include "platform/platform.h"
+#include "platform/input_hooks.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -13,8 +13,8 @@ namespace quillet::test {
 // everything, and counts the calls that come after it was told it is removed.
 class StallingSink : public platform::InputSink {
 public:
-    platform::Verdict on_keyboard(const KeyboardRecord&) override { return heard(); }
-    platform::Verdict on_mouse(const MouseRecord&) override { return heard(); }
+    platform::Verdict on_keyboard(const KeyEvent&) override { return heard(); }
+    platform::Verdict on_mouse(const MouseEvent&) override { return heard(); }
     bool wait_until_stalled() {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return stalled_; });

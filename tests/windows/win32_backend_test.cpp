@@ -1,9 +1,10 @@
 // The Windows backend against the real Win32 calls, run under Wine on a virtual X display.
 
 #include "common/input_records.h"
+#include "platform/autostart.h"
+#include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_foreground_watch.h"
 #include "platform/win32/win32_hooks.h"
-#include "platform/win32/win32_platform.h"
 #include "tests/platform/injected_inputs.h"
 #include "tests/windows/message_pump.h"
 
@@ -21,104 +22,108 @@ namespace {
 
 using namespace quillet;
 using namespace quillet::platform;
-using quillet::platform::test::mouse_input;
+using quillet::platform::test::button_input;
+using quillet::platform::test::kExtended;
+using quillet::platform::test::key_by_scan;
+using quillet::platform::test::kUp;
+using quillet::platform::test::wheel_input;
 using quillet::platform::win32::current_hook;
 using quillet::platform::win32::hook_reinstall_count;
 using quillet::platform::win32::HookKind;
-using quillet::platform::win32::Win32Platform;
+using quillet::platform::win32::Win32Backend;
 using quillet::wine_tests::pump_until;
 
-// The tests send keys by their scan code alone.
-InjectedInput scan_input(uint16_t scan, uint32_t flags) { return test::key_input(0, scan, flags); }
-
-// Remembers every record and consumes it, so nothing the tests inject reaches a window.
+// Remembers every event and consumes it, so nothing the tests inject reaches a window.
 class RecordingSink : public InputSink {
 public:
-    Verdict on_keyboard(const KeyboardRecord& record) override {
-        keys.push_back(record);
+    Verdict on_keyboard(const KeyEvent& event) override {
+        keys.push_back(event);
         return Verdict::consume;
     }
-    Verdict on_mouse(const MouseRecord& record) override {
-        if (record.message != kWmMouseMove) {
-            mice.push_back(record);
+    Verdict on_mouse(const MouseEvent& event) override {
+        if (event.action != MouseAction::move) {
+            mice.push_back(event);
         }
         return Verdict::consume;
     }
-    std::vector<KeyboardRecord> keys;
-    std::vector<MouseRecord> mice;
+    std::vector<KeyEvent> keys;
+    std::vector<MouseEvent> mice;
 };
 
 class HookedBackend : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(platform.install_keyboard_hook(sink, HookScope::all_input), 0);
-        ASSERT_NE(platform.install_mouse_hook(sink, HookScope::all_input), 0);
+        ASSERT_NE(platform.hooks.install_keyboard_hook(sink, HookScope::all_input), 0);
+        ASSERT_NE(platform.hooks.install_mouse_hook(sink, HookScope::all_input), 0);
     }
     void TearDown() override {
-        platform.remove_keyboard_hook();
-        platform.remove_mouse_hook();
+        platform.hooks.remove_keyboard_hook();
+        platform.hooks.remove_mouse_hook();
     }
     // Injects from another thread, as the engine's worker does, and pumps until the hook has seen it: the input
     // waits for the hook's answer, which this thread gives only while it retrieves messages.
     void inject_and_wait(const InjectedInput& input) {
         const std::size_t seen = sink.keys.size() + sink.mice.size();
-        std::thread injector([&] { platform.inject(input); });
+        std::thread injector([&] { platform.output.inject(input); });
         const bool arrived = pump_until([&] { return sink.keys.size() + sink.mice.size() > seen; });
         injector.join();
         ASSERT_TRUE(arrived);
     }
 
-    Win32Platform platform;
+    Win32Backend platform;
     RecordingSink sink;
 };
 
 TEST_F(HookedBackend, InjectedKeysReachTheHookAsTheSystemDescribesThem) {
     struct Case {
         InjectedInput input;
-        uint32_t message;
+        KeyAction action;
         uint32_t scan;
         bool extended;
     };
     const Case cases[] = {
-        {scan_input(0x1E, kKeyEventScanCode), kWmKeyDown, 0x1E, false},
-        {scan_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp), kWmKeyUp, 0x1E, false},
-        {scan_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey), kWmKeyDown, 0x4D, true},
-        {scan_input(0x4D, kKeyEventScanCode | kKeyEventExtendedKey | kKeyEventKeyUp), kWmKeyUp, 0x4D, true},
+        {key_by_scan(0x1E), KeyAction::press, 0x1E, false},
+        {key_by_scan(0x1E, kUp), KeyAction::release, 0x1E, false},
+        {key_by_scan(0x4D, kExtended), KeyAction::press, 0x4D, true},
+        {key_by_scan(0x4D, kExtended | kUp), KeyAction::release, 0x4D, true},
     };
     for (const Case& c : cases) {
         inject_and_wait(c.input);
         ASSERT_FALSE(sink.keys.empty());
-        const KeyboardRecord& seen = sink.keys.back();
-        EXPECT_EQ(seen.message, c.message) << std::hex << c.input.scan;
+        const KeyEvent& seen = sink.keys.back();
+        EXPECT_EQ(seen.action, c.action) << std::hex << c.input.scan;
         EXPECT_EQ(seen.scan & 0xFFu, c.scan);
-        EXPECT_EQ((seen.flags & kKeyExtended) != 0, c.extended) << std::hex << c.input.scan;
-        EXPECT_TRUE(is_injected(seen)) << "the engine must never match its own playback";
+        EXPECT_EQ(seen.extended, c.extended) << std::hex << c.input.scan;
+        EXPECT_TRUE(seen.injected) << "the engine must never match its own playback";
     }
 }
 
 TEST_F(HookedBackend, InjectedMouseInputReachesTheHookWithItsData) {
     struct Case {
+        const char* name;
         InjectedInput input;
-        uint32_t message;
-        int16_t high_word;
+        MouseAction action;
+        MouseButton button;
+        int32_t wheel_delta;
     };
     const Case cases[] = {
-        {mouse_input(kMouseEventWheel, 120), kWmMouseWheel, 120},
-        {mouse_input(kMouseEventWheel, -120), kWmMouseWheel, -120},
-        {mouse_input(kMouseEventXDown, 1), kWmXButtonDown, 1},
-        {mouse_input(kMouseEventXUp, 1), kWmXButtonUp, 1},
-        {mouse_input(kMouseEventXDown, 2), kWmXButtonDown, 2},
-        {mouse_input(kMouseEventXUp, 2), kWmXButtonUp, 2},
-        {mouse_input(kMouseEventMiddleDown, 0), kWmMButtonDown, 0},
-        {mouse_input(kMouseEventMiddleUp, 0), kWmMButtonUp, 0},
+        {"wheel forward", wheel_input(120), MouseAction::wheel, MouseButton::none, 120},
+        {"wheel back", wheel_input(-120), MouseAction::wheel, MouseButton::none, -120},
+        {"X1 down", button_input(MouseButton::x1), MouseAction::press, MouseButton::x1, 0},
+        {"X1 up", button_input(MouseButton::x1, kUp), MouseAction::release, MouseButton::x1, 0},
+        {"X2 down", button_input(MouseButton::x2), MouseAction::press, MouseButton::x2, 0},
+        {"X2 up", button_input(MouseButton::x2, kUp), MouseAction::release, MouseButton::x2, 0},
+        {"middle down", button_input(MouseButton::middle), MouseAction::press, MouseButton::middle, 0},
+        {"middle up", button_input(MouseButton::middle, kUp), MouseAction::release, MouseButton::middle, 0},
     };
     for (const Case& c : cases) {
         inject_and_wait(c.input);
         ASSERT_FALSE(sink.mice.empty());
-        const MouseRecord& seen = sink.mice.back();
-        EXPECT_EQ(seen.message, c.message) << std::hex << c.input.flags;
-        EXPECT_EQ(static_cast<int16_t>(seen.mouse_data >> 16), c.high_word) << std::hex << c.input.flags;
-        EXPECT_TRUE(is_injected(seen));
+        const MouseEvent& seen = sink.mice.back();
+        EXPECT_EQ(seen.action, c.action) << c.name;
+        EXPECT_EQ(seen.button, c.button) << c.name;
+        EXPECT_EQ(seen.wheel_delta, c.wheel_delta) << c.name;
+        EXPECT_TRUE(seen.injected) << c.name;
     }
 }
 
@@ -149,15 +154,14 @@ protected:
 TEST_P(DroppedHook, WatchdogPutsItBack) {
     const HookKind kind = GetParam();
     const bool keyboard = kind == HookKind::keyboard;
-    const InjectedInput unseen = keyboard ? scan_input(0x1E, kKeyEventScanCode) : mouse_input(kMouseEventWheel, 120);
-    const InjectedInput seen_again =
-        keyboard ? scan_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp) : mouse_input(kMouseEventWheel, -120);
+    const InjectedInput unseen = keyboard ? key_by_scan(0x1E) : wheel_input(120);
+    const InjectedInput seen_again = keyboard ? key_by_scan(0x1E, kUp) : wheel_input(-120);
 
     const HHOOK original = current_hook(kind);
     const unsigned reinstalls = hook_reinstall_count();
     ASSERT_TRUE(UnhookWindowsHookEx(original));
 
-    std::thread injector([&] { platform.inject(unseen); });
+    std::thread injector([&] { platform.output.inject(unseen); });
     const bool noticed = pump_until([&] { return hook_reinstall_count() > reinstalls; });
     injector.join();
     ASSERT_TRUE(noticed) << "the watchdog never noticed the dropped hook";
@@ -168,10 +172,10 @@ TEST_P(DroppedHook, WatchdogPutsItBack) {
     inject_and_wait(seen_again);
     if (keyboard) {
         ASSERT_GT(sink.keys.size(), keys);
-        EXPECT_EQ(sink.keys.back().message, kWmKeyUp);
+        EXPECT_EQ(sink.keys.back().action, KeyAction::release);
     } else {
         ASSERT_GT(sink.mice.size(), mice);
-        EXPECT_EQ(static_cast<int16_t>(sink.mice.back().mouse_data >> 16), -120);
+        EXPECT_EQ(sink.mice.back().wheel_delta, -120);
     }
 }
 
@@ -181,8 +185,8 @@ TEST_F(HookedBackend, LiveHooksAreLeftAlone) {
     const HHOOK keyboard = current_hook(HookKind::keyboard);
     const HHOOK mouse = current_hook(HookKind::mouse);
     const unsigned reinstalls = hook_reinstall_count();
-    inject_and_wait(scan_input(0x1E, kKeyEventScanCode));
-    inject_and_wait(scan_input(0x1E, kKeyEventScanCode | kKeyEventKeyUp));
+    inject_and_wait(key_by_scan(0x1E));
+    inject_and_wait(key_by_scan(0x1E, kUp));
     // Several watchdog periods with input seen.
     pump_until([] { return false; }, 1500);
     EXPECT_EQ(hook_reinstall_count(), reinstalls);
@@ -191,13 +195,13 @@ TEST_F(HookedBackend, LiveHooksAreLeftAlone) {
 }
 
 TEST(Win32Hooks, OneHookPerKindAndRemoveTellsWhetherOneWasThere) {
-    Win32Platform platform;
+    win32::Win32InputHooks hooks;
     RecordingSink sink;
-    EXPECT_FALSE(platform.remove_keyboard_hook());
-    ASSERT_NE(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
-    EXPECT_EQ(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
-    EXPECT_TRUE(platform.remove_keyboard_hook());
-    EXPECT_FALSE(platform.remove_keyboard_hook());
+    EXPECT_FALSE(hooks.remove_keyboard_hook());
+    ASSERT_NE(hooks.install_keyboard_hook(sink, HookScope::bound_codes), 0);
+    EXPECT_EQ(hooks.install_keyboard_hook(sink, HookScope::bound_codes), 0);
+    EXPECT_TRUE(hooks.remove_keyboard_hook());
+    EXPECT_FALSE(hooks.remove_keyboard_hook());
 }
 
 std::u16string clipboard_text() {
@@ -216,9 +220,9 @@ std::u16string clipboard_text() {
 }
 
 TEST(Win32Clipboard, HoldsTheTextAsUnicode) {
-    Win32Platform platform;
+    win32::Win32Clipboard clipboard;
     for (const std::u16string text : {u"abc", u"вставка ✓ 1", u""}) {
-        ASSERT_TRUE(platform.set_clipboard_text(text));
+        ASSERT_TRUE(clipboard.set_text(text));
         EXPECT_EQ(clipboard_text(), text);
     }
 }
@@ -252,19 +256,19 @@ TEST(Win32Autostart, RunKeyValueRoundTrip) {
 }
 
 TEST(Win32Keyboard, ScanCodesOfVirtualKeys) {
-    Win32Platform platform;
+    win32::Win32Keyboard keyboard;
     const std::pair<uint32_t, uint32_t> cases[] = {{'A', 0x1E}, {'C', 0x2E}, {VK_LSHIFT, 0x2A}, {VK_F12, 0x58}};
     for (const auto& [vk, scan] : cases) {
-        EXPECT_EQ(platform.scan_code_of(vk), scan) << std::hex << vk;
+        EXPECT_EQ(keyboard.scan_code_of(vk), scan) << std::hex << vk;
     }
 }
 
 TEST(Win32Foreground, NamesTheExecutableOfAWindow) {
-    Win32Platform platform;
+    win32::Win32Foreground foreground;
     HWND window = CreateWindowExW(0, L"STATIC", L"quillet test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
-    std::u16string path = platform.executable_path_of(reinterpret_cast<WindowId>(window));
+    std::u16string path = foreground.application_of(reinterpret_cast<WindowId>(window)).executable_path;
     DestroyWindow(window);
     for (char16_t& unit : path) {
         unit = static_cast<char16_t>(std::towlower(unit));
@@ -273,7 +277,7 @@ TEST(Win32Foreground, NamesTheExecutableOfAWindow) {
     ASSERT_GE(path.size(), name.size());
     EXPECT_EQ(path.substr(path.size() - name.size()), name);
     EXPECT_NE(path.find(u":\\"), std::u16string::npos) << "a full path with its drive";
-    EXPECT_TRUE(platform.executable_path_of(kNoWindow).empty());
+    EXPECT_TRUE(foreground.application_of(kNoWindow).executable_path.empty());
 }
 
 TEST(Win32Foreground, AForegroundEventWakesTheWatchUntilItEnds) {
@@ -294,24 +298,24 @@ TEST(Win32Foreground, AForegroundEventWakesTheWatchUntilItEnds) {
 
 TEST(Win32Foreground, UnderWineTheEngineIsToldToLookForItself) {
     // Wine sends event hooks no foreground change of its own (this test runs only under Wine).
-    Win32Platform platform;
+    win32::Win32Foreground foreground;
     WakeSignal wake;
     EXPECT_FALSE(win32::foreground_changes_announced());
-    EXPECT_FALSE(platform.watch_foreground(&wake));
+    EXPECT_FALSE(foreground.watch_foreground(&wake));
 }
 
 TEST(Win32Time, WaitEndsAtTheDeadlineOrWhenWoken) {
-    Win32Platform platform;
+    Win32Backend platform;
     WakeSignal wake;
-    const uint64_t deadline = platform.now_ms() + 30;
-    EXPECT_FALSE(platform.wait_until(deadline, wake));
-    EXPECT_GE(platform.now_ms(), deadline);
+    const uint64_t deadline = platform.clock.now_ms() + 30;
+    EXPECT_FALSE(platform.clock.wait_until(deadline, wake));
+    EXPECT_GE(platform.clock.now_ms(), deadline);
 
     std::thread waker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         wake.signal();
     });
-    EXPECT_TRUE(platform.wait_until(platform.now_ms() + 60000, wake));
+    EXPECT_TRUE(platform.clock.wait_until(platform.clock.now_ms() + 60000, wake));
     waker.join();
     EXPECT_TRUE(wake.consume());
 }

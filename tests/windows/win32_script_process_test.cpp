@@ -1,7 +1,8 @@
 // Script processes on Windows, under Wine, with a small program standing in for the interpreter: exit statuses,
-// the job ended as a whole, output that cannot block the script, the command line as the C runtime splits it, and
-// the places Python is looked for.
+// the job ended as a whole (a detached process too), output that cannot block the script, the warm interpreter's
+// runs and its end, the command line as the C runtime splits it, and the places Python is looked for.
 
+#include "platform/script/output_cap.h"
 #include "platform/script/script_process.h"
 #include "platform/script/windows_command_line.h"
 
@@ -10,12 +11,14 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quillet::platform {
 namespace {
@@ -105,6 +108,103 @@ TEST_F(Win32ScriptProcessTest, WhatTheScriptStartedEndsWithIt) {
     DeleteFileW(pid_file.c_str());
     ASSERT_NE(child, 0u);
     EXPECT_TRUE(ends_within(child, 10000)) << "the started copy outlived the script";
+}
+
+// The stand-ins this test started and that still run.
+std::vector<DWORD> our_stand_ins() {
+    std::vector<DWORD> found;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == GetCurrentProcessId() &&
+            std::wstring(entry.szExeFile).find(L"script_stand_in") != std::wstring::npos &&
+            !ends_within(entry.th32ProcessID, 0)) {
+            found.push_back(entry.th32ProcessID);
+        }
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+TEST_F(Win32ScriptProcessTest, ADetachedProcessTheScriptStartedEndsWithIt) {
+    const std::wstring pid_file = temp_file(L"quillet_stand_in_detached_");
+    DeleteFileW(pid_file.c_str());
+    EXPECT_EQ(run("detach " + narrow(pid_file) + "\nexit 0\n"), 0);
+    const DWORD detached = written_pid(pid_file);
+    DeleteFileW(pid_file.c_str());
+    ASSERT_NE(detached, 0u);
+    EXPECT_TRUE(ends_within(detached, 10000)) << "the detached copy outlived the script";
+}
+
+TEST_F(Win32ScriptProcessTest, TheWarmInterpreterRunsEachScriptInAFreshProcessThatSaysItBegan) {
+    const std::wstring first = temp_file(L"quillet_stand_in_first_");
+    const std::wstring second = temp_file(L"quillet_stand_in_second_");
+    const std::unique_ptr<Interpreter> warm = runner_->start_interpreter(ProcessCommand{narrow(kStandIn), {}});
+    ASSERT_NE(warm, nullptr);
+    const auto first_run = warm->run("pid " + narrow(first) + "\nexit 3\n");
+    ASSERT_NE(first_run, nullptr);
+    EXPECT_EQ(first_run->wait_for(kLimit), 3);
+    EXPECT_TRUE(first_run->began());
+    const auto second_run = warm->run("pid " + narrow(second) + "\n");
+    ASSERT_NE(second_run, nullptr);
+    EXPECT_EQ(second_run->wait_for(kLimit), 0);
+    EXPECT_TRUE(second_run->began());
+    const DWORD first_pid = written_pid(first);
+    const DWORD second_pid = written_pid(second);
+    DeleteFileW(first.c_str());
+    DeleteFileW(second.c_str());
+    EXPECT_NE(first_pid, 0u);
+    EXPECT_NE(first_pid, second_pid);
+    // The next one already waits.
+    EXPECT_EQ(our_stand_ins().size(), 1u);
+}
+
+TEST_F(Win32ScriptProcessTest, WhatAWarmRunStartedEndsWhenTheRunIsEndedAndNothingOutlivesTheInterpreter) {
+    const std::wstring pid_file = temp_file(L"quillet_stand_in_warm_detached_");
+    DeleteFileW(pid_file.c_str());
+    {
+        const std::unique_ptr<Interpreter> warm = runner_->start_interpreter(ProcessCommand{narrow(kStandIn), {}});
+        ASSERT_NE(warm, nullptr);
+        const auto process = warm->run("detach " + narrow(pid_file) + "\nsleep 600000\n");
+        ASSERT_NE(process, nullptr);
+        EXPECT_EQ(process->wait_for(300ms), std::nullopt);
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        while (written_pid(pid_file) == 0 && std::chrono::steady_clock::now() < deadline) {
+            Sleep(20);
+        }
+        process->end();
+        const std::optional<int> status = process->wait_for(kLimit);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_NE(*status, 0);
+        const DWORD detached = written_pid(pid_file);
+        ASSERT_NE(detached, 0u);
+        EXPECT_TRUE(ends_within(detached, 10000)) << "the detached copy outlived the end of its run";
+    }
+    DeleteFileW(pid_file.c_str());
+    EXPECT_EQ(our_stand_ins(), std::vector<DWORD>{}) << "the waiting interpreter outlived its end";
+}
+
+TEST_F(Win32ScriptProcessTest, AWarmRunThatWasNeverBegunSaysSo) {
+    const std::unique_ptr<Interpreter> mute = runner_->start_interpreter(ProcessCommand{narrow(kStandIn), {"mute"}});
+    ASSERT_NE(mute, nullptr);
+    const auto process = mute->run("exit 0\n");
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(process->wait_for(kLimit), 0);
+    EXPECT_FALSE(process->began());
+}
+
+TEST_F(Win32ScriptProcessTest, TheVersionCheckKeepsWhatTheCandidatePrinted) {
+    const HANDLE error_stream = GetStdHandle(STD_ERROR_HANDLE);
+    const HANDLE nowhere = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetStdHandle(STD_ERROR_HANDLE, nowhere);
+    const auto process = runner_->start(ProcessCommand{narrow(kStandIn), {}}, "print 70000\n", OutputUse::kept);
+    ASSERT_NE(process, nullptr);
+    const std::optional<int> status = process->wait_for(kLimit);
+    SetStdHandle(STD_ERROR_HANDLE, error_stream);
+    CloseHandle(nowhere);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(process->kept_output(), std::string(OutputCap::kDefaultBytes, 'x'));
 }
 
 TEST_F(Win32ScriptProcessTest, MuchOutputNeitherBlocksTheScriptNorFailsIt) {

@@ -1,7 +1,7 @@
 // The shell verbs of the Windows backend under Wine. A process of its own: the console the shell starts comes and
 // goes asynchronously and takes the foreground with it, which other tests must not see.
 
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_output.h"
 #include "tests/windows/message_pump.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@
 
 namespace {
 
-using quillet::platform::win32::Win32Platform;
+using quillet::platform::Opening;
+using quillet::platform::win32::Win32ProgramStart;
 using quillet::wine_tests::pump_until;
 
 // The shell runs a program named by a Unicode path; a batch file stands in for the program and leaves a mark.
@@ -30,8 +31,8 @@ TEST(Win32Shell, OpenRunsAProgramWithAUnicodePath) {
     std::fprintf(file, "@echo done> \"%s\"\r\n", marker_ascii.c_str());
     std::fclose(file);
 
-    Win32Platform platform;
-    platform.shell_open(u"open", std::u16string(script.begin(), script.end()));
+    Win32ProgramStart programs;
+    programs.open(Opening::file, std::u16string(script.begin(), script.end()));
     const bool ran = pump_until([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
     DeleteFileW(script.c_str());
     DeleteFileW(marker.c_str());

@@ -2,7 +2,7 @@
 // shipped libraries' exports cannot show, such as a caller of the seam meeting a busy input thread.
 
 #include "common/macro_codes.h"
-#include "platform/evdev/evdev_platform.h"
+#include "platform/evdev/evdev_backend.h"
 #include "tests/platform/evdev/uinput_devices.h"
 #include "tests/platform/stalling_sink.h"
 
@@ -16,7 +16,8 @@ namespace quillet::test {
 namespace {
 
 using platform::HookScope;
-using platform::evdev::EvdevPlatform;
+using platform::evdev::EvdevHooks;
+using platform::evdev::EvdevKeyboard;
 
 constexpr uint32_t kKeyF5 = 0x3F;
 
@@ -25,17 +26,17 @@ TEST(EvdevBackend, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) 
     TestDevice keyboard = TestDevice::keyboard("test keyboard busy thread");
     // Outlives the backend, whose thread may still be in it when a check fails.
     StallingSink sink;
-    EvdevPlatform platform(nullptr, false);
-    platform.set_bound_codes({kMiddleButton});
-    ASSERT_NE(platform.install_mouse_hook(sink, HookScope::bound_codes), 0);
-    ASSERT_NE(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
+    EvdevHooks hooks;
+    hooks.set_bound_codes({kMiddleButton});
+    ASSERT_NE(hooks.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    ASSERT_NE(hooks.install_keyboard_hook(sink, HookScope::bound_codes), 0);
     ASSERT_TRUE(mouse.wait_until_grabbed(true));
     EXPECT_FALSE(keyboard.grabbed()) << "no key is bound yet";
 
     mouse.press(BTN_MIDDLE);
     ASSERT_TRUE(sink.wait_until_stalled());
     const auto before = std::chrono::steady_clock::now();
-    platform.set_bound_codes({kMiddleButton, kKeyF5});
+    hooks.set_bound_codes({kMiddleButton, kKeyF5});
     const auto took = std::chrono::steady_clock::now() - before;
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000)
         << "waited for the input thread";
@@ -43,42 +44,42 @@ TEST(EvdevBackend, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) 
 
     sink.let_go();
     mouse.release(BTN_MIDDLE);
-    ASSERT_TRUE(platform.settle_hooks());
+    ASSERT_TRUE(hooks.settle());
     EXPECT_TRUE(keyboard.wait_until_grabbed(true)) << "the thread grabs what it was handed once it goes on";
 
     // Handed one after the other, the last codes are the ones in force.
-    platform.set_bound_codes({kMiddleButton});
-    platform.set_bound_codes({kKeyF5});
-    ASSERT_TRUE(platform.settle_hooks());
+    hooks.set_bound_codes({kMiddleButton});
+    hooks.set_bound_codes({kKeyF5});
+    ASSERT_TRUE(hooks.settle());
     EXPECT_TRUE(mouse.wait_until_grabbed(false));
     EXPECT_TRUE(keyboard.grabbed());
 
-    EXPECT_TRUE(platform.remove_mouse_hook());
-    EXPECT_TRUE(platform.remove_keyboard_hook());
+    EXPECT_TRUE(hooks.remove_mouse_hook());
+    EXPECT_TRUE(hooks.remove_keyboard_hook());
     EXPECT_TRUE(keyboard.wait_until_grabbed(false));
 }
 
 TEST(EvdevBackend, TheKeysHeldOnAnyDeviceAreAnsweredInTheOrderAsked) {
     TestDevice keyboard = TestDevice::keyboard("test keyboard held keys");
     TestDevice other = TestDevice::keyboard("test keyboard held keys 2");
-    EvdevPlatform platform(nullptr, false);
+    EvdevKeyboard keys;
     keyboard.press(KEY_LEFTSHIFT);
     other.press(KEY_RIGHTALT);
-    const std::vector<bool> held = platform.keys_held({0xA0, 0xA1, 0x12, 0xA5, 0xA4, 0x41, 0xFFFF});
+    const std::vector<bool> held = keys.keys_held({0xA0, 0xA1, 0x12, 0xA5, 0xA4, 0x41, 0xFFFF});
     EXPECT_EQ(held, (std::vector<bool>{true, false, true, true, false, false, false}))
         << "left Shift, not right Shift, either Alt, right Alt, not left Alt, not A, no such key";
-    EXPECT_TRUE(platform.key_held(0x10));
+    EXPECT_TRUE(keys.key_held(0x10));
     keyboard.release(KEY_LEFTSHIFT);
     other.release(KEY_RIGHTALT);
-    EXPECT_EQ(platform.keys_held({0x10, 0x12}), (std::vector<bool>{false, false}));
+    EXPECT_EQ(keys.keys_held({0x10, 0x12}), (std::vector<bool>{false, false}));
 }
 
 TEST(EvdevBackend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
     TestDevice mouse = TestDevice::mouse("test mouse stuck removal");
     StallingSink sink;
-    EvdevPlatform platform(nullptr, false);
-    platform.set_bound_codes({kMiddleButton, kXButton1});
-    ASSERT_NE(platform.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    EvdevHooks hooks;
+    hooks.set_bound_codes({kMiddleButton, kXButton1});
+    ASSERT_NE(hooks.install_mouse_hook(sink, HookScope::bound_codes), 0);
     ASSERT_TRUE(mouse.wait_until_grabbed(true));
     // Two bound presses in one frame: the thread is stuck in the sink with the first while the second waits.
     mouse.send({{EV_KEY, BTN_MIDDLE, 1}, {EV_KEY, BTN_SIDE, 1}});
@@ -88,11 +89,11 @@ TEST(EvdevBackend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCerta
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         sink.let_go();
     });
-    const bool removed = platform.remove_mouse_hook();
+    const bool removed = hooks.remove_mouse_hook();
     sink.removed();
     later.join();
     mouse.send({{EV_KEY, BTN_MIDDLE, 0}, {EV_KEY, BTN_SIDE, 0}});
-    EXPECT_TRUE(platform.settle_hooks());
+    EXPECT_TRUE(hooks.settle());
     EXPECT_FALSE(removed) << "the input thread had not taken the removal";
     EXPECT_EQ(sink.calls_after_removal(), 0) << "the press behind the stuck one reached the removed sink";
     EXPECT_TRUE(mouse.wait_until_grabbed(false));
@@ -103,9 +104,9 @@ TEST(EvdevBackend, AHookTheInputThreadCannotTakeInTimeIsUndoneAndReportedAsFaile
     TestDevice keyboard = TestDevice::keyboard("test keyboard stuck install");
     StallingSink sink;
     StallingSink late;
-    EvdevPlatform platform(nullptr, false);
-    platform.set_bound_codes({kMiddleButton, kKeyF5});
-    ASSERT_NE(platform.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    EvdevHooks hooks;
+    hooks.set_bound_codes({kMiddleButton, kKeyF5});
+    ASSERT_NE(hooks.install_mouse_hook(sink, HookScope::bound_codes), 0);
     ASSERT_TRUE(mouse.wait_until_grabbed(true));
     mouse.press(BTN_MIDDLE);
     ASSERT_TRUE(sink.wait_until_stalled());
@@ -114,14 +115,14 @@ TEST(EvdevBackend, AHookTheInputThreadCannotTakeInTimeIsUndoneAndReportedAsFaile
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         sink.let_go();
     });
-    const std::intptr_t installed = platform.install_keyboard_hook(late, HookScope::bound_codes);
+    const std::intptr_t installed = hooks.install_keyboard_hook(late, HookScope::bound_codes);
     later.join();
     mouse.release(BTN_MIDDLE);
     EXPECT_EQ(installed, 0) << "reported as installed though the input thread never took it";
-    ASSERT_TRUE(platform.settle_hooks());
+    ASSERT_TRUE(hooks.settle());
     EXPECT_FALSE(keyboard.grabbed()) << "a hook reported as failed still took the keyboard's bound key";
-    EXPECT_TRUE(platform.remove_mouse_hook());
-    EXPECT_FALSE(platform.remove_keyboard_hook()) << "the failed hook was never left in";
+    EXPECT_TRUE(hooks.remove_mouse_hook());
+    EXPECT_FALSE(hooks.remove_keyboard_hook()) << "the failed hook was never left in";
 }
 
 } // namespace

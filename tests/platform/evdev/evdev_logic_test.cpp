@@ -5,7 +5,7 @@
 #include "platform/evdev/device_capabilities.h"
 #include "platform/evdev/evdev_translation.h"
 #include "platform/evdev/frame_filter.h"
-#include "platform/x11/key_table.h"
+#include "platform/linux/input/key_table.h"
 #include "tests/platform/injected_inputs.h"
 
 #include <gtest/gtest.h>
@@ -18,29 +18,6 @@
 
 namespace quillet::platform::evdev {
 namespace {
-
-// A question about a side-less Shift, Ctrl or Alt covers both of its keys; the key table gives their kernel codes.
-TEST(EvdevKeyState, ASideLessModifierStandsForBothOfItsKernelKeys) {
-    const struct {
-        uint32_t vk;
-        std::vector<uint16_t> kernel_codes;
-    } cases[] = {
-        {0x10, {KEY_LEFTSHIFT, KEY_RIGHTSHIFT}},
-        {0x11, {KEY_LEFTCTRL, KEY_RIGHTCTRL}},
-        {0x12, {KEY_LEFTALT, KEY_RIGHTALT}},
-        {0xA1, {KEY_RIGHTSHIFT}},
-        {0x41, {KEY_A}},
-        {0x5B, {KEY_LEFTMETA}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.vk);
-        std::vector<uint16_t> codes;
-        for (const uint32_t sided : x11::sided_vks_of(c.vk)) {
-            codes.push_back(static_cast<uint16_t>(*x11::keycode_of_vk(sided) - x11::kFirstKeycode));
-        }
-        EXPECT_EQ(codes, c.kernel_codes);
-    }
-}
 
 // What goes on of one frame.
 std::vector<InputEvent> filtered(FrameFilter& filter, const std::vector<InputEvent>& frame, const DeviceTraits& traits,
@@ -60,13 +37,13 @@ std::vector<uint32_t> codes_of_keys(const std::vector<std::pair<uint16_t, int32_
         uint32_t& modifiers;
         std::vector<uint32_t>& codes;
         Collect(uint32_t& m, std::vector<uint32_t>& c) : modifiers(m), codes(c) {}
-        Verdict on_key(const KeyboardRecord& record) override {
-            if (const auto code = form_key_code(record, modifiers, nullptr, nullptr)) {
+        Verdict on_key(const KeyEvent& event) override {
+            if (const auto code = form_key_code(event, modifiers, nullptr, nullptr)) {
                 codes.push_back(*code);
             }
             return Verdict::pass;
         }
-        Verdict on_mouse(const MouseRecord&) override { return Verdict::pass; }
+        Verdict on_mouse(const MouseEvent&) override { return Verdict::pass; }
     } collect(modifiers, codes);
     for (const auto& [code, value] : keys) {
         filtered(filter, {{EV_KEY, code, value}}, DeviceTraits{true}, WheelHold{}, down, collect);
@@ -124,55 +101,55 @@ TEST(EvdevKeys, ButtonsAndNotchesFormTheMouseCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.value));
-        const auto record =
-            c.type == EV_KEY ? button_record_of(c.code, c.value, 9) : wheel_notch_record_of(c.code, c.value, 9);
-        ASSERT_EQ(record.has_value(), c.mouse_code.has_value());
-        if (record) {
-            EXPECT_EQ(form_mouse_code(*record), *c.mouse_code);
-            EXPECT_EQ(record->time, 9u);
+        const auto event =
+            c.type == EV_KEY ? button_event_of(c.code, c.value, 9) : wheel_notch_event_of(c.code, c.value, 9);
+        ASSERT_EQ(event.has_value(), c.mouse_code.has_value());
+        if (event) {
+            EXPECT_EQ(form_mouse_code(*event), *c.mouse_code);
+            EXPECT_EQ(event->time, 9u);
         }
     }
 }
 
-using platform::test::key_input;
-using platform::test::mouse_input;
+using platform::test::button_input;
+using platform::test::kExtended;
+using platform::test::key_by_scan;
+using platform::test::key_by_vk;
+using platform::test::kUp;
+using platform::test::wheel_input;
 
 constexpr InputEvent kSyn{EV_SYN, SYN_REPORT, 0};
 
-TEST(EvdevInjection, RecordsBecomeKernelEventsStepByStep) {
+TEST(EvdevInjection, InputsBecomeKernelEventsStepByStep) {
     const struct {
         const char* name;
         InjectedInput input;
         std::vector<InputEvent> events;
     } cases[] = {
-        {"scan press", key_input(0, 0x1E, kKeyEventScanCode), {{EV_KEY, KEY_A, 1}, kSyn}},
-        {"scan release", key_input(0, 0x1E, kKeyEventScanCode | kKeyEventKeyUp), {{EV_KEY, KEY_A, 0}, kSyn}},
-        {"extended scan", key_input(0, 0x4D, kKeyEventScanCode | kKeyEventExtendedKey), {{EV_KEY, KEY_RIGHT, 1}, kSyn}},
-        {"plain scan 4D", key_input(0, 0x4D, kKeyEventScanCode), {{EV_KEY, KEY_KP6, 1}, kSyn}},
-        {"Ctrl of a paste", key_input(0x11, 0, 0), {{EV_KEY, KEY_LEFTCTRL, 1}, kSyn}},
-        {"V of a paste", key_input(0x56, 0, kKeyEventKeyUp), {{EV_KEY, KEY_V, 0}, kSyn}},
-        {"right Windows", key_input(0x5C, 0, 0), {{EV_KEY, KEY_RIGHTMETA, 1}, kSyn}},
-        {"unknown scan", key_input(0, 0x7F, kKeyEventScanCode), {}},
-        {"left down", mouse_input(kMouseEventLeftDown), {{EV_KEY, BTN_LEFT, 1}, kSyn}},
-        {"right up", mouse_input(kMouseEventRightUp), {{EV_KEY, BTN_RIGHT, 0}, kSyn}},
-        {"middle down", mouse_input(kMouseEventMiddleDown), {{EV_KEY, BTN_MIDDLE, 1}, kSyn}},
-        {"X1 down", mouse_input(kMouseEventXDown, 1), {{EV_KEY, BTN_SIDE, 1}, kSyn}},
-        {"X2 up", mouse_input(kMouseEventXUp, 2), {{EV_KEY, BTN_EXTRA, 0}, kSyn}},
-        {"wheel forward",
-         mouse_input(kMouseEventWheel, 120),
-         {{EV_REL, REL_WHEEL, 1}, {EV_REL, REL_WHEEL_HI_RES, 120}, kSyn}},
-        {"wheel backward",
-         mouse_input(kMouseEventWheel, -120),
-         {{EV_REL, REL_WHEEL, -1}, {EV_REL, REL_WHEEL_HI_RES, -120}, kSyn}},
+        {"scan press", key_by_scan(0x1E), {{EV_KEY, KEY_A, 1}, kSyn}},
+        {"scan release", key_by_scan(0x1E, kUp), {{EV_KEY, KEY_A, 0}, kSyn}},
+        {"extended scan", key_by_scan(0x4D, kExtended), {{EV_KEY, KEY_RIGHT, 1}, kSyn}},
+        {"plain scan 4D", key_by_scan(0x4D), {{EV_KEY, KEY_KP6, 1}, kSyn}},
+        {"Ctrl of a paste", key_by_vk(0x11), {{EV_KEY, KEY_LEFTCTRL, 1}, kSyn}},
+        {"V of a paste", key_by_vk(0x56, kUp), {{EV_KEY, KEY_V, 0}, kSyn}},
+        {"right Windows", key_by_vk(0x5C), {{EV_KEY, KEY_RIGHTMETA, 1}, kSyn}},
+        {"unknown scan", key_by_scan(0x7F), {}},
+        {"left down", button_input(MouseButton::left), {{EV_KEY, BTN_LEFT, 1}, kSyn}},
+        {"right up", button_input(MouseButton::right, kUp), {{EV_KEY, BTN_RIGHT, 0}, kSyn}},
+        {"middle down", button_input(MouseButton::middle), {{EV_KEY, BTN_MIDDLE, 1}, kSyn}},
+        {"X1 down", button_input(MouseButton::x1), {{EV_KEY, BTN_SIDE, 1}, kSyn}},
+        {"X2 up", button_input(MouseButton::x2, kUp), {{EV_KEY, BTN_EXTRA, 0}, kSyn}},
+        {"wheel forward", wheel_input(120), {{EV_REL, REL_WHEEL, 1}, {EV_REL, REL_WHEEL_HI_RES, 120}, kSyn}},
+        {"wheel backward", wheel_input(-120), {{EV_REL, REL_WHEEL, -1}, {EV_REL, REL_WHEEL_HI_RES, -120}, kSyn}},
         {"two notches",
-         mouse_input(kMouseEventWheel, 240),
+         wheel_input(240),
          {{EV_REL, REL_WHEEL, 1},
           {EV_REL, REL_WHEEL_HI_RES, 120},
           kSyn,
           {EV_REL, REL_WHEEL, 1},
           {EV_REL, REL_WHEEL_HI_RES, 120},
           kSyn}},
-        {"no action", mouse_input(0), {}},
+        {"a wheel turned by nothing", wheel_input(0), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,20 +161,20 @@ TEST(EvdevInjection, EveryRecordedKeyPlaysBackAsTheSameKey) {
     // A key recorded on this backend is stored as its code and injected by scan code: it must come back as the key
     // that was pressed.
     int played = 0;
-    for (uint16_t code = 1; is_recorded_key(code); ++code) {
-        const auto record = key_record_of(code, 1, {}, 0);
-        ASSERT_TRUE(record);
-        if (modifier_bit_of(record->vk) != 0) {
+    for (uint16_t code = 1; linux_desktop::has_key_event(code); ++code) {
+        const auto event = key_event_of(code, 1, {}, 0);
+        ASSERT_TRUE(event);
+        if (modifier_bit_of(event->vk) != 0) {
             continue;
         }
         uint32_t modifiers = 0;
-        const uint32_t formed = *form_key_code(*record, modifiers, nullptr, nullptr);
-        if (!key_code_of_scan(formed & 0xFFu, (formed & kExtendedBit) != 0)) {
+        const uint32_t formed = *form_key_code(*event, modifiers, nullptr, nullptr);
+        if (!linux_desktop::key_code_of_scan(formed & 0xFFu, (formed & kExtendedBit) != 0)) {
             continue; // keys beyond the PC keyboard's scan codes: recorded, but not typed back
         }
         SCOPED_TRACE(code);
-        const uint32_t flags = kKeyEventScanCode | ((formed & kExtendedBit) ? kKeyEventExtendedKey : 0);
-        const std::vector<InputEvent> events = events_of_injected(key_input(0, formed & 0xFFu, flags));
+        const unsigned flags = (formed & kExtendedBit) ? kExtended : 0;
+        const std::vector<InputEvent> events = events_of_injected(key_by_scan(formed & 0xFFu, flags));
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0], (InputEvent{EV_KEY, code, 1}));
         ++played;
@@ -212,20 +189,23 @@ public:
     bool consume_movement = false;
     std::vector<uint32_t> asked;
 
-    Verdict on_key(const KeyboardRecord& record) override {
-        const auto code = form_key_code(record, modifiers_, nullptr, nullptr);
+    // Movement shows among the codes as this.
+    static constexpr uint32_t kMovement = 0x200;
+
+    Verdict on_key(const KeyEvent& event) override {
+        const auto code = form_key_code(event, modifiers_, nullptr, nullptr);
         if (!code) {
-            asked.push_back(record.vk);
+            asked.push_back(event.vk);
             return Verdict::pass;
         }
         return answer(*code);
     }
-    Verdict on_mouse(const MouseRecord& record) override {
-        if (record.message == kWmMouseMove) {
-            asked.push_back(kWmMouseMove);
+    Verdict on_mouse(const MouseEvent& event) override {
+        if (event.action == MouseAction::move) {
+            asked.push_back(kMovement);
             return consume_movement ? Verdict::consume : Verdict::pass;
         }
-        return answer(form_mouse_code(record));
+        return answer(form_mouse_code(event));
     }
 
 private:
@@ -314,7 +294,7 @@ TEST(EvdevFrameFilter, PassesWhatIsNotConsumedUnchangedAndInOrder) {
           {EV_REL, REL_HWHEEL, 1},
           {EV_REL, REL_HWHEEL_HI_RES, 120},
           kSyn}},
-        {"events the hooks have no record for pass",
+        {"events the hooks have no event for pass",
          {{EV_MSC, MSC_TIMESTAMP, 1200}, {EV_KEY, BTN_TASK, 1}, {EV_KEY, KEY_MICMUTE, 1}},
          {kLeftButton},
          kHighResolutionMouse,
@@ -341,8 +321,8 @@ TEST(EvdevFrameFilter, WhatPassesOfATurnGoesOnAsTheSmallerTurn) {
     // Three notches in one frame, the first consumed (a bound notch whose answer changed mid-turn is the only way).
     struct FirstNotchConsumed : FrameAnswers {
         int notches = 0;
-        Verdict on_key(const KeyboardRecord&) override { return Verdict::pass; }
-        Verdict on_mouse(const MouseRecord&) override { return notches++ == 0 ? Verdict::consume : Verdict::pass; }
+        Verdict on_key(const KeyEvent&) override { return Verdict::pass; }
+        Verdict on_mouse(const MouseEvent&) override { return notches++ == 0 ? Verdict::consume : Verdict::pass; }
     } answers;
     FrameFilter filter;
     KeySet down;
@@ -359,7 +339,7 @@ TEST(EvdevFrameFilter, MovementIsAskedOnceAFrameAndCanBeHeldStill) {
     answers.consume_movement = true;
     EXPECT_TRUE(
         filtered(filter, {{EV_REL, REL_X, 4}, {EV_REL, REL_Y, 2}}, kHighResolutionMouse, {}, down, answers).empty());
-    EXPECT_EQ(answers.asked, (std::vector<uint32_t>{kWmMouseMove}));
+    EXPECT_EQ(answers.asked, (std::vector<uint32_t>{ScriptedAnswers::kMovement}));
 }
 
 TEST(EvdevFrameFilter, KeyboardsNotGrabbedOfferOnlyTheirModifiers) {

@@ -4,7 +4,6 @@
 #include "common/event_forming.h"
 #include "common/macro_codes.h"
 #include "common/utf_text.h"
-#include "platform/x11/x11_platform.h"
 #include "tests/platform/injected_inputs.h"
 #include "tests/platform/stalling_sink.h"
 #include "tests/platform/x11/x_session.h"
@@ -12,7 +11,8 @@
 #include <gtest/gtest.h>
 
 // Xlib's macros would break GoogleTest's own names, so the backend's Xlib users come after it.
-#include "platform/x11/input_hooks.h"
+#include "platform/x11/input_thread.h"
+#include "platform/x11/x11_backend.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -36,8 +36,12 @@
 namespace quillet::platform::x11 {
 namespace {
 
-using quillet::platform::test::key_input;
-using quillet::platform::test::mouse_input;
+using quillet::platform::test::button_input;
+using quillet::platform::test::kExtended;
+using quillet::platform::test::key_by_scan;
+using quillet::platform::test::key_by_vk;
+using quillet::platform::test::kUp;
+using quillet::platform::test::wheel_input;
 using quillet::test::command_output;
 using quillet::test::eventually;
 using quillet::test::LoggerClient;
@@ -45,27 +49,31 @@ using quillet::test::PhysicalInput;
 using quillet::test::run_command;
 using quillet::test::StallingSink;
 
+bool released(const MouseEvent& event, MouseButton button) {
+    return event.action == MouseAction::release && event.button == button;
+}
+
 // Hears everything and withholds the real presses whose code is bound, as the engine does.
 class BindingSink : public InputSink {
 public:
     explicit BindingSink(std::set<uint32_t> bound = {}) : bound_(std::move(bound)) {}
 
-    Verdict on_keyboard(const KeyboardRecord& record) override {
+    Verdict on_keyboard(const KeyEvent& record) override {
         std::lock_guard<std::mutex> lock(mutex_);
         keys_.push_back(record);
         const auto code = form_key_code(record, modifiers_, nullptr, nullptr);
-        return decide(code, is_injected(record));
+        return decide(code, record.injected);
     }
-    Verdict on_mouse(const MouseRecord& record) override {
+    Verdict on_mouse(const MouseEvent& record) override {
         std::lock_guard<std::mutex> lock(mutex_);
         mice_.push_back(record);
-        return decide(form_mouse_code(record), is_injected(record));
+        return decide(form_mouse_code(record), record.injected);
     }
-    std::vector<KeyboardRecord> keys() const {
+    std::vector<KeyEvent> keys() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return keys_;
     }
-    std::vector<MouseRecord> mice() const {
+    std::vector<MouseEvent> mice() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return mice_;
     }
@@ -73,10 +81,9 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return consumed_;
     }
-    bool heard_key(uint32_t message, uint32_t vk) const {
+    bool heard_key(KeyAction action, uint32_t vk) const {
         const auto all = keys();
-        return std::any_of(all.begin(), all.end(),
-                           [&](const KeyboardRecord& r) { return r.message == message && r.vk == vk; });
+        return std::any_of(all.begin(), all.end(), [&](const KeyEvent& r) { return r.action == action && r.vk == vk; });
     }
 
 private:
@@ -96,8 +103,8 @@ private:
     const std::set<uint32_t> bound_;
     mutable std::mutex mutex_;
     uint32_t modifiers_ = 0;
-    std::vector<KeyboardRecord> keys_;
-    std::vector<MouseRecord> mice_;
+    std::vector<KeyEvent> keys_;
+    std::vector<MouseEvent> mice_;
     std::vector<uint32_t> consumed_;
 };
 
@@ -121,7 +128,7 @@ int first_master(Display* display, int use) {
     return id;
 }
 
-class X11Backend : public ::testing::Test {
+class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
         client_ = std::make_unique<LoggerClient>(QUILLET_INPUT_LOGGER, "input_logger");
@@ -131,26 +138,26 @@ protected:
     // The hooks stay installed while the returned guard lives; it is declared after the sink, so the sink is
     // never called once it is gone.
     struct Hooked {
-        X11Platform& platform;
+        InputHooks& hooks;
         ~Hooked() {
-            platform.remove_keyboard_hook();
-            platform.remove_mouse_hook();
+            hooks.remove_keyboard_hook();
+            hooks.remove_mouse_hook();
         }
     };
     [[nodiscard]] Hooked hook(BindingSink& sink, HookScope scope = HookScope::bound_codes) {
-        EXPECT_NE(platform_.install_keyboard_hook(sink, scope), 0);
-        EXPECT_NE(platform_.install_mouse_hook(sink, scope), 0);
-        return Hooked{platform_};
+        EXPECT_NE(desktop_.hooks.install_keyboard_hook(sink, scope), 0);
+        EXPECT_NE(desktop_.hooks.install_mouse_hook(sink, scope), 0);
+        return Hooked{desktop_.hooks};
     }
     // Hands the codes over and waits until they are grabbed, so what the test sends next meets the new grabs.
     void bind(const std::vector<uint32_t>& codes) {
-        platform_.set_bound_codes(codes);
-        ASSERT_TRUE(platform_.settle_hooks());
+        desktop_.hooks.set_bound_codes(codes);
+        ASSERT_TRUE(backend_.settle_hooks());
     }
     // Our own input, one record after the other, as a macro plays it.
     void inject(std::initializer_list<InjectedInput> inputs) {
         for (const InjectedInput& input : inputs) {
-            platform_.inject(input);
+            desktop_.output.inject(input);
         }
     }
     // An unbound right click that the client must see: everything sent before it has been handled by then.
@@ -160,11 +167,12 @@ protected:
         ASSERT_TRUE(client_->wait_for_line("button release 3"));
     }
 
-    X11Platform platform_;
+    x11::X11Backend backend_;
+    const Desktop desktop_ = backend_.desktop();
     std::unique_ptr<LoggerClient> client_;
 };
 
-TEST_F(X11Backend, BoundButtonsAreWithheldAndTheOthersPass) {
+TEST_F(X11Desktop, BoundButtonsAreWithheldAndTheOthersPass) {
     const struct {
         unsigned button;
         bool bound;
@@ -200,7 +208,7 @@ TEST_F(X11Backend, BoundButtonsAreWithheldAndTheOthersPass) {
     }
 }
 
-TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
+TEST_F(X11Desktop, TheClientSeesExactlyTheUnboundButtons) {
     const std::set<uint32_t> bound = {kMiddleButton, kWheelForward, kXButton1};
     BindingSink sink(bound);
     const auto hooked = hook(sink);
@@ -220,11 +228,12 @@ TEST_F(X11Backend, TheClientSeesExactlyTheUnboundButtons) {
     // The sink hears the releases of the withheld presses too.
     EXPECT_TRUE(eventually([&] {
         const auto mice = sink.mice();
-        return std::any_of(mice.begin(), mice.end(), [](const MouseRecord& r) { return r.message == kWmMButtonUp; });
+        return std::any_of(mice.begin(), mice.end(),
+                           [](const MouseEvent& r) { return released(r, MouseButton::middle); });
     }));
 }
 
-TEST_F(X11Backend, InputRightBehindAConsumedPressStillReachesTheClient) {
+TEST_F(X11Desktop, InputRightBehindAConsumedPressStillReachesTheClient) {
     BindingSink sink({kMiddleButton});
     const auto hooked = hook(sink);
     bind({kMiddleButton});
@@ -241,21 +250,21 @@ TEST_F(X11Backend, InputRightBehindAConsumedPressStillReachesTheClient) {
     EXPECT_EQ(sink.consumed().size(), 3u);
 }
 
-TEST_F(X11Backend, AnOwnPressThatSetsNoGrabOffIsNotMistakenForALaterRealOne) {
+TEST_F(X11Desktop, AnOwnPressThatSetsNoGrabOffIsNotMistakenForALaterRealOne) {
     BindingSink sink({kMiddleButton});
     const auto hooked = hook(sink);
     bind({kMiddleButton});
     xdotool("mousedown 2");
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
     // While the button is down, a press of it sets no grab off; it is still ours.
-    inject({mouse_input(kMouseEventMiddleDown), mouse_input(kMouseEventMiddleUp)});
+    inject({button_input(MouseButton::middle), button_input(MouseButton::middle, kUp)});
     xdotool("mouseup 2");
     settle();
     xdotool("click 2");
     EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 2; })) << "the real click is consumed";
 }
 
-TEST_F(X11Backend, ABoundButtonPressedWhileAnotherIsHeldPassesAndIsNotActedOn) {
+TEST_F(X11Desktop, ABoundButtonPressedWhileAnotherIsHeldPassesAndIsNotActedOn) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
     bind({kXButton1});
@@ -270,14 +279,14 @@ TEST_F(X11Backend, ABoundButtonPressedWhileAnotherIsHeldPassesAndIsNotActedOn) {
     EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 1; })) << "alone it is withheld again";
 }
 
-TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
+TEST_F(X11Desktop, InputInjectedForAConsumedPressReachesTheClient) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);
     bind({kXButton1});
     client_->clear();
     xdotool("click 8");
     ASSERT_TRUE(eventually([&] { return !sink.consumed().empty(); }));
-    inject({mouse_input(kMouseEventLeftDown), mouse_input(kMouseEventLeftUp)});
+    inject({button_input(MouseButton::left), button_input(MouseButton::left, kUp)});
     EXPECT_TRUE(client_->wait_for_line("button release 1"));
     EXPECT_TRUE(client_->has_line("button press 1"));
     EXPECT_FALSE(client_->has_line("button press 8"));
@@ -285,11 +294,11 @@ TEST_F(X11Backend, InputInjectedForAConsumedPressReachesTheClient) {
     EXPECT_TRUE(eventually([&] {
         const auto mice = sink.mice();
         return std::any_of(mice.begin(), mice.end(),
-                           [](const MouseRecord& r) { return r.message == kWmLButtonUp && is_injected(r); });
+                           [](const MouseEvent& r) { return released(r, MouseButton::left) && r.injected; });
     }));
 }
 
-TEST_F(X11Backend, RegrabbingFollowsTheBoundCodes) {
+TEST_F(X11Desktop, RegrabbingFollowsTheBoundCodes) {
     BindingSink sink({kMiddleButton, kRightButton});
     const auto hooked = hook(sink);
     bind({kMiddleButton});
@@ -304,7 +313,7 @@ TEST_F(X11Backend, RegrabbingFollowsTheBoundCodes) {
     EXPECT_TRUE(client_->wait_for_line("button press 2"));
 }
 
-TEST_F(X11Backend, AButtonAnotherProgramHoldsIsReportedOnceAndPasses) {
+TEST_F(X11Desktop, AButtonAnotherProgramHoldsIsReportedOnceAndPasses) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
     // Another remapper's grab of the middle button, as ours would be.
@@ -330,7 +339,7 @@ TEST_F(X11Backend, AButtonAnotherProgramHoldsIsReportedOnceAndPasses) {
     XCloseDisplay(other);
 }
 
-TEST_F(X11Backend, ACombinationNewlyBoundOnAKeyAnotherProgramGrabsInPartIsWithheldToo) {
+TEST_F(X11Desktop, ACombinationNewlyBoundOnAKeyAnotherProgramGrabsInPartIsWithheldToo) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
     // Another program's Alt+A: our grab of A for every modifier state is refused, so ours asks per state.
@@ -359,7 +368,7 @@ TEST_F(X11Backend, ACombinationNewlyBoundOnAKeyAnotherProgramGrabsInPartIsWithhe
     XCloseDisplay(other);
 }
 
-TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
+TEST_F(X11Desktop, BoundKeysAreWithheldAndTheirEventsNameThem) {
     const uint32_t key_a = 0x1E;
     const uint32_t right_arrow = 0x4D | kExtendedBit;
     BindingSink sink({key_a, right_arrow});
@@ -372,27 +381,27 @@ TEST_F(X11Backend, BoundKeysAreWithheldAndTheirRecordsNameThem) {
     EXPECT_FALSE(client_->has_line("key press 114 ")) << "Right";
     EXPECT_TRUE(client_->has_line("key press 85 ")) << "keypad 6, the same scan code without the extended flag";
     EXPECT_TRUE(client_->has_line("key press 56 ")) << "b";
-    const auto heard = [&](uint32_t message, uint32_t vk, uint32_t scan, uint32_t flags) {
+    const auto heard = [&](KeyAction action, uint32_t vk, uint32_t scan, bool extended) {
         return eventually([&] {
             const auto keys = sink.keys();
-            return std::any_of(keys.begin(), keys.end(), [&](const KeyboardRecord& r) {
-                return r.message == message && r.vk == vk && r.scan == scan && r.flags == flags;
+            return std::any_of(keys.begin(), keys.end(), [&](const KeyEvent& r) {
+                return r.action == action && r.vk == vk && r.scan == scan && r.extended == extended && !r.injected;
             });
         });
     };
-    EXPECT_TRUE(heard(kWmKeyDown, 0x41, 0x1E, 0));
-    EXPECT_TRUE(heard(kWmKeyUp, 0x41, 0x1E, 0));
-    EXPECT_TRUE(heard(kWmKeyDown, 0x27, 0x4D, kKeyExtended));
+    EXPECT_TRUE(heard(KeyAction::press, 0x41, 0x1E, false));
+    EXPECT_TRUE(heard(KeyAction::release, 0x41, 0x1E, false));
+    EXPECT_TRUE(heard(KeyAction::press, 0x27, 0x4D, true));
 }
 
-TEST_F(X11Backend, ABoundKeyWithOtherModifiersPasses) {
+TEST_F(X11Desktop, ABoundKeyWithOtherModifiersPasses) {
     const uint32_t ctrl_a = 0x1E | kLeftCtrlBit;
     BindingSink sink({ctrl_a});
     const auto hooked = hook(sink);
     bind({ctrl_a});
     client_->clear();
     xdotool("key a ctrl+a Control_R+a");
-    ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
+    ASSERT_TRUE(eventually([&] { return sink.heard_key(KeyAction::release, 0xA3); }));
     ASSERT_TRUE(client_->wait_for_line("key release 105"));
     const auto lines = client_->lines();
     const auto presses_of_a = std::count_if(lines.begin(), lines.end(),
@@ -401,65 +410,66 @@ TEST_F(X11Backend, ABoundKeyWithOtherModifiersPasses) {
     EXPECT_EQ(sink.consumed(), std::vector<uint32_t>{ctrl_a});
 }
 
-TEST_F(X11Backend, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
+TEST_F(X11Desktop, ModifiersAreHeardWithTheirSideAndAltMakesSystemKeys) {
     BindingSink sink({0x21 | kLeftAltBit});
     const auto hooked = hook(sink);
     bind({0x21 | kLeftAltBit});
     xdotool("keydown Control_R keyup Control_R");
-    ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmKeyUp, 0xA3); }));
-    EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0xA3));
+    ASSERT_TRUE(eventually([&] { return sink.heard_key(KeyAction::release, 0xA3); }));
+    EXPECT_TRUE(sink.heard_key(KeyAction::press, 0xA3));
     // xdotool presses the left Ctrl along with the right one, so the held state is checked with our own key.
-    platform_.inject(key_input(0xA3, 0, 0));
-    EXPECT_TRUE(eventually([&] { return platform_.key_held(0xA3); }));
-    EXPECT_TRUE(platform_.key_held(0x11));
-    EXPECT_FALSE(platform_.key_held(0xA2));
-    platform_.inject(key_input(0xA3, 0, kKeyEventKeyUp));
-    EXPECT_TRUE(eventually([&] { return !platform_.key_held(0x11); }));
+    desktop_.output.inject(key_by_vk(0xA3));
+    EXPECT_TRUE(eventually([&] { return desktop_.keyboard.key_held(0xA3); }));
+    EXPECT_TRUE(desktop_.keyboard.key_held(0x11));
+    EXPECT_FALSE(desktop_.keyboard.key_held(0xA2));
+    desktop_.output.inject(key_by_vk(0xA3, kUp));
+    EXPECT_TRUE(eventually([&] { return !desktop_.keyboard.key_held(0x11); }));
     xdotool("keydown Alt_L key f keyup Alt_L");
-    ASSERT_TRUE(eventually([&] { return sink.heard_key(kWmSysKeyUp, 0x46); }));
-    EXPECT_TRUE(sink.heard_key(kWmSysKeyDown, 0x46));
+    ASSERT_TRUE(eventually([&] { return sink.heard_key(KeyAction::system_release, 0x46); }));
+    EXPECT_TRUE(sink.heard_key(KeyAction::system_press, 0x46));
     EXPECT_EQ(sink.consumed(), std::vector<uint32_t>{0x21 | kLeftAltBit});
     const auto keys = sink.keys();
-    const auto heard = std::find_if(keys.begin(), keys.end(), [](const KeyboardRecord& r) { return r.vk == 0xA3; });
+    const auto heard = std::find_if(keys.begin(), keys.end(), [](const KeyEvent& r) { return r.vk == 0xA3; });
     ASSERT_NE(heard, keys.end());
     EXPECT_EQ(heard->scan, 0x1Du);
-    EXPECT_EQ(heard->flags, kKeyExtended);
+    EXPECT_TRUE(heard->extended);
+    EXPECT_FALSE(heard->injected);
 }
 
-TEST_F(X11Backend, OwnInjectionIsMarkedAndAnotherProgramsIsReal) {
+TEST_F(X11Desktop, OwnInjectionIsMarkedAndAnotherProgramsIsReal) {
     BindingSink sink({0x1E});
     const auto hooked = hook(sink);
     bind({0x1E});
     client_->clear();
-    inject({key_input(0, 0x1E, kKeyEventScanCode), key_input(0, 0x1E, kKeyEventScanCode | kKeyEventKeyUp)});
+    inject({key_by_scan(0x1E), key_by_scan(0x1E, kUp)});
     EXPECT_TRUE(client_->wait_for_line("key press 38 ")) << "injected input is never withheld";
     xdotool("key a");
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
     const auto keys = sink.keys();
     ASSERT_GE(keys.size(), 3u);
-    EXPECT_TRUE(is_injected(keys[0]));
-    EXPECT_TRUE(is_injected(keys[1]));
-    EXPECT_FALSE(is_injected(keys[2]));
+    EXPECT_TRUE(keys[0].injected);
+    EXPECT_TRUE(keys[1].injected);
+    EXPECT_FALSE(keys[2].injected);
 }
 
-TEST_F(X11Backend, RecordingTakesAllInputAndKeepsThePointerStill) {
+TEST_F(X11Desktop, RecordingTakesAllInputAndKeepsThePointerStill) {
     BindingSink sink;
     const auto hooked = hook(sink, HookScope::all_input);
     const std::string before = pointer_location();
     client_->clear();
     xdotool("keydown Shift_R key a keyup Shift_R click 1 click 4 mousemove_relative 40 40");
     ASSERT_TRUE(eventually([&] { return sink.mice().size() >= 3; }));
-    EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0xA1));
-    EXPECT_TRUE(sink.heard_key(kWmKeyDown, 0x41));
-    EXPECT_TRUE(sink.heard_key(kWmKeyUp, 0xA1));
+    EXPECT_TRUE(sink.heard_key(KeyAction::press, 0xA1));
+    EXPECT_TRUE(sink.heard_key(KeyAction::press, 0x41));
+    EXPECT_TRUE(sink.heard_key(KeyAction::release, 0xA1));
     const auto mice = sink.mice();
     ASSERT_EQ(mice.size(), 3u);
     EXPECT_EQ(form_mouse_code(mice[0]), kLeftButton);
     EXPECT_EQ(form_mouse_code(mice[1]), kLeftButton | kKeyUpBit);
     EXPECT_EQ(form_mouse_code(mice[2]), kWheelForward);
     EXPECT_EQ(pointer_location(), before);
-    ASSERT_TRUE(platform_.remove_keyboard_hook());
-    ASSERT_TRUE(platform_.remove_mouse_hook());
+    ASSERT_TRUE(desktop_.hooks.remove_keyboard_hook());
+    ASSERT_TRUE(desktop_.hooks.remove_mouse_hook());
     settle();
     EXPECT_FALSE(client_->has_line("key press 38 "));
     xdotool("key b");
@@ -470,7 +480,7 @@ TEST_F(X11Backend, RecordingTakesAllInputAndKeepsThePointerStill) {
         0);
 }
 
-TEST_F(X11Backend, RecordingTakesThePointerOnceAnotherProgramLetsGo) {
+TEST_F(X11Desktop, RecordingTakesThePointerOnceAnotherProgramLetsGo) {
     // As the program's own window holds the pointer while the button that starts a recording is down.
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
@@ -495,34 +505,34 @@ TEST_F(X11Backend, RecordingTakesThePointerOnceAnotherProgramLetsGo) {
     XCloseDisplay(other);
 }
 
-TEST_F(X11Backend, ASinkMayRemoveItsHooksFromInsideACall) {
+TEST_F(X11Desktop, ASinkMayRemoveItsHooksFromInsideACall) {
     struct StopOnF12 : InputSink {
-        X11Platform* platform = nullptr;
-        Verdict on_keyboard(const KeyboardRecord& record) override {
-            if (record.scan == 0x58 && record.message == kWmKeyDown) {
-                platform->remove_keyboard_hook();
-                platform->remove_mouse_hook();
+        InputHooks* hooks = nullptr;
+        Verdict on_keyboard(const KeyEvent& record) override {
+            if (record.scan == 0x58 && record.action == KeyAction::press) {
+                hooks->remove_keyboard_hook();
+                hooks->remove_mouse_hook();
             }
             return Verdict::consume;
         }
-        Verdict on_mouse(const MouseRecord&) override { return Verdict::consume; }
+        Verdict on_mouse(const MouseEvent&) override { return Verdict::consume; }
     } sink;
-    sink.platform = &platform_;
-    ASSERT_NE(platform_.install_keyboard_hook(sink, HookScope::all_input), 0);
-    ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::all_input), 0);
-    const Hooked hooked{platform_};
+    sink.hooks = &desktop_.hooks;
+    ASSERT_NE(desktop_.hooks.install_keyboard_hook(sink, HookScope::all_input), 0);
+    ASSERT_NE(desktop_.hooks.install_mouse_hook(sink, HookScope::all_input), 0);
+    const Hooked hooked{desktop_.hooks};
     client_->clear();
     xdotool("key F12 b");
     EXPECT_TRUE(client_->wait_for_line("key press 56 "));
-    EXPECT_FALSE(platform_.remove_keyboard_hook());
+    EXPECT_FALSE(desktop_.hooks.remove_keyboard_hook());
 }
 
 // Input from a device of its own, as from a real mouse and keyboard; the core pointer (where input we hand on
 // lands) and the device's own pointer both rest on the client.
-class X11BackendWithAPhysicalDevice : public X11Backend {
+class X11BackendWithAPhysicalDevice : public X11Desktop {
 protected:
     void SetUp() override {
-        X11Backend::SetUp();
+        X11Desktop::SetUp();
         ASSERT_TRUE(device_.ready());
         device_.point_at(client_->window(), 100, 100);
     }
@@ -533,7 +543,7 @@ protected:
         const auto right_releases = [&] {
             const auto mice = sink.mice();
             return std::count_if(mice.begin(), mice.end(),
-                                 [](const MouseRecord& r) { return r.message == kWmRButtonUp; });
+                                 [](const MouseEvent& r) { return released(r, MouseButton::right); });
         };
         const auto heard_before = right_releases();
         xdotool("click 3");
@@ -557,14 +567,14 @@ TEST_F(X11BackendWithAPhysicalDevice, NoApplicationSeesAConsumedPressNorItsRelea
     device_.button(8, true);
     ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
     // The macro's click while the button is still down.
-    inject({mouse_input(kMouseEventLeftDown), mouse_input(kMouseEventLeftUp)});
+    inject({button_input(MouseButton::left), button_input(MouseButton::left, kUp)});
     EXPECT_TRUE(client_->wait_for_line("button release 1"));
     device_.button(8, false);
     settle_keeping_lines(sink);
     EXPECT_TRUE(eventually([&] {
         const auto mice = sink.mice();
         return std::any_of(mice.begin(), mice.end(),
-                           [](const MouseRecord& r) { return r.message == kWmXButtonUp && !is_injected(r); });
+                           [](const MouseEvent& r) { return released(r, MouseButton::x1) && !r.injected; });
     })) << "the sink hears the release";
     EXPECT_EQ(lines_starting("button press 8"), 0u);
     EXPECT_EQ(lines_starting("button release 8"), 0u);
@@ -591,7 +601,7 @@ TEST_F(X11BackendWithAPhysicalDevice, WhileItsConsumedButtonIsDownTheDeviceMoves
     EXPECT_EQ(lines_starting("button press 8") + lines_starting("button release 8"), 0u);
     const auto mice = sink.mice();
     EXPECT_EQ(std::count_if(mice.begin(), mice.end(),
-                            [](const MouseRecord& r) { return r.message == kWmLButtonUp && !is_injected(r); }),
+                            [](const MouseEvent& r) { return released(r, MouseButton::left) && !r.injected; }),
               2)
         << "the sink hears both clicks as real, and the one handed on not again";
 }
@@ -615,7 +625,7 @@ TEST_F(X11BackendWithAPhysicalDevice, KeysTypedWhileABoundKeyIsDownReachTheWindo
     settle_keeping_lines(sink);
     EXPECT_EQ(lines_starting("key press 38 ") + lines_starting("key release 38 "), 0u);
     EXPECT_EQ(lines_starting("key press 54 "), 1u);
-    EXPECT_TRUE(sink.heard_key(kWmKeyUp, 0x41)) << "the sink hears the bound key's release";
+    EXPECT_TRUE(sink.heard_key(KeyAction::release, 0x41)) << "the sink hears the bound key's release";
 }
 
 TEST_F(X11BackendWithAPhysicalDevice, ABoundButtonPressedWhileAnotherOfTheDeviceIsDownPassesAndIsNotActedOn) {
@@ -634,9 +644,9 @@ TEST_F(X11BackendWithAPhysicalDevice, ABoundButtonPressedWhileAnotherOfTheDevice
     EXPECT_TRUE(eventually([&] { return sink.consumed().size() == 1; })) << "alone it is withheld again";
 }
 
-TEST_F(X11Backend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
+TEST_F(X11Desktop, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCertain) {
     StallingSink sink;
-    ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    ASSERT_NE(desktop_.hooks.install_mouse_hook(sink, HookScope::bound_codes), 0);
     bind({kMiddleButton});
     xdotool("mousedown 2 mouseup 2");
     ASSERT_TRUE(sink.wait_until_stalled());
@@ -645,7 +655,7 @@ TEST_F(X11Backend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCerta
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         sink.let_go();
     });
-    const bool removed = platform_.remove_mouse_hook();
+    const bool removed = desktop_.hooks.remove_mouse_hook();
     sink.removed();
     later.join();
     settle();
@@ -653,29 +663,29 @@ TEST_F(X11Backend, ARemovalTheInputThreadCannotTakeInTimeIsReportedAndStillCerta
     EXPECT_EQ(sink.calls_after_removal(), 0) << "the release queued behind the stuck press";
 }
 
-TEST_F(X11Backend, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) {
+TEST_F(X11Desktop, NewBoundCodesAreHandedOverWithoutWaitingForABusyInputThread) {
     StallingSink sink;
-    ASSERT_NE(platform_.install_mouse_hook(sink, HookScope::bound_codes), 0);
+    ASSERT_NE(desktop_.hooks.install_mouse_hook(sink, HookScope::bound_codes), 0);
     bind({kMiddleButton});
     xdotool("mousedown 2 mouseup 2");
     ASSERT_TRUE(sink.wait_until_stalled());
     const auto before = std::chrono::steady_clock::now();
-    platform_.set_bound_codes({kMiddleButton, kXButton1});
+    desktop_.hooks.set_bound_codes({kMiddleButton, kXButton1});
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "waited for the input thread";
     sink.let_go();
-    ASSERT_TRUE(platform_.settle_hooks());
+    ASSERT_TRUE(backend_.settle_hooks());
     client_->clear();
     xdotool("click 8 click 3");
     ASSERT_TRUE(client_->wait_for_line("button release 3"));
     EXPECT_FALSE(client_->has_line("button press 8")) << "the thread grabs what it was handed once it goes on";
-    platform_.remove_mouse_hook();
+    desktop_.hooks.remove_mouse_hook();
 }
 
-TEST_F(X11Backend, ClipboardServesTheTextToOtherPrograms) {
+TEST_F(X11Desktop, ClipboardServesTheTextToOtherPrograms) {
     const std::u16string text = u"grüße € Привет";
     const std::string utf8 = "gr\xC3\xBC\xC3\x9F"
                              "e \xE2\x82\xAC \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
-    ASSERT_TRUE(platform_.set_clipboard_text(text));
+    ASSERT_TRUE(desktop_.clipboard.set_text(text));
     EXPECT_EQ(command_output("xclip -o -selection clipboard"), utf8);
     const std::string targets = command_output("xclip -o -selection clipboard -t TARGETS");
     EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos);
@@ -684,14 +694,13 @@ TEST_F(X11Backend, ClipboardServesTheTextToOtherPrograms) {
     EXPECT_EQ(command_output("xclip -o -selection clipboard -t STRING"), "gr\xFC\xDF"
                                                                          "e ? ??????");
     client_->clear();
-    inject({key_input(0x11, 0, 0), key_input(0x56, 0, 0), key_input(0x56, 0, kKeyEventKeyUp),
-            key_input(0x11, 0, kKeyEventKeyUp)});
+    inject({key_by_vk(0x11), key_by_vk(0x56), key_by_vk(0x56, kUp), key_by_vk(0x11, kUp)});
     EXPECT_TRUE(client_->wait_for_line("paste " + utf8));
     EXPECT_TRUE(client_->has_line("key press 55 v state 0x4"));
     // Another owner takes over; our text is no longer served.
     ASSERT_EQ(run_command("printf other | xclip -i -selection clipboard"), 0);
     EXPECT_EQ(command_output("xclip -o -selection clipboard"), "other");
-    ASSERT_TRUE(platform_.set_clipboard_text(u"again"));
+    ASSERT_TRUE(desktop_.clipboard.set_text(u"again"));
     EXPECT_EQ(command_output("xclip -o -selection clipboard"), "again");
 }
 
@@ -704,18 +713,22 @@ TEST(X11BackendForeground, NamesTheExecutableOfTheActiveWindow) {
     ASSERT_EQ(run_command("cp '" + std::string(QUILLET_INPUT_LOGGER) + "' '" + alpha + "' && cp '" +
                           std::string(QUILLET_INPUT_LOGGER) + "' '" + beta + "'"),
               0);
-    X11Platform platform;
+    x11::X11Backend backend;
+    const Desktop desktop = backend.desktop();
     {
         LoggerClient first(alpha, "alpha");
         LoggerClient second(beta, "beta");
         ASSERT_TRUE(first.ready() && second.ready());
-        const auto executable = [&] { return platform.executable_path_of(platform.foreground_window()); };
+        const auto executable = [&] {
+            return desktop.foreground.application_of(desktop.foreground.foreground_window()).executable_path;
+        };
         first.activate();
         char resolved[PATH_MAX];
         ASSERT_NE(realpath(alpha.c_str(), resolved), nullptr);
         EXPECT_TRUE(eventually([&] { return executable() == utf16_from_utf8(resolved); }));
         second.activate();
-        EXPECT_TRUE(eventually([&] { return platform.foreground_window() == static_cast<WindowId>(second.window()); }));
+        EXPECT_TRUE(eventually(
+            [&] { return desktop.foreground.foreground_window() == static_cast<WindowId>(second.window()); }));
         EXPECT_NE(executable().find(u"/beta_app"), std::u16string::npos);
     }
     ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
@@ -732,7 +745,7 @@ TEST(X11BackendErrors, OtherConnectionsKeepTheirErrorHandler) {
     Display* foreign = XOpenDisplay(nullptr);
     ASSERT_NE(foreign, nullptr);
     {
-        X11Platform platform;
+        const x11::X11Backend backend;
         // A window that does not exist: an error on a connection that is not the backend's.
         XMapWindow(foreign, 0x1);
         XSync(foreign, False);
@@ -745,11 +758,12 @@ TEST(X11BackendErrors, OtherConnectionsKeepTheirErrorHandler) {
 
 // Run by the script without a window manager.
 TEST(X11BackendWithoutWindowManager, NoWindowIsNamed) {
-    X11Platform platform;
+    x11::X11Backend backend;
+    const Desktop desktop = backend.desktop();
     LoggerClient client(QUILLET_INPUT_LOGGER, "input_logger");
     ASSERT_TRUE(client.ready());
-    EXPECT_EQ(platform.foreground_window(), kNoWindow);
-    EXPECT_TRUE(platform.executable_path_of(platform.foreground_window()).empty());
+    EXPECT_EQ(desktop.foreground.foreground_window(), kNoWindow);
+    EXPECT_TRUE(desktop.foreground.application_of(desktop.foreground.foreground_window()).executable_path.empty());
 }
 
 // All descriptors but one taken: the connection gets that one, its wake-up counter none.
@@ -780,14 +794,14 @@ private:
 
 TEST(X11BackendWithoutAWakeUpCounter, WatchesNothingAndEndsAtOnce) {
     InjectedLog injected;
-    std::optional<InputHooks> hooks;
+    std::optional<InputThread> hooks;
     {
         const DescriptorsRunningOut running_out;
         hooks.emplace(nullptr, injected);
     }
     BindingSink sink;
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_FALSE(hooks->install(InputHooks::Kind::mouse, sink, HookScope::bound_codes));
+    EXPECT_FALSE(hooks->install(InputThread::Kind::mouse, sink, HookScope::bound_codes));
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "waited for a thread never woken";
     auto ended = std::async(std::launch::async, [&] { hooks.reset(); });
     if (ended.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
@@ -797,19 +811,20 @@ TEST(X11BackendWithoutAWakeUpCounter, WatchesNothingAndEndsAtOnce) {
 }
 
 TEST(X11BackendWithoutDisplay, InstallsNothingAndNeverFails) {
-    X11Platform platform(":4711");
+    x11::X11Backend backend(":4711");
+    const Desktop desktop = backend.desktop();
     BindingSink sink({kLeftButton});
-    EXPECT_EQ(platform.install_keyboard_hook(sink, HookScope::bound_codes), 0);
-    EXPECT_EQ(platform.install_mouse_hook(sink, HookScope::all_input), 0);
-    platform.set_bound_codes({kLeftButton});
-    platform.inject(key_input(0x41, 0, 0));
-    EXPECT_FALSE(platform.key_held(0x41));
-    EXPECT_EQ(platform.foreground_window(), kNoWindow);
-    EXPECT_TRUE(platform.executable_path_of(42).empty());
-    EXPECT_FALSE(platform.set_clipboard_text(u"text"));
-    EXPECT_FALSE(platform.remove_keyboard_hook());
-    EXPECT_FALSE(platform.remove_mouse_hook());
-    EXPECT_EQ(platform.scan_code_of(0x41), 0x1Eu);
+    EXPECT_EQ(desktop.hooks.install_keyboard_hook(sink, HookScope::bound_codes), 0);
+    EXPECT_EQ(desktop.hooks.install_mouse_hook(sink, HookScope::all_input), 0);
+    desktop.hooks.set_bound_codes({kLeftButton});
+    desktop.output.inject(key_by_vk(0x41));
+    EXPECT_FALSE(desktop.keyboard.key_held(0x41));
+    EXPECT_EQ(desktop.foreground.foreground_window(), kNoWindow);
+    EXPECT_TRUE(desktop.foreground.application_of(42).executable_path.empty());
+    EXPECT_FALSE(desktop.clipboard.set_text(u"text"));
+    EXPECT_FALSE(desktop.hooks.remove_keyboard_hook());
+    EXPECT_FALSE(desktop.hooks.remove_mouse_hook());
+    EXPECT_EQ(desktop.keyboard.scan_code_of(0x41), 0x1Eu);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
-#include "platform/x11/key_table.h"
 #include "tests/platform/injected_inputs.h"
 
 #include <gtest/gtest.h>
@@ -21,77 +20,7 @@
 namespace quillet::platform::x11 {
 namespace {
 
-struct KeyCase {
-    const char* name;
-    unsigned keycode;
-    uint32_t scan;
-    bool extended;
-    uint32_t vk;
-};
-
-// Keycodes as an evdev X server reports them.
-const KeyCase kKeys[] = {
-    {"Escape", 9, 0x01, false, 0x1B},
-    {"1", 10, 0x02, false, 0x31},
-    {"0", 19, 0x0B, false, 0x30},
-    {"A", 38, 0x1E, false, 0x41},
-    {"Z", 52, 0x2C, false, 0x5A},
-    {"Return", 36, 0x1C, false, 0x0D},
-    {"left Ctrl", 37, 0x1D, false, 0xA2},
-    {"left Shift", 50, 0x2A, false, 0xA0},
-    {"right Shift", 62, 0x36, false, 0xA1},
-    {"left Alt", 64, 0x38, false, 0xA4},
-    {"keypad 6", 85, 0x4D, false, 0x66},
-    {"F1", 67, 0x3B, false, 0x70},
-    {"F12", 96, 0x58, false, 0x7B},
-    {"keypad Enter", 104, 0x1C, true, 0x0D},
-    {"right Ctrl", 105, 0x1D, true, 0xA3},
-    {"keypad /", 106, 0x35, true, 0x6F},
-    {"right Alt", 108, 0x38, true, 0xA5},
-    {"Home", 110, 0x47, true, 0x24},
-    {"Up", 111, 0x48, true, 0x26},
-    {"Right", 114, 0x4D, true, 0x27},
-    {"Delete", 119, 0x53, true, 0x2E},
-    {"left Windows", 133, 0x5B, true, 0x5B},
-    {"right Windows", 134, 0x5C, true, 0x5C},
-    {"Menu", 135, 0x5D, true, 0x5D},
-};
-
-TEST(X11KeyTable, KeycodesScanCodesAndVirtualKeysAgree) {
-    for (const KeyCase& key : kKeys) {
-        SCOPED_TRACE(key.name);
-        const KeyIdentity identity = key_of_keycode(key.keycode);
-        EXPECT_EQ(identity.scan, key.scan);
-        EXPECT_EQ(identity.extended, key.extended);
-        EXPECT_EQ(identity.vk, key.vk);
-        EXPECT_EQ(keycode_of_scan(key.scan, key.extended), key.keycode);
-    }
-}
-
-TEST(X11KeyTable, VirtualKeysNameTheirKeys) {
-    const struct {
-        uint32_t vk;
-        std::optional<unsigned> keycode;
-        uint32_t scan;
-    } cases[] = {
-        {0x41, 38, 0x1E},  {0x56, 55, 0x2F}, {0x11, 37, 0x1D}, // side-less Ctrl is the left one
-        {0x10, 50, 0x2A},  {0x12, 64, 0x38}, {0xA3, 105, 0x1D},       {0x0D, 36, 0x1C}, // Enter is the main one
-        {0x27, 114, 0x4D}, {0x66, 85, 0x4D}, {0x00, std::nullopt, 0}, {0xFF, std::nullopt, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.vk);
-        EXPECT_EQ(keycode_of_vk(c.vk), c.keycode);
-        EXPECT_EQ(scan_of_vk(c.vk), c.scan);
-    }
-}
-
-TEST(X11KeyTable, ScanCodesWithoutAKeyHaveNoKeycode) {
-    EXPECT_EQ(keycode_of_scan(0, false), std::nullopt);
-    EXPECT_EQ(keycode_of_scan(0x1E, true), std::nullopt);
-    EXPECT_EQ(keycode_of_scan(0x7F, false), std::nullopt);
-}
-
-// The records a button gives, and the codes the shared forming makes of them.
+// The events a button gives, and the codes the shared forming makes of them.
 TEST(X11Translation, ButtonsFormTheMouseCodes) {
     const struct {
         unsigned button;
@@ -110,12 +39,12 @@ TEST(X11Translation, ButtonsFormTheMouseCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + (c.press ? " down" : " up"));
-        const auto record = mouse_record_of_button(c.button, c.press, 77);
-        ASSERT_EQ(record.has_value(), c.code.has_value());
-        if (record) {
-            EXPECT_EQ(form_mouse_code(*record), *c.code);
-            EXPECT_EQ(record->time, 77u);
-            EXPECT_FALSE(is_injected(*record));
+        const auto event = mouse_event_of_button(c.button, c.press, 77);
+        ASSERT_EQ(event.has_value(), c.code.has_value());
+        if (event) {
+            EXPECT_EQ(form_mouse_code(*event), *c.code);
+            EXPECT_EQ(event->time, 77u);
+            EXPECT_FALSE(event->injected);
         }
     }
 }
@@ -124,36 +53,39 @@ TEST(X11Translation, KeysWithAltAndWithoutCtrlAreSystemKeys) {
     const struct {
         unsigned keycode;
         bool press;
-        HeldModifiers held;
-        uint32_t message;
+        linux_desktop::HeldModifiers held;
+        KeyAction action;
     } cases[] = {
-        {41, true, {false, false}, kWmKeyDown},   {41, false, {false, false}, kWmKeyUp},
-        {41, true, {true, false}, kWmSysKeyDown}, {41, false, {true, false}, kWmSysKeyUp},
-        {41, true, {true, true}, kWmKeyDown},     {76, true, {false, false}, kWmSysKeyDown}, // F10
-        {64, true, {true, false}, kWmSysKeyDown}, {64, false, {true, false}, kWmSysKeyUp},   // Alt itself
+        {41, true, {false, false}, KeyAction::press},
+        {41, false, {false, false}, KeyAction::release},
+        {41, true, {true, false}, KeyAction::system_press},
+        {41, false, {true, false}, KeyAction::system_release},
+        {41, true, {true, true}, KeyAction::press},
+        {76, true, {false, false}, KeyAction::system_press}, // F10
+        {64, true, {true, false}, KeyAction::system_press},  // Alt itself
+        {64, false, {true, false}, KeyAction::system_release},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keycode);
-        const KeyboardRecord record = key_record_of_keycode(c.keycode, c.press, c.held, 5);
-        EXPECT_EQ(record.message, c.message);
+        EXPECT_EQ(key_event_of_keycode(c.keycode, c.press, c.held, 5).action, c.action);
     }
 }
 
-TEST(X11Translation, KeyRecordsFormTheKeyCodes) {
+TEST(X11Translation, KeyEventsFormTheKeyCodes) {
     uint32_t modifiers = 0;
     // Left Shift, then the right arrow and keypad 6, which share a scan code.
-    EXPECT_EQ(form_key_code(key_record_of_keycode(50, true, {}, 0), modifiers, nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(form_key_code(key_event_of_keycode(50, true, {}, 0), modifiers, nullptr, nullptr), std::nullopt);
     EXPECT_EQ(modifiers, kLeftShiftBit);
-    EXPECT_EQ(form_key_code(key_record_of_keycode(114, true, {}, 0), modifiers, nullptr, nullptr),
+    EXPECT_EQ(form_key_code(key_event_of_keycode(114, true, {}, 0), modifiers, nullptr, nullptr),
               0x4D | kLeftShiftBit | kExtendedBit);
-    EXPECT_EQ(form_key_code(key_record_of_keycode(85, false, {}, 0), modifiers, nullptr, nullptr),
+    EXPECT_EQ(form_key_code(key_event_of_keycode(85, false, {}, 0), modifiers, nullptr, nullptr),
               0x4D | kLeftShiftBit | kKeyUpBit);
-    EXPECT_EQ(form_key_code(key_record_of_keycode(50, false, {}, 0), modifiers, nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(form_key_code(key_event_of_keycode(50, false, {}, 0), modifiers, nullptr, nullptr), std::nullopt);
     EXPECT_EQ(modifiers, 0u);
     // Left Alt and F: a system key whose release carries the system release bit.
-    EXPECT_EQ(form_key_code(key_record_of_keycode(64, true, {true, false}, 0), modifiers, nullptr, nullptr),
+    EXPECT_EQ(form_key_code(key_event_of_keycode(64, true, {true, false}, 0), modifiers, nullptr, nullptr),
               std::nullopt);
-    EXPECT_EQ(form_key_code(key_record_of_keycode(41, false, {true, false}, 0), modifiers, nullptr, nullptr),
+    EXPECT_EQ(form_key_code(key_event_of_keycode(41, false, {true, false}, 0), modifiers, nullptr, nullptr),
               0x21 | kLeftAltBit | kSysKeyUpBit);
 }
 
@@ -165,35 +97,39 @@ TEST(X11Translation, BoundCodesNameWhatToGrab) {
     EXPECT_EQ(grab_targets_of({}), GrabTargets{});
 }
 
-using platform::test::key_input;
-using platform::test::mouse_input;
+using platform::test::button_input;
+using platform::test::kExtended;
+using platform::test::key_by_scan;
+using platform::test::key_by_vk;
+using platform::test::kUp;
+using platform::test::wheel_input;
 
-TEST(X11Translation, InjectedRecordsBecomeXTestCalls) {
+TEST(X11Translation, InjectedInputsBecomeXTestCalls) {
     using K = FakeEvent::Kind;
     const struct {
         const char* name;
         InjectedInput input;
         std::vector<FakeEvent> events;
     } cases[] = {
-        {"scan press", key_input(0, 0x1E, kKeyEventScanCode), {{K::key, 38, true}}},
-        {"scan release", key_input(0, 0x1E, kKeyEventScanCode | kKeyEventKeyUp), {{K::key, 38, false}}},
-        {"extended scan", key_input(0, 0x4D, kKeyEventScanCode | kKeyEventExtendedKey), {{K::key, 114, true}}},
-        {"plain scan 4D", key_input(0, 0x4D, kKeyEventScanCode), {{K::key, 85, true}}},
-        {"Ctrl by virtual key", key_input(0x11, 0, 0), {{K::key, 37, true}}},
-        {"right Ctrl release", key_input(0xA3, 0, kKeyEventKeyUp), {{K::key, 105, false}}},
-        {"V by virtual key", key_input(0x56, 0, 0), {{K::key, 55, true}}},
-        {"unknown scan", key_input(0, 0x7F, kKeyEventScanCode), {}},
-        {"left down", mouse_input(kMouseEventLeftDown), {{K::button, 1, true}}},
-        {"right up", mouse_input(kMouseEventRightUp), {{K::button, 3, false}}},
-        {"middle down", mouse_input(kMouseEventMiddleDown), {{K::button, 2, true}}},
-        {"X1 down", mouse_input(kMouseEventXDown, 1), {{K::button, 8, true}}},
-        {"X2 up", mouse_input(kMouseEventXUp, 2), {{K::button, 9, false}}},
-        {"wheel forward", mouse_input(kMouseEventWheel, 120), {{K::button, 4, true}, {K::button, 4, false}}},
-        {"wheel backward", mouse_input(kMouseEventWheel, -120), {{K::button, 5, true}, {K::button, 5, false}}},
+        {"scan press", key_by_scan(0x1E), {{K::key, 38, true}}},
+        {"scan release", key_by_scan(0x1E, kUp), {{K::key, 38, false}}},
+        {"extended scan", key_by_scan(0x4D, kExtended), {{K::key, 114, true}}},
+        {"plain scan 4D", key_by_scan(0x4D), {{K::key, 85, true}}},
+        {"Ctrl by virtual key", key_by_vk(0x11), {{K::key, 37, true}}},
+        {"right Ctrl release", key_by_vk(0xA3, kUp), {{K::key, 105, false}}},
+        {"V by virtual key", key_by_vk(0x56), {{K::key, 55, true}}},
+        {"unknown scan", key_by_scan(0x7F), {}},
+        {"left down", button_input(MouseButton::left), {{K::button, 1, true}}},
+        {"right up", button_input(MouseButton::right, kUp), {{K::button, 3, false}}},
+        {"middle down", button_input(MouseButton::middle), {{K::button, 2, true}}},
+        {"X1 down", button_input(MouseButton::x1), {{K::button, 8, true}}},
+        {"X2 up", button_input(MouseButton::x2, kUp), {{K::button, 9, false}}},
+        {"wheel forward", wheel_input(120), {{K::button, 4, true}, {K::button, 4, false}}},
+        {"wheel backward", wheel_input(-120), {{K::button, 5, true}, {K::button, 5, false}}},
         {"two notches",
-         mouse_input(kMouseEventWheel, 240),
+         wheel_input(240),
          {{K::button, 4, true}, {K::button, 4, false}, {K::button, 4, true}, {K::button, 4, false}}},
-        {"no action", mouse_input(0), {}},
+        {"a wheel turned by nothing", wheel_input(0), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,67 @@
+#include "platform/fake/fake_clock.h"
+
+#include "platform/steady_clock.h"
+
+#include <algorithm>
+
+namespace quillet::platform {
+
+FakeClock::FakeClock(FakeChanges& changes, Kind kind)
+    : changes_(changes), kind_(kind), epoch_(std::chrono::steady_clock::now()) {}
+
+uint64_t FakeClock::now_ms() {
+    if (kind_ == Kind::real_time) {
+        return 1000 + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - epoch_)
+                                                .count());
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    return virtual_now_ms_;
+}
+
+bool FakeClock::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
+    const uint64_t called_at = now_ms();
+    bool woken = false;
+    if (deadline_ms == kNoDeadline) {
+        // Without a deadline no time passes, virtual or real, until the signal comes.
+        woken = wait_on_steady_clock(kNoDeadline, wake);
+    } else if (kind_ == Kind::real_time) {
+        const auto deadline = epoch_ + std::chrono::milliseconds(deadline_ms > 1000 ? deadline_ms - 1000 : 0);
+        std::unique_lock<std::mutex> lock(wake.mutex());
+        woken = wake.cv().wait_until(lock, deadline, [&wake] { return wake.signalled_locked(); });
+    } else {
+        std::lock_guard<std::mutex> wake_lock(wake.mutex());
+        woken = wake.signalled_locked();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waits_.push_back({called_at, deadline_ms, woken});
+        if (kind_ == Kind::virtual_time && !woken) {
+            virtual_now_ms_ = std::max(virtual_now_ms_, deadline_ms + oversleep_ms_);
+        }
+    }
+    changes_.note();
+    return woken;
+}
+
+void FakeClock::set_oversleep_ms(uint64_t ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    oversleep_ms_ = ms;
+}
+
+void FakeClock::advance_ms(uint64_t ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    virtual_now_ms_ += ms;
+}
+
+std::vector<FakeClock::Wait> FakeClock::waits() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waits_;
+}
+
+void FakeClock::clear_records() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waits_.clear();
+}
+
+} // namespace quillet::platform

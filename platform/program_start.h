@@ -1,0 +1,19 @@
+#pragma once
+// Starting what a button names, as the desktop's shell would, never through a command line.
+
+#include <string>
+
+namespace quillet::platform {
+
+// A program runs; any other file opens in the application the desktop gives it (`file`); a folder opens in the
+// file manager (`folder`).
+enum class Opening { file, folder };
+
+class ProgramStart {
+public:
+    virtual ~ProgramStart() = default;
+    // Returns once the start is under way; a start that fails is logged with the path and the reason.
+    virtual void open(Opening what, const std::u16string& path) = 0;
+};
+
+} // namespace quillet::platform
