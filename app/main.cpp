@@ -8,6 +8,9 @@
 #include "app/ui/raster_only_start.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/tavo.h"
+#ifdef Q_OS_WIN
+#include "app/ui/popup_windows.h"
+#endif
 
 #include <QApplication>
 
@@ -22,6 +25,9 @@ int main(int argc, char* argv[]) {
     // The Windows styles frame the focused push button with a dotted line, which the flat look has no room for;
     // Linux draws none under the program's style sheets.
     app.setStyleSheet(QStringLiteral("QPushButton { outline: none; }"));
+#ifdef Q_OS_WIN
+    PopupWindows::install(app);
+#endif
     // The guard belongs to the config folder: two copies on one configuration must not run, any others may.
     const quillet::store::ProgramFolders folders = quillet::store::choose_folders(
         quillet::store::read_folder_facts(running_program_folder()), quillet::store::kThisDesktop);

@@ -1,7 +1,7 @@
 # Makes the Windows program folder complete, as windeployqt would for a Widgets + Sql program: the Qt DLLs the
 # program links, the plugins Qt loads at run time in their subfolders (the Windows platform, the Vista style the
-# widgets are drawn with under the style sheets, the SQLite driver), and with mingw the compiler's runtime DLLs
-# that Qt and the program share.
+# widgets are drawn with under the style sheets, the SQLite driver), Qt's own Russian texts in lang/, and with
+# mingw the compiler's runtime DLLs that Qt and the program share.
 
 set(quillet_qt_modules Core Gui Widgets Sql)
 set(quillet_qt_plugins QWindowsIntegrationPlugin QWindowsVistaStylePlugin QSQLiteDriverPlugin)
@@ -40,6 +40,15 @@ function(quillet_deploy_qt_beside program)
         get_target_property(kind Qt5::${plugin} QT_PLUGIN_TYPE)
         quillet_deploy_copy("${dll}" "${kind}/" deployed)
     endforeach()
+
+    # The SDK ships no translations. A .qm file is the same on every platform, and Debian's qttranslations5-l10n is
+    # built from the same Qt release as the SDK (5.15.8), so its qtbase_ru.qm is copied as it stands.
+    find_file(QUILLET_QTBASE_RU_QM qtbase_ru.qm PATHS /usr/share/qt5/translations NO_DEFAULT_PATH
+        NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT QUILLET_QTBASE_RU_QM)
+        message(FATAL_ERROR "qtbase_ru.qm not found in /usr/share/qt5/translations: install qttranslations5-l10n")
+    endif()
+    quillet_deploy_copy("${QUILLET_QTBASE_RU_QM}" "lang/" deployed)
 
     # The mingw compiler's runtime DLLs come with their symbols (libstdc++-6.dll is over 20 MB): stripped on the way.
     # An MSVC build relies on the Visual C++ runtime installed on the machine instead.

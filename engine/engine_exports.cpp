@@ -2,6 +2,7 @@
 // script runner the library is built with.
 
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "common/library_export.h"
 #include "engine/core/engine.h"
 
@@ -51,3 +52,9 @@ QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(profile_node* config) {
 }
 
 QUILLET_EXPORT void QUILLET_CDECL stop_engine() { process_engine().engine.stop(); }
+
+// start_engine with the extension of common/engine_extension.h; stop_engine ends it the same way.
+QUILLET_EXPORT int32_t QUILLET_CDECL start_engine_ex(profile_node* config, const engine_extension* extension) {
+    keep_library_loaded();
+    return process_engine().engine.start(config, extension);
+}

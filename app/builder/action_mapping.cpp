@@ -19,16 +19,23 @@ const char* reserved_macro_for(int32_t action_code) {
     }
 }
 
-EngineAction engine_action_for(int32_t action_code) {
+EngineAction engine_action_for(int32_t action_code, const QString& argument_line) {
     switch (static_cast<ActionCode>(action_code)) {
     case ActionCode::run_application:
-        return EngineAction::open;
+        return argument_line.isEmpty() ? EngineAction::open : EngineAction::run_program;
     case ActionCode::open_folder:
         return EngineAction::explore;
     case ActionCode::paste_text:
         return EngineAction::paste;
+    case ActionCode::shift_while_held:
+        return EngineAction::shift_while_held;
+    case ActionCode::switch_profile:
+        return EngineAction::switch_profile;
+    case ActionCode::pause_bindings:
+        return EngineAction::pause_bindings;
     default:
-        // The mouse buttons and macros play steps; an unknown code is still bound, so its button does nothing.
+        // The mouse buttons, macros and shortcuts play steps; an unknown code is still bound, so its button does
+        // nothing.
         return EngineAction::play_macro;
     }
 }

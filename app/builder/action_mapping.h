@@ -3,6 +3,8 @@
 
 #include "common/action_codes.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace quillet::builder {
@@ -11,6 +13,7 @@ namespace quillet::builder {
 const char* reserved_macro_for(int32_t action_code);
 
 // The Engine action code a binding starts with; a macro binding may still become a script once its macro is found.
-EngineAction engine_action_for(int32_t action_code);
+// A program with an argument line is started with it; without one it is opened as it always was.
+EngineAction engine_action_for(int32_t action_code, const QString& argument_line = QString());
 
 } // namespace quillet::builder

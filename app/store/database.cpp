@@ -1,5 +1,6 @@
 #include "app/store/database.h"
 
+#include "app/store/migration.h"
 #include "app/store/statement_log.h"
 
 #include <QDebug>
@@ -32,6 +33,13 @@ int open_database(QSqlDatabase& connection, const QString& config_folder, Schema
     QSqlQuery query(connection);
     exec_logged(query, QStringLiteral("PRAGMA journal_mode=WAL"), "failed to set journal mode");
     exec_logged(query, QStringLiteral("PRAGMA synchronous=NORMAL"), "failed to set synchronous mode");
+    // The statements of the store name the newer columns and tables: a database left in the older form would read
+    // as holding no bindings at all.
+    if (!migrate_database(connection)) {
+        close_database(connection);
+        qInfo("db init failed");
+        return -1;
+    }
     return 0;
 }
 

@@ -19,10 +19,11 @@ namespace quillet::store {
 // Path of the database inside a config folder (forward slashes; see config_folder.h).
 QString database_path(const QString& config_folder);
 
-// Registers the default connection, points it at config_folder + "/db.sqlite" and opens it, after
-// checking that it holds only what the program makes (an empty database is what a fresh start makes, and
-// passes). 0 on success. On failure "db init failed" at information level and -1; a database that was refused is
-// closed again before anything is written to it, and `refused` (when given) tells why.
+// Registers the default connection, points it at config_folder + "/db.sqlite" and opens it, after checking that it
+// holds only what the program makes (an empty database is what a fresh start makes, and passes), then migrates one
+// an older program made (migration.h). 0 on success. On failure "db init failed" at information level and -1: a
+// database that was refused is closed again before anything is written to it, and `refused` (when given) tells why;
+// one that cannot be migrated is closed again with the migration rolled back.
 int open_database(QSqlDatabase& connection, const QString& config_folder, SchemaVerdict* refused = nullptr);
 
 // Closes the connection and removes it from Qt's registry, so the file may be replaced and reopened.

@@ -1,10 +1,13 @@
 #include "app/store/keymap_store.h"
 
+#include "app/store/schema_form.h"
 #include "app/store/statement_log.h"
 #include "app/store/table_names.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 namespace quillet::store {
 namespace {
@@ -14,7 +17,8 @@ const char* const kKeydataFailed = "failed to update keydata";
 const char* const kSelectFailed = "failed to select profile data";
 
 QString select_keymap_statement(const QString& table) {
-    return QStringLiteral("SELECT id,code,action,macro,exe,txt FROM ") + table + QStringLiteral(" ORDER BY id");
+    return QStringLiteral("SELECT id,code,action,macro,exe,txt,args,keys,target FROM ") + table +
+           QStringLiteral(" ORDER BY id");
 }
 
 void append_keymap_row(QVector<KeymapRow>& rows, const QSqlQuery& query) {
@@ -25,6 +29,9 @@ void append_keymap_row(QVector<KeymapRow>& rows, const QSqlQuery& query) {
     row.macro = query.value(3).toString();
     row.exe = query.value(4).toString();
     row.txt = query.value(5).toString();
+    row.args = query.value(6).toString();
+    row.keys = query.value(7).toUInt();
+    row.target = query.value(8).toInt();
     rows.append(row);
 }
 
@@ -33,21 +40,36 @@ bool select_keymap(const QSqlDatabase& db, const QString& table, QVector<KeymapR
                        [&rows](const QSqlQuery& row) { append_keymap_row(rows, row); });
 }
 
-// The value columns a binding writes besides id, code and action; the other columns of a replaced row become NULL.
+// Writes a whole row: id, code, action and the value columns named, bound in order; the other columns of a replaced
+// row become NULL.
 bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
-                 const QString& column, const QString& value) {
+                 const QStringList& columns, const QVariantList& values) {
     const QString usable = usable_keymap_table(table);
     if (usable.isEmpty()) {
         return false;
     }
     QSqlQuery query(db);
-    return exec_bound(query,
-                      QStringLiteral("INSERT OR REPLACE INTO %1(id,code,action,%2) VALUES(%3,%4,%5,?)")
-                          .arg(usable, column)
-                          .arg(key)
-                          .arg(code)
-                          .arg(action),
-                      {value}, kKeydataFailed);
+    QString statement = QStringLiteral("INSERT OR REPLACE INTO %1(id,code,action").arg(usable);
+    for (const QString& column : columns) {
+        statement += QLatin1Char(',') + column;
+    }
+    statement += QStringLiteral(") VALUES(%1,%2,%3").arg(key).arg(code).arg(action);
+    for (int i = 0; i < columns.size(); ++i) {
+        statement += QStringLiteral(",?");
+    }
+    statement += QLatin1Char(')');
+    if (!query.prepare(statement)) {
+        return logged(false, kKeydataFailed);
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    return exec_logged(query, kKeydataFailed);
+}
+
+bool replace_one(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+                 const QString& column, const QString& value) {
+    return replace_row(db, table, key, code, action, QStringList{column}, QVariantList{value});
 }
 
 } // namespace
@@ -55,11 +77,7 @@ bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t
 QString create_keymap_table(const QSqlDatabase& db, int profile_id) {
     const QString table = keymap_table_name(profile_id);
     QSqlQuery query(db);
-    exec_logged(
-        query,
-        QStringLiteral("CREATE TABLE ") + table +
-            QStringLiteral("(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT)"),
-        "failed to create keymap table");
+    exec_logged(query, keymap_table_statement(table), "failed to create keymap table");
     exec_logged(query, QStringLiteral("UPDATE profiles SET keymap='%1' where id=%2").arg(table).arg(profile_id),
                 "failed to update profile keymap tab");
     return table;
@@ -92,11 +110,16 @@ BindingValues binding_values(const QSqlDatabase& db, const QString& table, int k
         return values;
     }
     QSqlQuery query(db);
-    if (exec_logged(query, QStringLiteral("SELECT macro,exe,txt FROM %1 where id=%2").arg(usable).arg(key), nullptr) &&
+    if (exec_logged(query,
+                    QStringLiteral("SELECT macro,exe,txt,args,keys,target FROM %1 where id=%2").arg(usable).arg(key),
+                    nullptr) &&
         query.next()) {
         values.macro = query.value(0).toString();
         values.exe = query.value(1).toString();
         values.txt = query.value(2).toString();
+        values.args = query.value(3).toString();
+        values.keys = query.value(4).toUInt();
+        values.target = query.value(5).toInt();
     }
     return values;
 }
@@ -126,15 +149,35 @@ bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t
 }
 
 bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action, const QString& path) {
-    return replace_row(db, table, key, code, action, QStringLiteral("exe"), path);
+    return replace_one(db, table, key, code, action, QStringLiteral("exe"), path);
 }
 
 bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name) {
-    return replace_row(db, table, key, code, 8, QStringLiteral("macro"), macro_name);
+    return replace_one(db, table, key, code, 8, QStringLiteral("macro"), macro_name);
 }
 
 bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text) {
-    return replace_row(db, table, key, code, 9, QStringLiteral("txt"), text);
+    return replace_one(db, table, key, code, 9, QStringLiteral("txt"), text);
+}
+
+} // namespace quillet::store
+
+namespace quillet::store {
+
+bool bind_program(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& path,
+                  const QString& args) {
+    return replace_row(db, table, key, code, 6, QStringList{QStringLiteral("exe"), QStringLiteral("args")},
+                       QVariantList{path, args});
+}
+
+bool bind_shortcut(const QSqlDatabase& db, const QString& table, int key, uint32_t code, uint32_t keys) {
+    return replace_row(db, table, key, code, 10, QStringList{QStringLiteral("keys")}, QVariantList{keys});
+}
+
+bool bind_profile_action(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+                         int target_profile) {
+    return replace_row(db, table, key, code, action, QStringList{QStringLiteral("target")},
+                       QVariantList{target_profile});
 }
 
 } // namespace quillet::store

@@ -17,6 +17,9 @@ struct KeymapRow {
     QString macro;
     QString exe;
     QString txt;
+    QString args;      // action 6: the argument line, empty for none
+    uint32_t keys = 0; // action 10: the shortcut, a key's Macro event code with the modifier bits it is sent with
+    int target = 0;    // actions 11 and 12: the id of the profile they name
 };
 
 struct KeymapContents {
@@ -41,6 +44,9 @@ struct BindingValues {
     QString macro;
     QString exe;
     QString txt;
+    QString args;
+    uint32_t keys = 0;
+    int target = 0;
 };
 
 // The stored values of one key; empty when the key is unbound or the statement fails.
@@ -56,5 +62,14 @@ bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t c
 bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name);
 // Action 9: the text to paste.
 bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text);
+// Action 6 with an argument line (empty for none) as well as the program's path.
+bool bind_program(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& path,
+                  const QString& args);
+// Action 10: the combination, as a key's Macro event code with its modifier bits.
+bool bind_shortcut(const QSqlDatabase& db, const QString& table, int key, uint32_t code, uint32_t keys);
+// Actions 11 (a layer while held) and 12 (switch to it): the id of the profile.
+bool bind_profile_action(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+                         int target_profile);
+// Action 13, "Pause bindings", and any other action that stores no value: bind_button.
 
 } // namespace quillet::store

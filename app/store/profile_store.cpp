@@ -1,9 +1,13 @@
 #include "app/store/profile_store.h"
 
+#include "common/action_codes.h"
+
+#include "app/store/schema_form.h"
 #include "app/store/statement_log.h"
 #include "app/store/table_names.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace quillet::store {
@@ -27,6 +31,31 @@ void append_profile(QVector<ProfileRow>& rows, const QSqlQuery& query) {
     row.exe = query.value(3).toString();
     row.keymap = query.value(4).toString();
     rows.append(row);
+}
+
+// The profile's gestures go with it, and every button that named it (a layer, a switch) goes back to its own job.
+bool forget_profile_elsewhere(const QSqlDatabase& db, int profile_id) {
+    const char* const failed = "failed to delete the bindings that name a deleted profile";
+    QStringList tables;
+    if (!select_rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), failed,
+                     [&tables](const QSqlQuery& row) { tables.append(row.value(0).toString()); })) {
+        return false;
+    }
+    const QString naming = QStringLiteral("action IN (%1,%2) AND target=%3")
+                               .arg(static_cast<int>(ActionCode::shift_while_held))
+                               .arg(static_cast<int>(ActionCode::switch_profile))
+                               .arg(profile_id);
+    QSqlQuery query(db);
+    for (const QString& table : tables) {
+        if (is_keymap_table_name(table) &&
+            !exec_logged(query, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, naming), failed)) {
+            return false;
+        }
+    }
+    return !tables.contains(QLatin1String(kGesturesTable)) ||
+           exec_logged(query,
+                       QStringLiteral("DELETE FROM gestures WHERE profile=%1 OR (%2)").arg(profile_id).arg(naming),
+                       failed);
 }
 
 } // namespace
@@ -85,14 +114,25 @@ bool update_profile(const QSqlDatabase& db, int profile_id, const QString& name,
 }
 
 bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap) {
-    QSqlQuery query(db);
-    if (!exec_logged(query, QStringLiteral("DELETE FROM profiles WHERE id=%1").arg(profile_id),
-                     "failed to delete profile")) {
-        // A profile that is still there keeps its bindings.
+    // The row goes together with what names it, or not at all: a gesture or a button left naming this id would act
+    // for the next profile given the same id.
+    QSqlDatabase connection = db;
+    if (!logged(connection.transaction(), "failed to delete profile")) {
         return false;
     }
+    QSqlQuery query(db);
+    if (!exec_logged(query, QStringLiteral("DELETE FROM profiles WHERE id=%1").arg(profile_id),
+                     "failed to delete profile") ||
+        !forget_profile_elsewhere(db, profile_id)) {
+        // A profile that is still there keeps its bindings.
+        connection.rollback();
+        return false;
+    }
+    // A keymap table that cannot be dropped is reported; the profile is gone all the same.
     const QString table = usable_keymap_table(stored_keymap);
-    return table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
+    const bool dropped =
+        table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
+    return logged(connection.commit(), "failed to delete profile") && dropped;
 }
 
 } // namespace quillet::store

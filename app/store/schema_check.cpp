@@ -1,5 +1,6 @@
 #include "app/store/schema_check.h"
 
+#include "app/store/schema_form.h"
 #include "app/store/table_names.h"
 
 #include <QSqlQuery>
@@ -35,19 +36,26 @@ Made made_by(const QString& sql) {
 // A table SQLite keeps for itself (sqlite_sequence, sqlite_stat1); no statement may make one of that name.
 bool is_sqlite_table(const QString& name) { return name.startsWith(QLatin1String("sqlite_")); }
 
-// The columns of each table as the store's CREATE TABLE statements make them.
-QStringList columns_the_program_makes(const QString& table) {
+// The column lists each table may have: what the store's CREATE TABLE statements make now, and for a table an
+// older program made, what it made then (the migration at start brings it to the newer form).
+QVector<QStringList> columns_the_program_makes(const QString& table) {
     if (table == QLatin1String("profiles")) {
-        return {"id", "name", "exe", "type", "keymap"};
+        return {{"id", "name", "exe", "type", "keymap"}};
     }
     if (table == QLatin1String("macros")) {
-        return {"id", "name", "data", "script"};
+        return {{"id", "name", "data", "script"}};
     }
     if (is_keymap_table_name(table)) {
-        return {"id", "code", "action", "macro", "exe", "txt"};
+        return {keymap_columns(), older_keymap_columns()};
     }
     if (is_macro_data_table_name(table)) {
-        return {"id", "type", "code"};
+        return {{"id", "type", "code"}};
+    }
+    if (table == QLatin1String(kGesturesTable)) {
+        return {gestures_columns()};
+    }
+    if (table == QLatin1String(kOptionsTable)) {
+        return {options_columns()};
     }
     return {};
 }
@@ -86,11 +94,11 @@ SchemaVerdict check_schema(const QVector<SchemaEntry>& entries) {
         if (is_sqlite_table(entry.name)) {
             continue;
         }
-        const QStringList expected = columns_the_program_makes(entry.name);
+        const QVector<QStringList> expected = columns_the_program_makes(entry.name);
         if (expected.isEmpty()) {
             return fault(SchemaFault::unknown_table, entry.name);
         }
-        if (entry.columns != expected || entry.row_key != QLatin1String("id")) {
+        if (!expected.contains(entry.columns) || entry.row_key != QLatin1String("id")) {
             return fault(SchemaFault::wrong_columns, entry.name);
         }
         has_program_table =

@@ -2,6 +2,7 @@
 
 #include "app/store/database.h"
 #include "app/store/settings_file.h"
+#include "app/translation/interface_language.h"
 #include "app/ui/action.h"
 #include "app/ui/combo_widgets.h"
 #include "app/ui/program_folder.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QThreadPool>
 #include <QUrl>
@@ -96,6 +99,7 @@ void Tavo::load_engine() {
         return;
     }
     start_engine = reinterpret_cast<StartEngineFn>(engine_library.resolve("start_engine"));
+    start_engine_ex = reinterpret_cast<quillet::StartEngineExFn>(engine_library.resolve("start_engine_ex"));
     stop_engine = reinterpret_cast<StopEngineFn>(engine_library.resolve("stop_engine"));
     get_run = reinterpret_cast<GetRunFn>(engine_library.resolve("get_run"));
     set_run = reinterpret_cast<SetRunFn>(engine_library.resolve("set_run"));
@@ -107,7 +111,10 @@ void Tavo::read_settings_with_defaults() {
     language = QStringLiteral("rus");
     model_name = QStringLiteral("default");
     hint_counter = 1;
-    read_settings();
+    if (!read_settings()) {
+        // The default locale is the system's (on Windows the user's interface language); tests set another.
+        language = quillet::translation::first_language(QLocale().uiLanguages());
+    }
     if (language.isEmpty()) {
         language = QStringLiteral("rus");
     }
@@ -116,13 +123,15 @@ void Tavo::read_settings_with_defaults() {
     }
 }
 
-void Tavo::read_settings() {
+bool Tavo::read_settings() {
     quillet::store::SettingsValues values{language, model_name, hint_counter};
-    if (quillet::store::read_settings(quillet::store::settings_path(config_folder), values)) {
-        language = values.language;
-        model_name = values.model;
-        hint_counter = values.hint;
+    if (!quillet::store::read_settings(quillet::store::settings_path(config_folder), values)) {
+        return false;
     }
+    language = values.language;
+    model_name = values.model;
+    hint_counter = values.hint;
+    return true;
 }
 
 void Tavo::write_settings() {
@@ -196,17 +205,28 @@ void Tavo::show_startup_failure() {
 }
 
 void Tavo::load_translation(const QString& code) {
-    if (!translator.isEmpty()) {
-        QCoreApplication::removeTranslator(&translator);
+    for (QTranslator* loaded : {&translator, &qt_translator}) {
+        if (!loaded->isEmpty()) {
+            QCoreApplication::removeTranslator(loaded);
+        }
     }
-    if (translator.load(QLatin1String("tavo_") + code, program_folder + QLatin1String("/lang"))) {
+    const QString lang_folder = program_folder + QLatin1String("/lang");
+    if (translator.load(quillet::translation::program_translation_name(code), lang_folder)) {
         QCoreApplication::installTranslator(&translator);
     }
+    if (quillet::translation::load_qt_translation(qt_translator, code, lang_folder,
+                                                  QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qt_translator);
+    }
     ui->retranslateUi(this);
-    // The tray menu lives outside the form, so a language change would otherwise leave Quit in the old language.
+    // The tray menu and the lists live outside the form, so a language change would otherwise leave them in the
+    // old language.
     if (quit_action != nullptr) {
         quit_action->setText(tr("&Quit"));
     }
+    retranslate_profile_selector();
+    retranslate_action_panel();
+    retranslate_macro_steps();
     if (settings_dialog != nullptr) {
         retranslate_settings_dialog();
     }

@@ -3,9 +3,11 @@
 // concern (tray and start-up here, models, profiles, bindings, macros, backup and settings beside it); what it
 // holds is its own, and others reach it only through the operations below and its widgets.
 
+#include "app/builder/engine_config_builder.h"
 #include "app/store/config_folder.h"
 #include "app/store/schema_check.h"
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "common/library_export.h"
 
 #include <QDialog>
@@ -123,9 +125,10 @@ private:
     // Device models: the start-up loading step and the rebuild of picture and markers (-1: no model to show).
     void load_models();
     int rebuild_device();
-    // The three-line settings file in config/; the first reads it over the defaults and mends empty values.
+    // The three-line settings file in config/; the first reads it over the defaults and mends empty values. A start
+    // without the file takes the system's interface language. read_settings is false when the file does not open.
     void read_settings_with_defaults();
-    void read_settings();
+    bool read_settings();
     void write_settings();
     // Made once at start, after the translation is loaded: the settings dialog showing the saved language and
     // whether the autostart entry exists.
@@ -133,6 +136,11 @@ private:
     // The settings dialog's own steps, kept beside on_settings so this header needs no Settings definition.
     void retranslate_settings_dialog();
     void delete_settings_dialog();
+    // After a language change, the texts the window's code put into its lists rather than its form.
+    void retranslate_profile_selector();
+    void retranslate_action_panel();
+    void retranslate_macro_steps();
+    QString profile_tool_tip(const quillet::store::ProfileRow& profile);
     void shape_window();
     void setup_tray();
     void show_page(int page);
@@ -175,13 +183,19 @@ private:
     // Holds db.sqlite, tavo.ini and db.bak: the program folder's config/, or the user's own one.
     QString config_folder;
     QTranslator translator;
+    // Qt's own texts in the same language: file choosers, standard buttons, the edit fields' menus.
+    QTranslator qt_translator;
     QLibrary engine_library;
     StartEngineFn start_engine = nullptr;
+    // Null for an engine that predates hold and double-click actions and layers: it is started with the block alone.
+    quillet::StartEngineExFn start_engine_ex = nullptr;
     StopEngineFn stop_engine = nullptr;
     GetRunFn get_run = nullptr;
     SetRunFn set_run = nullptr;
     CheckScriptFn check_script = nullptr;
     profile_node* current_block = nullptr;
+    // What start_engine_ex gets beside the block; built and freed with it.
+    quillet::builder::EngineExtension current_extension;
 
     QSystemTrayIcon* tray_icon = nullptr;
     QMenu* tray_menu = nullptr;

@@ -55,6 +55,12 @@ QString Tavo::action_name(int action) {
         return tr("Macro");
     case ActionCode::paste_text:
         return tr("Paste text");
+    case ActionCode::keyboard_shortcut:
+    case ActionCode::shift_while_held:
+    case ActionCode::switch_profile:
+    case ActionCode::pause_bindings:
+        // Not among the ten the action list shows, which ends at the first code without a name.
+        break;
     }
     return QString();
 }
@@ -101,9 +107,7 @@ void Tavo::refresh_bindings(int index) {
     mark_current_profile(row);
 
     const quillet::store::ProfileRow& profile = profiles.at(row);
-    combo->setToolTip(profile.exe.isEmpty()
-                          ? tr("Standard profile")
-                          : tr("Profile for application") + QStringLiteral(" '") + profile.exe + QStringLiteral("'"));
+    combo->setToolTip(profile_tool_tip(profile));
 
     const quillet::store::KeymapContents keymap = quillet::store::load_keymap(db, profile.id, profile.keymap);
     if (keymap.table != profile.keymap) {
@@ -127,6 +131,17 @@ void Tavo::on_select_action(int ikey_id) {
     const int current = bindings.action(ikey_id);
     for (int n = 0; !action_name(n).isEmpty(); ++n) {
         ui->list_keys->addItem(panel_item(n == current, action_name(n), kActionItemBase + n));
+    }
+}
+
+// The panel's action rows carry their code; the macro rows carry names, which stay as they are.
+void Tavo::retranslate_action_panel() {
+    for (int row = 0; row < ui->list_keys->count(); ++row) {
+        QListWidgetItem* item = ui->list_keys->item(row);
+        const int value = item->data(Qt::UserRole).toInt();
+        if (value >= kActionItemBase && value < kMacroItemBase) {
+            item->setText(action_name(value - kActionItemBase));
+        }
     }
 }
 

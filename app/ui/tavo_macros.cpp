@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QListWidgetItem>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -105,6 +106,19 @@ void Tavo::on_select_macro() {
     for (const quillet::store::MacroDataRow& step : contents.rows) {
         ui->list_macros_data->addItem(quillet::macro_text::macro_line_text(step.type, step.code));
     }
+}
+
+// A recorded macro's step lines are made in the interface language; a script's lines are the script's own.
+void Tavo::retranslate_macro_steps() {
+    const int row = ui->list_macros->currentRow();
+    if (!macros.is_row(row) || !macros.at(row).script.isEmpty()) {
+        return;
+    }
+    const int scrolled = ui->list_macros_data->verticalScrollBar()->value();
+    const int current = ui->list_macros_data->currentRow();
+    on_select_macro();
+    ui->list_macros_data->setCurrentRow(current);
+    ui->list_macros_data->verticalScrollBar()->setValue(scrolled);
 }
 
 void Tavo::on_button_add_macro() {

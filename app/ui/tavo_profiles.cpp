@@ -35,6 +35,23 @@ void Tavo::fill_profiles(int select_id) {
     refresh_bindings(0);
 }
 
+void Tavo::retranslate_profile_selector() {
+    profiles.set_add_text(tr("Add profile"));
+    QComboBox* combo = ui->combo_profile;
+    if (combo->count() > ProfileList::kAddRow) {
+        combo->setItemText(ProfileList::kAddRow, profiles.row_text(ProfileList::kAddRow));
+    }
+    if (profiles.is_profile_row(profiles.shown_row())) {
+        combo->setToolTip(profile_tool_tip(profiles.at(profiles.shown_row())));
+    }
+}
+
+QString Tavo::profile_tool_tip(const quillet::store::ProfileRow& profile) {
+    return profile.exe.isEmpty()
+               ? tr("Standard profile")
+               : tr("Profile for application") + QStringLiteral(" '") + profile.exe + QStringLiteral("'");
+}
+
 // A cancelled or refused operation leaves the selector where the click moved it; put it back on the shown profile.
 void Tavo::put_selector_back() {
     const QSignalBlocker blocker(ui->combo_profile);

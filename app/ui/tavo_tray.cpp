@@ -79,7 +79,8 @@ void Tavo::on_min() {
     }
     bool built = false;
     try {
-        built = quillet::builder::build_engine_config(db, current_block);
+        built = start_engine_ex != nullptr ? quillet::builder::build_engine_config(db, current_block, current_extension)
+                                           : quillet::builder::build_engine_config(db, current_block);
     } catch (const std::exception& error) {
         qWarning("engine configuration not built: %s", error.what());
     }
@@ -89,7 +90,14 @@ void Tavo::on_min() {
         tell(tr("Engine not started"), tr("The configuration could not be read; the buttons keep their normal job."));
         return;
     }
-    start_engine(current_block);
+    if (start_engine_ex != nullptr) {
+        start_engine_ex(current_block, current_extension.record());
+    } else {
+        start_engine(current_block);
+    }
 }
 
-void Tavo::free_block() { quillet::builder::free_engine_config(current_block); }
+void Tavo::free_block() {
+    quillet::builder::free_engine_config(current_block);
+    current_extension.clear();
+}

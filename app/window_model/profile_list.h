@@ -21,6 +21,9 @@ public:
     // profile, or row 0 when there is none. The shown row is left as it was: the next show() moves it.
     int reset(QVector<store::ProfileRow> profiles, const QString& add_text, int select_id);
 
+    // Row 0's text in another language; the rows stay as they are.
+    void set_add_text(const QString& text) { add_text = text; }
+
     int row_count() const { return kFirstProfileRow + profiles.size(); }
     bool has_profiles() const { return !profiles.isEmpty(); }
     bool is_profile_row(int row) const { return row >= kFirstProfileRow && row < row_count(); }

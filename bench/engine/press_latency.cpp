@@ -1,7 +1,10 @@
 // Time from a bound press reaching the hook to the first input its macro injects, with the real worker thread
-// and the fake desktop in real time. Prints the median, the 99th percentile and the worst press.
-// Usage: engine_press_latency [--presses N]
+// and the fake desktop in real time. Prints the median, the 99th percentile and the worst press. With
+// --beside-a-hold the configuration also has a button with a hold action, so every press goes through the gesture
+// rules' router, the bound button still acting on its press.
+// Usage: engine_press_latency [--presses N] [--beside-a-hold]
 
+#include "common/engine_extension.h"
 #include "common/macro_codes.h"
 #include "engine/core/engine.h"
 #include "platform/fake/fake_desktop.h"
@@ -30,10 +33,12 @@ struct NoScripts : quillet::engine::ScriptRunner {
 
 int main(int argc, char** argv) {
     int presses = 2000;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--presses") {
+    bool beside_a_hold = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--presses" && i + 1 < argc) {
             presses = std::max(1, std::atoi(argv[i + 1]));
         }
+        beside_a_hold = beside_a_hold || std::string(argv[i]) == "--beside-a-hold";
     }
 
     macro_step press{nullptr, 0x1E, 0};
@@ -47,6 +52,15 @@ int main(int argc, char** argv) {
     static profile_node profile;
     std::memset(&profile, 0, sizeof profile);
     profile.bindings = &binding;
+    static binding_node hold;
+    std::memset(&hold, 0, sizeof hold);
+    hold.code = quillet::kXButton1;
+    hold.action = 2;
+    binding_extra extra{nullptr, &hold, QUILLET_GESTURE_HOLD, -1};
+    const engine_extension extension{sizeof(engine_extension), 0, 0, 0, &extra, nullptr, nullptr};
+    if (beside_a_hold) {
+        binding.next = &hold;
+    }
 
     quillet::platform::FakeDesktop fake{quillet::platform::FakeClock::Kind::real_time};
     std::atomic<int64_t> first_injection_ns{0};
@@ -57,7 +71,7 @@ int main(int argc, char** argv) {
     });
     NoScripts scripts;
     quillet::engine::Engine engine{fake.desktop(), scripts};
-    engine.start(&profile);
+    engine.start(&profile, beside_a_hold ? &extension : nullptr);
 
     std::mt19937 random(7);
     std::uniform_int_distribution<int> idle_us(500, 3000);
@@ -82,7 +96,7 @@ int main(int argc, char** argv) {
 
     std::sort(micros.begin(), micros.end());
     const auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
-    std::printf("press-to-first-injection over %d presses: median %.1f us, p99 %.1f us, max %.1f us\n", presses,
-                at(0.5), at(0.99), micros.back());
+    std::printf("press-to-first-injection over %d presses%s: median %.1f us, p99 %.1f us, max %.1f us\n", presses,
+                beside_a_hold ? " (beside a hold)" : "", at(0.5), at(0.99), micros.back());
     return 0;
 }

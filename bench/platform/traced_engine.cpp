@@ -61,6 +61,10 @@ public:
         x11_.programs.open(what, path);
         trace_.note(&PressSteps::flushed);
     }
+    void start(const std::u16string& program, const std::u16string& argument_line) override {
+        x11_.programs.start(program, argument_line);
+        trace_.note(&PressSteps::flushed);
+    }
     uint64_t now_ms() override { return x11_.clock.now_ms(); }
     bool wait_until(uint64_t deadline_ms, platform::WakeSignal& wake) override {
         const bool woken = x11_.clock.wait_until(deadline_ms, wake);

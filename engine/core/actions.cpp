@@ -2,6 +2,9 @@
 
 #include "common/action_codes.h"
 #include "common/library_log.h"
+#include "common/macro_codes.h"
+
+#include <optional>
 
 namespace quillet::engine {
 namespace {
@@ -35,10 +38,33 @@ void paste_text(platform::Clipboard& clipboard, platform::Output& output, std::u
     output.inject(virtual_key(kVkControl, false));
 }
 
+void replay_press(platform::Output& output, uint32_t code, uint32_t time) {
+    if (is_mouse_code(code)) {
+        if (const std::optional<platform::InjectedInput> press = mouse_input_for(code, time)) {
+            output.inject(*press);
+        }
+        const uint32_t button = code & 0xFFFFu;
+        if (button != kWheelForward && button != kWheelBackward) {
+            if (const std::optional<platform::InjectedInput> release = mouse_input_for(code | kKeyUpBit, time)) {
+                output.inject(*release);
+            }
+        }
+        return;
+    }
+    const uint32_t key = code & ~(kModifierMask | kReleaseMask);
+    output.inject(key_input_for(key, time));
+    output.inject(key_input_for(key | kKeyUpBit, time));
+}
+
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context) {
     switch (static_cast<EngineAction>(binding.action)) {
     case EngineAction::open:
         open_target(context.desktop.programs, platform::Opening::file, binding);
+        break;
+    case EngineAction::run_program:
+        if (!binding.target_path.empty()) {
+            context.desktop.programs.start(binding.target_path, binding.arguments);
+        }
         break;
     case EngineAction::play_macro:
         if (!binding.steps.empty()) {

@@ -25,6 +25,10 @@ struct ActionContext {
 // refused the text (it would paste whatever was there before).
 void paste_text(platform::Clipboard& clipboard, platform::Output& output, std::u16string_view text);
 
+// The press and release of a button's own code, as the desktop would have had them: the click of a button that binds
+// only a hold or a double click. A key goes by its scan code, leaving the modifiers as the user holds them.
+void replay_press(platform::Output& output, uint32_t code, uint32_t time);
+
 // Runs the action of a binding whose press had the time stamp `time`.
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context);
 

@@ -5,9 +5,11 @@
 #include "common/macro_codes.h"
 #include "engine/core/actions.h"
 #include "engine/core/macro_playback.h"
+#include "engine/core/press_router.h"
 #include "engine/core/profile_choice.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <new>
@@ -23,6 +25,7 @@ namespace {
 struct WorkItem {
     uint32_t code = 0;
     uint32_t time = 0;
+    // Null for the button's own press and release, played again.
     const Binding* binding = nullptr;
 };
 
@@ -41,11 +44,32 @@ std::size_t press_slot(uint32_t code) {
 // Everything one run of the engine shares between the hooks, the worker and stop: the engine's own copy of the
 // configuration among it. The worker holds its own reference, so a worker that stop had to leave behind never
 // touches a later run nor anything the caller frees.
-struct Engine::Session {
-    explicit Session(const profile_node* block) : config(copy_configuration(block)) {}
+struct Engine::Session final : RouterOutput {
+    Session(const profile_node* block, const engine_extension* extension, const platform::Desktop& desktop)
+        : config(copy_configuration(block, extension)), desktop(desktop) {
+        if (extension != nullptr && extension->size >= offsetof(engine_extension, notice_context) + sizeof(void*)) {
+            notice = extension->notice;
+            notice_context = extension->notice_context;
+        }
+    }
 
     const Configuration config;
+    const platform::Desktop desktop;
     std::atomic<const Profile*> active{nullptr};
+    PressRouter router{config, active, *this};
+    engine_notice_fn notice = nullptr;
+    void* notice_context = nullptr;
+    std::atomic<bool> codes_handed{false};
+    // What was in force after each change, for the notices; and what they last told, the worker's alone.
+    struct InForce {
+        const Profile* active;
+        bool paused;
+    };
+    std::mutex changes_lock;
+    std::deque<InForce> changes;
+    const Profile* active_at_start = nullptr;
+    std::optional<const Profile*> told_active;
+    bool told_paused = false;
     std::optional<platform::WindowId> last_foreground_window; // the worker's after start
 
     std::mutex queue_lock;
@@ -62,6 +86,62 @@ struct Engine::Session {
     std::mutex done_mutex;
     std::condition_variable done_cv;
     bool done = false;
+
+    void push(const WorkItem& item) {
+        try {
+            std::lock_guard<std::mutex> lock(queue_lock);
+            work_queue.push_back(item);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        work_ready.signal();
+    }
+
+    // RouterOutput, on the hook thread or the worker.
+    void run(const Binding& binding, uint32_t code, uint32_t time) override { push(WorkItem{code, time, &binding}); }
+    void replay(uint32_t code, uint32_t time) override { push(WorkItem{code, time, nullptr}); }
+    void in_force_changed(const std::vector<uint32_t>& codes) override {
+        // Start hands the first codes over itself. Once stop has given up on this worker, a later run's codes are
+        // in force and must stay.
+        if (codes_handed.load() && !stop.requested()) {
+            desktop.hooks.set_bound_codes(codes);
+        }
+        if (notice != nullptr) {
+            // Each change is kept, so a pause ended at once is still told twice.
+            std::lock_guard<std::mutex> lock(changes_lock);
+            changes.push_back({active.load(), router.paused()});
+        }
+        work_ready.signal();
+    }
+
+    void deadline_set() override { work_ready.signal(); }
+
+    // Tells the caller every change since it was last told, in order; the worker's.
+    void tell() {
+        if (notice == nullptr) {
+            return;
+        }
+        std::deque<InForce> seen;
+        {
+            std::lock_guard<std::mutex> lock(changes_lock);
+            seen.swap(changes);
+        }
+        if (!told_active) {
+            // The first notice names the profile in force at start.
+            seen.push_front({active_at_start, false});
+        }
+        for (const InForce& now : seen) {
+            if (!told_active || *told_active != now.active) {
+                told_active = now.active;
+                notice(notice_context, QUILLET_NOTICE_ACTIVE_PROFILE,
+                       now.active == nullptr ? -1 : static_cast<int32_t>(now.active - config.profiles.data()));
+            }
+            if (now.paused != told_paused) {
+                told_paused = now.paused;
+                notice(notice_context, QUILLET_NOTICE_PAUSED, now.paused ? 1 : 0);
+            }
+        }
+    }
 
     std::optional<WorkItem> take() {
         std::lock_guard<std::mutex> lock(queue_lock);
@@ -83,12 +163,12 @@ struct Engine::Session {
         last_foreground_window = window;
         // A Wayland desktop that names no process names the application by its app_id.
         const platform::ForegroundApplication application = foreground.application_of(window);
-        const Profile* chosen = choose_active_profile(config, application.executable_path, application.app_id);
-        return active.exchange(chosen) != chosen;
+        return router.choose(choose_active_profile(config, application.executable_path, application.app_id));
     }
 
-    void run_worker(const platform::Desktop& desktop, ScriptRunner& scripts) {
+    void run_worker(ScriptRunner& scripts) {
         ActionContext context{desktop, scripts, stop, script_running};
+        bool precise = false;
         if (binds_a_script(config)) {
             // Interruptible as a run is: a stop meanwhile must not wait for the interpreter's search.
             script_running.store(true);
@@ -97,18 +177,38 @@ struct Engine::Session {
         }
         while (!stop.requested()) {
             work_ready.consume();
+            router.tick(desktop.clock.now_ms());
+            tell();
             const std::optional<WorkItem> item = take();
             if (!item) {
-                // The query may have been slow; once stop has given up on this worker, a later run's codes are
-                // in force and must stay.
-                if (select_active_profile(desktop.foreground) && !stop.requested()) {
-                    desktop.hooks.set_bound_codes(bound_codes_of(active.load()));
+                // The query may have been slow; the router hands over the codes only while this run is not stopped.
+                select_active_profile(desktop.foreground);
+                tell();
+                // A gesture's threshold is waited for with the finest timer the desktop has.
+                const std::optional<uint64_t> gesture_due = router.next_deadline();
+                if (gesture_due.has_value() != precise && desktop.timer_resolution != nullptr) {
+                    precise = gesture_due.has_value();
+                    if (precise) {
+                        desktop.timer_resolution->raise();
+                    } else {
+                        desktop.timer_resolution->restore();
+                    }
                 }
-                desktop.clock.wait_until(
-                    foreground_announced ? platform::kNoDeadline : desktop.clock.now_ms() + kIdlePollMs, work_ready);
+                uint64_t deadline = foreground_announced ? platform::kNoDeadline : desktop.clock.now_ms() + kIdlePollMs;
+                if (gesture_due && *gesture_due < deadline) {
+                    deadline = *gesture_due;
+                }
+                desktop.clock.wait_until(deadline, work_ready);
                 continue;
             }
-            run_binding(*item->binding, item->time, context);
+            if (item->binding != nullptr) {
+                run_binding(*item->binding, item->time, context);
+            } else {
+                replay_press(desktop.output, item->code, item->time);
+            }
+        }
+        if (precise) {
+            desktop.timer_resolution->restore();
         }
         std::lock_guard<std::mutex> lock(done_mutex);
         done = true;
@@ -130,11 +230,11 @@ std::optional<std::size_t> Engine::active_profile_index() const {
     return static_cast<std::size_t>(active - session->config.profiles.data());
 }
 
-int32_t Engine::start(const profile_node* config) {
+int32_t Engine::start(const profile_node* config, const engine_extension* extension) {
     if (running_.load()) {
         return 1;
     }
-    auto session = std::make_shared<Session>(config);
+    auto session = std::make_shared<Session>(config, extension, desktop_);
     session->active.store(first_current_profile(session->config));
     session->select_active_profile(desktop_.foreground);
 
@@ -151,7 +251,9 @@ int32_t Engine::start(const profile_node* config) {
     session_ = session;
     live_ = session.get();
     // Handed over before the hooks go in, so that each install returns with them in force.
-    desktop_.hooks.set_bound_codes(bound_codes_of(session->active.load()));
+    session->active_at_start = session->active.load();
+    desktop_.hooks.set_bound_codes(session->router.bound_codes());
+    session->codes_handed.store(true);
     keyboard_hooked_ = desktop_.hooks.install_keyboard_hook(*this, platform::HookScope::bound_codes) != 0;
     if (!keyboard_hooked_) {
         log_line(LogLevel::warning, "the keyboard hook cannot be installed; keys pass unchanged");
@@ -175,9 +277,7 @@ int32_t Engine::start(const profile_node* config) {
 
     // Without a worker the hooks still consume bound presses; their items wait in the queue until stop.
     try {
-        worker_ = std::thread([session, owner = owner_, desktop = desktop_, &scripts = scripts_] {
-            session->run_worker(desktop, scripts);
-        });
+        worker_ = std::thread([session, owner = owner_, &scripts = scripts_] { session->run_worker(scripts); });
     } catch (const std::system_error&) {
         worker_ = std::thread();
     }
@@ -258,21 +358,35 @@ Verdict Engine::on_mouse(const MouseEvent& event) {
 }
 
 Verdict Engine::decide(uint32_t code, uint32_t time) {
-    PressMemory& memory = presses_[press_slot(code)];
+    const std::size_t slot = press_slot(code);
+    PressMemory& memory = presses_[slot];
+    Session* session = live_;
     if (is_release(code)) {
         const bool consumed = memory.consumed;
+        if (memory.routed && session != nullptr) {
+            session->router.release(slot, desktop_.clock.now_ms());
+        }
         memory = PressMemory{};
         return consumed ? Verdict::consume : Verdict::pass;
     }
     if (memory.key_down) {
-        // Auto-repeat of a held key: an application that saw the first press sees the repeats and the release.
+        // Auto-repeat of a held key: an application that saw the first press sees the repeats and the release. A
+        // press being told apart as a gesture is one press, however long the key is held.
         if (!memory.consumed) {
             return Verdict::pass;
         }
-        enqueue_event(code, time);
+        if (!memory.routed) {
+            enqueue_event(code, time);
+        }
         return Verdict::consume;
     }
-    memory.consumed = enqueue_event(code, time);
+    if (session != nullptr && session->config.beyond_clicks) {
+        const PressRouter::Answer answer = session->router.press(slot, code, time, desktop_.clock.now_ms());
+        memory.consumed = answer.consume;
+        memory.routed = answer.routed;
+    } else {
+        memory.consumed = enqueue_event(code, time);
+    }
     memory.key_down = !is_mouse_code(code);
     return memory.consumed ? Verdict::consume : Verdict::pass;
 }
@@ -287,17 +401,10 @@ bool Engine::enqueue_event(uint32_t code, uint32_t time) {
         return false;
     }
     for (std::size_t i = 0; i < profile->codes.size(); ++i) {
-        if (!codes_match(code, profile->codes[i])) {
-            continue;
-        }
-        try {
-            std::lock_guard<std::mutex> lock(session->queue_lock);
-            session->work_queue.push_back(WorkItem{code, time, &profile->bindings[i]});
-        } catch (const std::bad_alloc&) {
+        if (codes_match(code, profile->codes[i])) {
+            session->push(WorkItem{code, time, &profile->bindings[i]});
             return true;
         }
-        session->work_ready.signal();
-        return true;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 // The configuration block it is given stays the caller's: start copies it, and the engine reads only its copy.
 
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "common/input_records.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
@@ -36,8 +37,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // 1 when already running (the new block is not used); otherwise the mouse hook's handle value, 0 when the
-    // mouse hook could not be installed. A null block is an empty configuration. The block is read only here.
-    int32_t start(const profile_node* config);
+    // mouse hook could not be installed. A null block is an empty configuration; a null extension makes every
+    // binding a click. Both are read only here.
+    int32_t start(const profile_node* config, const engine_extension* extension = nullptr);
     // Returns within about kStopLimit; afterwards no hook answers and no action runs. Harmless when not running.
     void stop();
     bool running() const { return running_.load(); }
@@ -78,6 +80,8 @@ private:
     struct PressMemory {
         bool consumed = false;
         bool key_down = false;
+        // Its release goes to the gesture rules too.
+        bool routed = false;
     };
     std::array<PressMemory, 1024> presses_{};
 };

@@ -142,6 +142,16 @@ Section "-$(ProgramFiles)"
   SetOverwrite off
   File "/oname=db.sqlite" "${DATABASE}"
   SetOverwrite on
+  ; The program's first language is the one this setup spoke: its settings file's first line, the only one it
+  ; needs (the model and the start-up hint take their defaults). A settings file already there keeps its choice.
+  IfFileExists "$INSTDIR\config\tavo.ini" settings_kept
+  StrCpy $0 "eng"
+  StrCmp $LANGUAGE ${LANG_RUSSIAN} 0 +2
+  StrCpy $0 "rus"
+  FileOpen $1 "$INSTDIR\config\tavo.ini" w
+  FileWrite $1 "$0$\r$\n"
+  FileClose $1
+  settings_kept:
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
   SetOutPath "$INSTDIR"

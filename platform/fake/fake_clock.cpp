@@ -25,6 +25,18 @@ bool FakeClock::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
     if (deadline_ms == kNoDeadline) {
         // Without a deadline no time passes, virtual or real, until the signal comes.
         woken = wait_on_steady_clock(kNoDeadline, wake);
+    } else if (kind_ == Kind::stepped) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stepped_waits_.insert(&wake);
+        }
+        {
+            std::unique_lock<std::mutex> lock(wake.mutex());
+            wake.cv().wait(lock, [&] { return wake.signalled_locked() || stepped_now_ms_.load() >= deadline_ms; });
+            woken = wake.signalled_locked();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        stepped_waits_.erase(&wake);
     } else if (kind_ == Kind::real_time) {
         const auto deadline = epoch_ + std::chrono::milliseconds(deadline_ms > 1000 ? deadline_ms - 1000 : 0);
         std::unique_lock<std::mutex> lock(wake.mutex());
@@ -50,8 +62,18 @@ void FakeClock::set_oversleep_ms(uint64_t ms) {
 }
 
 void FakeClock::advance_ms(uint64_t ms) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    virtual_now_ms_ += ms;
+    std::set<WakeSignal*> waiting;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        virtual_now_ms_ += ms;
+        stepped_now_ms_.store(virtual_now_ms_);
+        waiting = stepped_waits_;
+    }
+    // Under each signal's lock, so a wait that is about to sleep sees the new time first.
+    for (WakeSignal* wake : waiting) {
+        std::lock_guard<std::mutex> lock(wake->mutex());
+        wake->cv().notify_all();
+    }
 }
 
 std::vector<FakeClock::Wait> FakeClock::waits() const {

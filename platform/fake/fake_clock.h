@@ -1,19 +1,23 @@
 #pragma once
-// Time either virtual (a wait ends at once at its deadline, and the clock jumps there) or real (for tests and
-// benchmarks with real threads), and every wait recorded.
+// Time either virtual (a wait ends at once at its deadline, and the clock jumps there), stepped (it moves only by
+// advance_ms, and a wait ends when woken or once advance_ms has brought the clock to its deadline: for tests of what
+// happens at a moment while the engine's worker waits for it) or real (for tests and benchmarks with real threads),
+// and every wait recorded.
 
 #include "platform/clock.h"
 #include "platform/fake/fake_changes.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace quillet::platform {
 
 class FakeClock final : public Clock {
 public:
-    enum class Kind { virtual_time, real_time };
+    enum class Kind { virtual_time, real_time, stepped };
     struct Wait {
         uint64_t called_at_ms = 0;
         uint64_t deadline_ms = 0;
@@ -41,6 +45,8 @@ private:
     const std::chrono::steady_clock::time_point epoch_;
     mutable std::mutex mutex_;
     uint64_t virtual_now_ms_ = 1000;
+    std::atomic<uint64_t> stepped_now_ms_{1000};
+    std::set<WakeSignal*> stepped_waits_;
     uint64_t oversleep_ms_ = 0;
     std::vector<Wait> waits_;
 };

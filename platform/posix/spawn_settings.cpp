@@ -37,6 +37,10 @@ void SpawnFiles::null_device(int standard_fd) {
                                      standard_fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
 }
 
+void SpawnFiles::change_directory(const std::string& folder) {
+    posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
+}
+
 const posix_spawn_file_actions_t* SpawnFiles::get() {
     if (!closing_added_) {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))

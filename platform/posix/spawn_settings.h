@@ -38,6 +38,8 @@ public:
     SpawnFiles& operator=(const SpawnFiles&) = delete;
     void duplicate(int fd, int standard_fd);
     void null_device(int standard_fd);
+    // The program starts in this folder.
+    void change_directory(const std::string& folder);
     const posix_spawn_file_actions_t* get();
 
 private:

@@ -111,4 +111,30 @@ void Win32TimerResolution::restore() {
     }
 }
 
+// The argument line goes to the program as the user wrote it, after the program's own path, which is quoted whole:
+// a Windows path holds no quote, so that is all the program's C runtime needs to give it back as the first word.
+void Win32ProgramStart::start(const std::u16string& program, const std::u16string& argument_line) {
+    std::u16string command_line = u"\"" + program + u"\"";
+    if (!argument_line.empty()) {
+        command_line += u" " + argument_line;
+    }
+    const std::size_t separator = program.find_last_of(u"\\/");
+    const std::u16string folder =
+        separator == std::u16string::npos ? std::u16string() : program.substr(0, separator + 1);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(
+        reinterpret_cast<const wchar_t*>(program.c_str()), reinterpret_cast<wchar_t*>(command_line.data()), nullptr,
+        nullptr, FALSE, CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, nullptr,
+        folder.empty() ? nullptr : reinterpret_cast<const wchar_t*>(folder.c_str()), &startup, &process);
+    if (!started) {
+        log_line(LogLevel::warning, "cannot start %s (error %lu)", utf8_from_utf16(program).c_str(),
+                 static_cast<unsigned long>(GetLastError()));
+        return;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 } // namespace quillet::platform::win32

@@ -32,6 +32,7 @@ public:
 class Win32ProgramStart final : public ProgramStart {
 public:
     void open(Opening what, const std::u16string& path) override;
+    void start(const std::u16string& program, const std::u16string& argument_line) override;
 };
 
 class Win32TimerResolution final : public TimerResolution {

@@ -25,7 +25,8 @@ TEST(EngineLibrary, StartsAndStopsThroughItsExportsAndShowsNothingElse) {
     const auto stop_engine = reinterpret_cast<StopEngine>(dlsym(library, "stop_engine"));
     ASSERT_NE(start_engine, nullptr);
     ASSERT_NE(stop_engine, nullptr);
-    EXPECT_EQ(dlsym(library, "_ZN7quillet6engine6Engine5startEPK12profile_node"), nullptr);
+    EXPECT_NE(dlsym(library, "start_engine_ex"), nullptr);
+    EXPECT_EQ(dlsym(library, "_ZN7quillet6engine6Engine5startEPK12profile_nodePK16engine_extension"), nullptr);
     EXPECT_EQ(dlsym(library, "_ZN7quillet8platform12make_backendEv"), nullptr);
 
     auto block = std::make_unique<profile_node>();

@@ -31,6 +31,27 @@ profile_node* BlockBuilder::profile(const std::u16string& exe_name, bool is_curr
     return p;
 }
 
+void ExtensionBuilder::mark(const binding_node* binding, int32_t gesture, int32_t profile) {
+    extras_.push_back(std::make_unique<binding_extra>());
+    binding_extra* extra = extras_.back().get();
+    *extra = binding_extra{nullptr, binding, gesture, profile};
+    if (extras_.size() > 1) {
+        extras_[extras_.size() - 2]->next = extra;
+    }
+}
+
+engine_extension* ExtensionBuilder::extension(uint32_t hold_ms, uint32_t double_ms, engine_notice_fn notice,
+                                              void* context) {
+    extension_ = engine_extension{sizeof(engine_extension),
+                                  hold_ms,
+                                  double_ms,
+                                  0,
+                                  extras_.empty() ? nullptr : extras_.front().get(),
+                                  notice,
+                                  context};
+    return &extension_;
+}
+
 std::size_t BlockBuilder::index_of(const profile_node* profile) const {
     std::size_t index = 0;
     for (const profile_node* p = first_; p != profile; p = p->next) {

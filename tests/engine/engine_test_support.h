@@ -2,6 +2,7 @@
 // Small builders for configuration blocks, the input events of tests/input_events.h, and a script runner double.
 
 #include "common/engine_config.h"
+#include "common/engine_extension.h"
 #include "engine/core/configuration.h"
 #include "engine/core/script_runner.h"
 #include "tests/input_events.h"
@@ -38,6 +39,19 @@ private:
     std::vector<std::unique_ptr<binding_node>> bindings_;
     std::vector<std::unique_ptr<macro_step>> steps_;
     profile_node* first_ = nullptr;
+};
+
+// The extension beside a block: what each binding is besides a click, the thresholds and the notice function.
+class ExtensionBuilder {
+public:
+    // `profile` is a place in the block's list, -1 for none.
+    void mark(const binding_node* binding, int32_t gesture, int32_t profile = -1);
+    engine_extension* extension(uint32_t hold_ms = 0, uint32_t double_ms = 0, engine_notice_fn notice = nullptr,
+                                void* context = nullptr);
+
+private:
+    std::vector<std::unique_ptr<binding_extra>> extras_;
+    engine_extension extension_{};
 };
 
 // A step literal: {nullptr, code, delay}.

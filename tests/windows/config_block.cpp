@@ -44,7 +44,7 @@ binding_node* TestConfig::add_binding(profile_node* profile, uint32_t button, in
     return bindings_.back().get();
 }
 
-void TestConfig::bind_macro(profile_node* profile, uint32_t button, std::initializer_list<uint32_t> codes) {
+binding_node* TestConfig::bind_macro(profile_node* profile, uint32_t button, std::initializer_list<uint32_t> codes) {
     binding_node* binding = add_binding(profile, button, 2);
     for (uint32_t code : codes) {
         auto step = zeroed<macro_step>();
@@ -56,6 +56,7 @@ void TestConfig::bind_macro(profile_node* profile, uint32_t button, std::initial
         append(binding->steps, step.get());
         steps_.push_back(std::move(step));
     }
+    return binding;
 }
 
 void TestConfig::bind_paste(profile_node* profile, uint32_t button, const std::u16string& text) {

@@ -16,7 +16,7 @@ class TestConfig {
 public:
     profile_node* add_profile(const std::u16string& exe_name, bool is_current);
     // A binding of `profile` that plays `codes`; a code with bit 31 set stands for a pause of its low 16 bits in ms.
-    void bind_macro(profile_node* profile, uint32_t button, std::initializer_list<uint32_t> codes);
+    binding_node* bind_macro(profile_node* profile, uint32_t button, std::initializer_list<uint32_t> codes);
     void bind_paste(profile_node* profile, uint32_t button, const std::u16string& text);
 
     profile_node* first() const { return profiles_.empty() ? nullptr : profiles_.front().get(); }

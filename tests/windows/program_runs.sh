@@ -87,6 +87,17 @@ grab() {
 pixel() { pnmcut -left "$2" -top "$3" -width 1 -height 1 "$shots/$1.ppm" | pnmtoplainpnm | tail -n +4 | xargs; }
 # region NAME X Y W H: a part of a grabbed picture, as bytes to compare.
 region() { pnmcut -left "$2" -top "$3" -width "$4" -height "$5" "$shots/$1.ppm" | md5sum; }
+# drawn NAME X Y W H: that part of a grabbed picture is drawn, not a black box: at most a tenth of it is black.
+drawn() {
+    local black
+    black=$(pnmcut -left "$2" -top "$3" -width "$4" -height "$5" "$shots/$1.ppm" | ppmhist -noheader |
+        awk '$1 == 0 && $2 == 0 && $3 == 0 { print $5 }')
+    [ $((${black:-0} * 10)) -le $(($4 * $5)) ]
+}
+# taskbar NAME: Wine's taskbar in a grabbed screen, right of the start button and the main window's button, where
+# the next button would go (short of the notification area, over which the tray menu opens): empty while the
+# program shows one window.
+taskbar() { region "$1" 240 748 600 20; }
 
 wait_line() { # wait_line LOG LINE [SECONDS]
     local tries=$((${3:-10} * 10))
@@ -148,9 +159,9 @@ failed_start() {
 echo "-- start-up outcomes"
 dir=$(make_folder "no config")
 rm -rf "$dir/config"
-# Without config\ there are no settings either: the message is in the default language, Russian.
+# Without config\ there are no settings either: the message is in the desktop's language, English here.
 check "without config\\ the program says why and ends with -1" \
-    test "$(failed_start "$dir" start_no_config "Действие")" = 255
+    test "$(failed_start "$dir" start_no_config Action)" = 255
 dir=$(make_folder "no models")
 rm -f "$dir/models/"*.um
 check "without a model file the program says why and ends with -2" \
@@ -399,6 +410,28 @@ check "the Desktop profile's bindings" holds "SELECT id, code, action, macro, tx
 9|525|8|wine keys|"
 grab buttons_bound "Velkor Software"
 
+# The open drop-down list of the profile selector: drawn over the window, with no taskbar button of its own.
+# profile_list SHOT: opens it, grabs the screen as SHOT, checks it and closes it again.
+profile_list() {
+    local x y w h title found=
+    grab "$1_closed"
+    click "Velkor Software" 665 69
+    sleep 0.5
+    grab "$1"
+    while read -r x y w h title; do
+        if [ "$w" = 230 ] && [ "$title" = quillet ]; then
+            found=1
+            check "the open profile list is drawn, not a black box ($1)" drawn "$1" "$x" "$y" "$w" "$h"
+            pnmcut -left "$x" -top "$y" -width "$w" -height "$h" "$shots/$1.ppm" | pnmtopng >"$shots/$1_list.png"
+        fi
+    done < <(desktop windows)
+    [ -n "$found" ] || fail "the profile list opens ($1)"
+    check "the open profile list has no taskbar button ($1)" test "$(taskbar "$1")" = "$(taskbar "$1_closed")"
+    xdotool key Escape
+    sleep 0.3
+}
+profile_list profile_list
+
 popup_click 50 23 # Add profile
 create_profile Client quillet_app_b.exe
 click "Velkor Software" $(marker $wheel_button)
@@ -561,13 +594,16 @@ check "the replaced configuration is kept as config\\db.bak" \
     test "$(sqlite3 "$dir/config/db.bak" "SELECT count(*) FROM macros WHERE name='after the backup'")" = 1
 
 echo "-- quitting from the tray icon's menu"
+grab tray_closed
 xdotool mousemove "${tray_icon[@]}"
 sleep 0.3
 xdotool click 3
 sleep 1
 grab tray_menu
+check "the tray menu has no taskbar button" test "$(taskbar tray_menu)" = "$(taskbar tray_closed)"
 # The menu is the program's window without a title of its own; Quit is its only entry.
 if read -r mx my mw mh <<<"$(rect quillet)"; then
+    check "the tray menu is drawn" drawn tray_menu "$mx" "$my" "$mw" "$mh"
     xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
     sleep 0.3
     xdotool click 1
@@ -575,6 +611,86 @@ else
     fail "the tray icon's menu opens"
 fi
 check "Quit in the tray menu ends the program" gone "Velkor Software" 10
+
+echo "-- the interface language"
+# edit_menu SHOT TITLE: the menu of the profile dialog's name field (Qt's own texts), the dialog (titled TITLE)
+# opened from "Add profile" in the profile list of a program without profiles: grabbed as SHOT, its menu cut out as
+# SHOT_menu, checked, and the dialog cancelled.
+edit_menu() {
+    local x y w h title found= r
+    popup_click 50 23
+    if ! shown "$2"; then
+        fail "the profile dialog opens ($1)"
+        return
+    fi
+    r=($(rect "$2"))
+    xdotool mousemove $((r[0] + 270)) $((r[1] + 90))
+    sleep 0.2
+    xdotool click 3
+    sleep 0.7
+    grab "$1"
+    while read -r x y w h title; do
+        if [ "$title" = quillet ]; then
+            found=1
+            check "the edit menu is drawn, not a black box ($1)" drawn "$1" "$x" "$y" "$w" "$h"
+            pnmcut -left "$x" -top "$y" -width "$w" -height "$h" "$shots/$1.ppm" >"$shots/$1_menu.ppm"
+            pnmtopng "$shots/$1_menu.ppm" >"$shots/$1_menu.png"
+        fi
+    done < <(desktop windows)
+    [ -n "$found" ] || fail "the edit menu opens ($1)"
+    xdotool key Escape
+    sleep 0.3
+    click "$2" 330 220 # Cancel
+    gone "$2" || fail "Cancel closes the profile dialog ($1)"
+}
+# A program that speaks Russian switched to English: its drop-down lists draw in either language, and after the
+# switch the window's top bar reads as that of the English run above.
+dir=$(make_folder "язык")
+printf 'rus\nGaming Mouse 9\n2\n' >"$dir/config/tavo.ini"
+start "$dir"
+if shown "Velkor Software" 30; then
+    sleep 1
+    grab main_ru "Velkor Software"
+    profile_list profile_list_ru
+    edit_menu edit_menu_ru "Создать профиль"
+    click "Velkor Software" 730 560
+    if shown Настройки; then
+        grab settings_ru Настройки
+        click Настройки 350 130 # the language list
+        sleep 0.5
+        grab settings_language_list
+        found=
+        while read -r lx ly lw lh title; do
+            if [ "$lw" = 190 ] && [ "$title" = quillet ]; then
+                found=1
+                check "the open language list is drawn, not a black box" drawn settings_language_list \
+                    "$lx" "$ly" "$lw" "$lh"
+                xdotool mousemove $((lx + 50)) $((ly + lh * 3 / 4)) # English, the second row
+                sleep 0.2
+                xdotool click 1
+                sleep 0.3
+            fi
+        done < <(desktop windows)
+        [ -n "$found" ] || fail "the language list opens"
+        click Настройки 190 230 # Save
+        gone Настройки || fail "Save closes the settings dialog"
+        sleep 0.5
+        grab main_switched "Velkor Software"
+        for part in "20 58 80 26" "488 58 70 26" "565 58 150 26"; do
+            check "after the switch to English the top bar reads as in English ($part)" \
+                test "$(region main_switched $part)" = "$(region main $part)"
+        done
+        check "the switch to English is saved" test "$(head -c 3 "$dir/config/tavo.ini")" = eng
+        edit_menu edit_menu_en "Create profile"
+        check "Qt's own texts of the edit menu followed the switch" \
+            test "$(md5sum <"$shots/edit_menu_ru_menu.ppm")" != "$(md5sum <"$shots/edit_menu_en_menu.ppm")"
+    else
+        fail "the settings dialog opens in Russian"
+    fi
+else
+    fail "the Russian window shows"
+fi
+kill_program
 
 echo "screenshots in $shots"
 end_checks "Wine program"

@@ -210,6 +210,41 @@ m=$(lines a.log)
 xdotool click 2
 check_lines "after stop_engine the middle button reaches the window" a.log "$m" "button down middle" "button up middle"
 
+echo "-- engine.dll through start_engine_ex: a shortcut and a hold action"
+wine "$program/quillet_wine_host.exe" gestures g.log >g.log.out 2>&1 &
+if ! wait_for g.log '^started' 20 || ! grep -q '^started with hooks$' g.log; then
+    fail "the engine started with its hooks through start_engine_ex"
+    cat g.log g.log.out 2>/dev/null || true
+    exit 1
+fi
+m=$(lines a.log)
+xdotool click 2
+check "a shortcut is modifiers down, key down, key up, modifiers up" a.log "$m" \
+    "keydown scan=0x00 ext=0 vk=0x11" "keydown scan=0x00 ext=0 vk=0x10" "keydown scan=0x14 ext=0 vk=0x00" \
+    "keyup scan=0x14 ext=0 vk=0x00" "keyup scan=0x00 ext=0 vk=0x11" "keyup scan=0x00 ext=0 vk=0x10"
+absent "the shortcut's button is consumed" a.log "$m" "button (down|up) middle"
+m=$(lines a.log)
+xdotool mousedown 8 sleep 0.6 mouseup 8
+check "a button held past its threshold plays its hold action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
+    "keyup scan=0x2e ext=0 vk=0x00"
+xdotool click 8
+check "a short press of it plays its click action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
+    "keydown scan=0x2d ext=0 vk=0x00" "keyup scan=0x2d ext=0 vk=0x00"
+if [ "$(since a.log "$m" | grep -c "scan=0x2d")" -eq 2 ]; then
+    pass "the hold never also played the click"
+else
+    fail "the hold never also played the click"
+    since a.log "$m" | sed 's/^/  got: /'
+fi
+absent "the held button reaches no application" a.log "$m" "button (down|up) x1"
+touch g.log.quit
+if wait_for g.log '^stopped, held: none$' 10; then
+    pass "nothing is left held after the stop"
+else
+    fail "nothing is left held after the stop"
+    cat g.log
+fi
+
 echo "-- hooklet.dll: recording"
 # record LOG: starts a recording host; returns once its hooks are in (after LOG.go, which the caller touches).
 start_recorder() {

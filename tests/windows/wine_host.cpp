@@ -5,11 +5,15 @@
 // Usage:
 //   quillet_wine_host.exe engine LOG     start the engine with the test configuration until LOG.quit appears;
 //                                        LOG.block makes the hook thread stop answering for a while
+//   quillet_wine_host.exe gestures LOG   start the engine through start_engine_ex with a shortcut and a hold
+//                                        action until LOG.quit appears; then says which keys are still down
 //   quillet_wine_host.exe record LOG     take the keyboard, wait for LOG.go, then record with delays until F12,
 //                                        and go on until LOG.quit appears
 //   quillet_wine_host.exe autostart      round trip of the autostart entry; exit code 0 when every check held
 
+#include "common/engine_extension.h"
 #include "common/macro_codes.h"
+#include "common/shortcut.h"
 #include "tests/windows/config_block.h"
 #include "tests/windows/library_loader.h"
 
@@ -122,6 +126,40 @@ int run_engine(const std::wstring& log) {
     return 0;
 }
 
+// The middle button sends Ctrl+Shift+T; X button 1 plays x on a click and c when held for 300 ms.
+int run_gestures(const std::wstring& log) {
+    LoadedLibrary engine(L"engine.dll");
+    auto start_engine_ex = engine.resolve<StartEngineExFn>("start_engine_ex");
+    auto stop_engine = engine.resolve<StopEngine>("stop_engine");
+    if (start_engine_ex == nullptr || stop_engine == nullptr) {
+        say("error: engine.dll or its exports are missing");
+        return 1;
+    }
+    TestConfig config;
+    profile_node* standard = config.add_profile(u"", true);
+    const uint32_t keys = 0x14 | kLeftCtrlBit | kLeftShiftBit;
+    config.bind_macro(standard, kMiddleButton, {shortcut_steps(keys)[0], shortcut_steps(keys)[1]});
+    config.bind_macro(standard, kXButton1, {0x2D, 0x100002D});
+    binding_node* hold = config.bind_macro(standard, kXButton1, {0x2E, 0x100002E});
+    binding_extra extra{nullptr, hold, QUILLET_GESTURE_HOLD, -1};
+    const engine_extension extension{sizeof(engine_extension), 300, 250, 0, &extra, nullptr, nullptr};
+    const int32_t mouse_hook = start_engine_ex(config.first(), &extension);
+    std::fprintf(g_log, "started %s\n", mouse_hook != 0 && mouse_hook != 1 ? "with hooks" : "without a mouse hook");
+    std::fflush(g_log);
+    run_until(log + L".quit", [] {});
+    stop_engine();
+    std::string held;
+    for (const int vk :
+         {VK_LCONTROL, VK_RCONTROL, VK_LSHIFT, VK_RSHIFT, VK_LMENU, VK_RMENU, int{'T'}, int{'X'}, int{'C'}}) {
+        if ((GetAsyncKeyState(vk) & 0x8000) != 0) {
+            held += " " + std::to_string(vk);
+        }
+    }
+    std::fprintf(g_log, "stopped, held:%s\n", held.empty() ? " none" : held.c_str());
+    std::fflush(g_log);
+    return 0;
+}
+
 void __cdecl record_callback(int32_t code, std::intptr_t user_value) {
     std::fprintf(g_log, "code 0x%08x%s\n", static_cast<unsigned>(code), user_value == kUserValue ? "" : " bad-user");
     std::fflush(g_log);
@@ -227,16 +265,18 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"autostart" && argc == 2) {
         return run_autostart();
     }
-    if ((mode == L"engine" || mode == L"record") && argc == 3) {
+    if ((mode == L"engine" || mode == L"gestures" || mode == L"record") && argc == 3) {
         g_log = _wfopen(argv[2], L"wb");
         if (g_log == nullptr) {
             std::fprintf(stderr, "cannot write the log\n");
             return 2;
         }
-        const int result = mode == L"engine" ? run_engine(argv[2]) : run_recorder(argv[2]);
+        const int result = mode == L"engine"     ? run_engine(argv[2])
+                           : mode == L"gestures" ? run_gestures(argv[2])
+                                                 : run_recorder(argv[2]);
         std::fclose(g_log);
         return result;
     }
-    std::fprintf(stderr, "usage: quillet_wine_host.exe engine LOG | record LOG | autostart\n");
+    std::fprintf(stderr, "usage: quillet_wine_host.exe engine LOG | gestures LOG | record LOG | autostart\n");
     return 2;
 }

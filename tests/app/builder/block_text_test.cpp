@@ -78,9 +78,13 @@ TEST(ActionMapping, EveryActionCode) {
         {8, EngineAction::play_macro, nullptr},
         {9, EngineAction::paste, nullptr},
         {10, EngineAction::play_macro, nullptr},
-        {12, EngineAction::play_macro, nullptr},
+        {11, EngineAction::shift_while_held, nullptr},
+        {12, EngineAction::switch_profile, nullptr},
+        {13, EngineAction::pause_bindings, nullptr},
+        {14, EngineAction::play_macro, nullptr},
         {-1, EngineAction::play_macro, nullptr},
     };
+    EXPECT_EQ(engine_action_for(6, QStringLiteral("-v")), EngineAction::run_program);
     for (const Case& c : cases) {
         EXPECT_EQ(engine_action_for(c.action_code), c.engine_action) << c.action_code;
         const char* reserved = reserved_macro_for(c.action_code);

@@ -1,13 +1,16 @@
 #include "app/builder/engine_config_builder.h"
+#include "app/store/gesture_store.h"
 #include "app/store/keymap_store.h"
 #include "app/store/macro_data_store.h"
 #include "app/store/macro_store.h"
+#include "app/store/options_store.h"
 #include "app/store/profile_store.h"
 #include "common/action_codes.h"
 
 #include "tests/app/store/store_fixture.h"
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -148,7 +151,7 @@ TEST_F(EngineConfigBuilder, EveryActionCodeBecomesItsBinding) {
     ASSERT_TRUE(store::bind_path(db_, table, 7, 0x292, 7, QStringLiteral("D:/Папка")));
     ASSERT_TRUE(store::bind_macro(db_, table, 8, 0x10002, QStringLiteral("Jump")));
     ASSERT_TRUE(store::bind_text(db_, table, 9, 0xFFFFFFFFu, QStringLiteral("Привет 'мир'")));
-    sql(QStringLiteral("INSERT INTO %1(id,code,action) VALUES(10,0x286,12)").arg(table));
+    sql(QStringLiteral("INSERT INTO %1(id,code,action) VALUES(10,0x286,14)").arg(table));
     sql(QStringLiteral("INSERT INTO %1(id,code,action,macro) VALUES(11,0x296,0,'Jump')").arg(table));
 
     struct Expected {
@@ -185,6 +188,91 @@ TEST_F(EngineConfigBuilder, EveryActionCodeBecomesItsBinding) {
         }
     }
     EXPECT_EQ(paste_text(*bindings[8]), QStringLiteral("Привет 'мир'"));
+}
+
+TEST_F(EngineConfigBuilder, NewerActionsAndGesturesReachTheExtension) {
+    recorded_macro(QStringLiteral("Jump"), {{1, 0x39}, {1, 0x1000039}});
+    const int home = profile(QStringLiteral("home"));
+    const int layer = profile(QStringLiteral("layer"));
+    const QString table = keymap(home);
+    const uint32_t ctrl_shift_t = 0x14 | 0x10000 | 0x40000;
+    ASSERT_TRUE(store::bind_program(db_, table, 1, 0x20C, QStringLiteral("/opt/tool"), QStringLiteral("-n \"a b\"")));
+    ASSERT_TRUE(store::bind_shortcut(db_, table, 2, 0x20D, ctrl_shift_t));
+    ASSERT_TRUE(store::bind_profile_action(db_, table, 3, 0x207, 11, layer));
+    ASSERT_TRUE(store::bind_profile_action(db_, table, 4, 0x282, 12, layer));
+    ASSERT_TRUE(store::bind_button(db_, table, 5, 0x204, 13));
+    ASSERT_TRUE(store::bind_profile_action(db_, table, 6, 0x292, 12, 99));
+    ASSERT_TRUE(store::bind_shortcut(db_, table, 7, 0x286, 0x1000014)) << "a release is no shortcut";
+    ASSERT_TRUE(store::bind_path(db_, table, 8, 0x296, 6, QStringLiteral("/opt/plain")));
+    store::GestureRow hold;
+    hold.profile = home;
+    hold.key = 1;
+    hold.gesture = static_cast<int>(store::GestureKind::hold);
+    hold.code = 0x20C;
+    hold.action = 8;
+    hold.macro = QStringLiteral("Jump");
+    ASSERT_TRUE(store::set_gesture(db_, hold));
+    store::GestureRow twice = hold;
+    twice.key = 2;
+    twice.gesture = static_cast<int>(store::GestureKind::double_click);
+    twice.code = 0x20D;
+    twice.action = 9;
+    twice.txt = QStringLiteral("twice");
+    ASSERT_TRUE(store::set_gesture(db_, twice));
+    ASSERT_TRUE(store::write_gesture_times(db_, {600, 300}));
+
+    builder::EngineExtension extension;
+    ASSERT_TRUE(builder::build_engine_config(db_, block_, extension));
+    ASSERT_NE(block_, nullptr);
+    const auto bindings = bindings_of(*block_);
+    ASSERT_EQ(bindings.size(), 10u);
+    struct Expected {
+        uint32_t code;
+        EngineAction action;
+        std::vector<Step> steps;
+    };
+    const Expected expected[] = {
+        {0x20C, EngineAction::run_program, {}},
+        {0x20D, EngineAction::play_macro, {{ctrl_shift_t, 0}, {ctrl_shift_t | 0x1000000, 0}}},
+        {0x207, EngineAction::shift_while_held, {}},
+        {0x282, EngineAction::switch_profile, {}},
+        {0x204, EngineAction::pause_bindings, {}},
+        {0x292, EngineAction::switch_profile, {}},
+        {0x286, EngineAction::play_macro, {}},
+        {0x296, EngineAction::open, {}},
+        {0x20C, EngineAction::play_macro, {{0x39, 0}, {0x1000039, 0}}},
+        {0x20D, EngineAction::paste, {}},
+    };
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        EXPECT_EQ(bindings[i]->code, expected[i].code) << i;
+        EXPECT_EQ(bindings[i]->action, static_cast<int32_t>(expected[i].action)) << i;
+        EXPECT_EQ(steps_of(*bindings[i]), expected[i].steps) << i;
+    }
+    EXPECT_EQ(utf16(bindings[0]->target_path), QStringLiteral("/opt/tool"));
+    EXPECT_EQ(paste_text(*bindings[0]), QStringLiteral("-n \"a b\""));
+    EXPECT_EQ(paste_text(*bindings[7]), QString()) << "without an argument line the program opens as before";
+    EXPECT_EQ(paste_text(*bindings[9]), QStringLiteral("twice"));
+
+    const engine_extension& record = *extension.record();
+    EXPECT_EQ(record.size, sizeof(engine_extension));
+    EXPECT_EQ(record.hold_ms, 600u);
+    EXPECT_EQ(record.double_ms, 300u);
+    std::vector<std::tuple<const binding_node*, int32_t, int32_t>> extras;
+    for (const binding_extra* extra = record.extras; extra != nullptr; extra = extra->next) {
+        extras.emplace_back(extra->binding, extra->gesture, extra->profile);
+    }
+    EXPECT_EQ(extras, (std::vector<std::tuple<const binding_node*, int32_t, int32_t>>{
+                          {bindings[2], QUILLET_GESTURE_CLICK, 1},
+                          {bindings[3], QUILLET_GESTURE_CLICK, 1},
+                          {bindings[8], QUILLET_GESTURE_HOLD, -1},
+                          {bindings[9], QUILLET_GESTURE_DOUBLE_CLICK, -1},
+                      }))
+        << "a profile that is not there is named by no extra";
+
+    // Built for start_engine alone, a profile holds only its clicks.
+    builder::free_engine_config(block_);
+    ASSERT_TRUE(builder::build_engine_config(db_, block_));
+    EXPECT_EQ(bindings_of(*block_).size(), 8u);
 }
 
 TEST_F(EngineConfigBuilder, AScriptWinsOverRecordedSteps) {

@@ -31,6 +31,14 @@ SchemaEntry profiles() { return table("profiles", {"id", "name", "exe", "type", 
 SchemaEntry macros() { return table("macros", {"id", "name", "data", "script"}); }
 SchemaEntry keymap(const char* name) { return table(name, {"id", "code", "action", "macro", "exe", "txt"}); }
 SchemaEntry macro_data(const char* name) { return table(name, {"id", "type", "code"}); }
+SchemaEntry newer_keymap(const char* name) {
+    return table(name, {"id", "code", "action", "macro", "exe", "txt", "args", "keys", "target"});
+}
+SchemaEntry gestures() {
+    return table("gestures", {"id", "profile", "key", "gesture", "code", "action", "macro", "exe", "txt", "args",
+                              "keys", "target"});
+}
+SchemaEntry options() { return table("options", {"id", "name", "value"}); }
 
 SchemaEntry entry(const char* type, const char* name, const char* sql) {
     return {QString::fromUtf8(type), QString::fromUtf8(name), QString::fromUtf8(sql), {}, {}};
@@ -47,6 +55,19 @@ TEST(SchemaRules, AcceptOnlyWhatTheProgramMakes) {
     const Case cases[] = {
         {"every table the program makes", {profiles(), macros(), keymap("keymap_1"), macro_data("macro_data_12")}, {}},
         {"macros alone, as shipped", {macros(), macro_data("macro_data_1")}, {}},
+        {"the newer form", {profiles(), macros(), newer_keymap("keymap_1"), gestures(), options()}, {}},
+        // Between the check and the migration at start, or a table that could not be migrated: each is readable.
+        {"keymap tables of both forms", {profiles(), keymap("keymap_1"), newer_keymap("keymap_2")}, {}},
+        {"only the tables the migration makes", {gestures(), options()}, verdict(SchemaFault::no_program_tables)},
+        {"a keymap table half migrated",
+         {profiles(), table("keymap_3", {"id", "code", "action", "macro", "exe", "txt", "args"})},
+         verdict(SchemaFault::wrong_columns, "keymap_3")},
+        {"gestures without a column",
+         {profiles(), table("gestures", {"id", "profile", "key", "gesture", "code", "action"})},
+         verdict(SchemaFault::wrong_columns, "gestures")},
+        {"options keyed by name",
+         {profiles(), table("options", {"id", "name", "value"}, "")},
+         verdict(SchemaFault::wrong_columns, "options")},
         {"profiles alone", {profiles()}, {}},
         {"an index and SQLite's own tables",
          {macros(), entry("index", "by_name", "CREATE INDEX by_name ON macros(name)"),

@@ -1,4 +1,5 @@
-# The macros page, its dialogs, the settings dialog and backup and restore (included by this folder's list).
+# The macros page, its dialogs, the settings dialog, the interface language and backup and restore (included by
+# this folder's list).
 
 # The recording dialog alone loads the recorder from its program's folder, so its test sits beside the library.
 quillet_widget_test(macro_dialog_test SOURCES macro_dialog_test.cpp)
@@ -22,3 +23,6 @@ add_dependencies(settings_window_test settings_dialog_sample_qm)
 
 quillet_widget_test(backup_window_test SOURCES backup_window_test.cpp)
 quillet_widget_test(startup_database_test SOURCES startup_database_test.cpp)
+
+# A first start's language, and every text of the window after a language change, Qt's own included.
+quillet_widget_test(language_window_test SOURCES language_window_test.cpp)

@@ -191,7 +191,8 @@ TEST_F(ModelsWindow, ChoosingAModelReusesMarkersHidesTheRestAndRemembersIt) {
     }
     EXPECT_FALSE(form.list_keys->isVisible());
     EXPECT_FALSE(form.text_action->isVisible());
-    EXPECT_EQ(ini_line(0), QStringLiteral("rus"));
+    // Without a settings file the first start took the (English) desktop's language.
+    EXPECT_EQ(ini_line(0), QStringLiteral("eng"));
     EXPECT_EQ(ini_line(1), QStringLiteral("Two"));
 
     // Choosing the model again rebuilds it again; back to the first model the hidden markers return.

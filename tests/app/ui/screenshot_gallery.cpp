@@ -215,5 +215,27 @@ int main(int argc, char* argv[]) {
         }
         grab_dialog(window, record, QStringLiteral("dialog_record_counting"));
     }
+    {
+        // Switched to the other language while the action panel is open: the panel, the selector's rows and the
+        // chooser follow at once.
+        auto* settings = window.findChild<Settings*>();
+        const bool russian = settings != nullptr && settings->findChild<QComboBox*>()->currentIndex() == 0;
+        window.load_translation(russian ? QStringLiteral("eng") : QStringLiteral("rus"));
+        window.on_buttons_setup();
+        settle();
+        // The first marker's panel is open from its own picture above.
+        if (first_marker != nullptr && first_marker->isVisible()) {
+            save_screen_rect(QStringLiteral("language_switched_action_list"), window.frameGeometry());
+        }
+        profiles->showPopup();
+        settle();
+        save_screen_rect(QStringLiteral("language_switched"), window.frameGeometry());
+        profiles->hidePopup();
+        settle(100);
+        QFileDialog chooser(&window, window.tr("Select software"));
+        set_up_program_chooser(chooser, QString());
+        chooser.resize(700, 450);
+        grab_dialog(window, chooser, QStringLiteral("language_switched_chooser"));
+    }
     return failures == 0 ? 0 : 1;
 }

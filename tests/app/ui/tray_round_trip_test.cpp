@@ -36,6 +36,7 @@ protected:
         });
         with_engine();
         with_translations();
+        set_desktop_language(QLocale(QLocale::Russian, QLocale::Russia));
         start();
     }
 
@@ -100,7 +101,7 @@ TEST_F(ProgramFolder, TrayMenuHoldsOnlyQuit) {
     ASSERT_NE(tray_icon()->contextMenu(), nullptr);
     const auto actions = tray_icon()->contextMenu()->actions();
     ASSERT_EQ(actions.size(), 1);
-    // No settings file: the first start speaks Russian.
+    // No settings file on a Russian desktop: the first start speaks Russian.
     EXPECT_EQ(actions.first()->text(), QStringLiteral("&Выход"));
     calls();
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });

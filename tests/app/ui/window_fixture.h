@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -112,12 +113,21 @@ private:
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The desktop's language decides a first start's; every test starts on an English one unless it says.
+        set_desktop_language(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("config")));
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("models")));
     }
 
-    void TearDown() override { window.reset(); }
+    void TearDown() override {
+        window.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // The interface language the desktop reports to a window started after this (the default locale stands for
+    // the system's in-process).
+    static void set_desktop_language(const QLocale& locale) { QLocale::setDefault(locale); }
 
     QString path(const QString& relative) const { return folder.filePath(relative); }
     QString database_file() const { return path(QStringLiteral("config/db.sqlite")); }

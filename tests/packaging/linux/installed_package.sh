@@ -81,14 +81,14 @@ done
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep . | sort | tr '\n' ' ')
 [ "$control" = "control md5sums " ] || fail "the package's control part holds more than control and md5sums: $control"
 
-# Declared dependencies: what the library scan found, the two things loaded by name, python3 (scripts) and
-# wl-clipboard (paste on Wayland) recommended.
+# Declared dependencies: what the library scan found, the two things loaded by name, python3 (scripts),
+# wl-clipboard (paste on Wayland) and qttranslations5-l10n (Qt's own Russian texts) recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libx11-6 libxi6 libxtst6 xdg-utils libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "python3, wl-clipboard" ] ||
-    fail "python3 and wl-clipboard are not recommended: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "python3, wl-clipboard, qttranslations5-l10n" ] ||
+    fail "python3, wl-clipboard and qttranslations5-l10n are not recommended: $(dpkg-deb -f "$deb" Recommends)"
 pass "declared dependencies: $depends; recommends: $(dpkg-deb -f "$deb" Recommends)"
 if [ "$(id -u)" -eq 0 ]; then
     # apt resolves what an install would bring, without installing anything, on this machine as it would be without
@@ -183,8 +183,9 @@ shot() {
 sql() { sqlite3 "$user_config/db.sqlite" "$@"; }
 
 # The package's command is found on the PATH, with a clean data and config environment, as the user.
+# A Russian desktop: the first start takes its language.
 as_installed=("${as_user[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home"
-    PATH="$root/usr/bin:$PATH")
+    PATH="$root/usr/bin:$PATH" LANGUAGE=ru)
 start_installed() {
     start_program "$work/quillet.log" "${as_installed[@]}" quillet
     sleep 1

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Windows setup program under Wine, as a user meets it: a silent install into the default folder (every binary
 # stripped, linked to its debug symbols where it has any, and keeping ASLR and DEP) and one into a folder whose name
-# has a blank and Cyrillic letters, the installed program started from there and shown (an upgrade or uninstall
-# refused while it runs), an upgrade over it that keeps a changed database and settings byte for byte and a file the
-# user put beside the program while it renews the program's files and removes those only the earlier version had, a
-# silent uninstall that leaves only config/, no autostart value, no shortcut and no entry in the installed programs
-# list, and one through its pages that takes config/.
+# has a blank and Cyrillic letters, the installed program started from there in the language the setup spoke and
+# shown (an upgrade or uninstall refused while it runs), an upgrade over it that keeps a changed database and
+# settings byte for byte and a file the user put beside the program while it renews the program's files and removes
+# those only the earlier version had, a silent uninstall that leaves only config/, no autostart value, no shortcut
+# and no entry in the installed programs list, and one through its pages that takes config/.
 #
 # setup_runs.sh BUILD_DIR EARLIER_SETUP EARLIER_VERSION EARLIER_PROGRAM_FOLDER SETUP VERSION PROGRAM_FOLDER
 #               SHIPPED_DATABASE
@@ -84,6 +84,7 @@ installed_files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 program_files() {
     (cd "$1" && find . -type f ! -path './config/*' | sed 's|^\./||'
         echo config/db.sqlite
+        echo config/tavo.ini
         echo installed_files.txt
         echo uninstall.exe) | LC_ALL=C sort
 }
@@ -158,6 +159,9 @@ else
     diff <(program_files "$earlier_program") <(installed_files "$custom" 2>&1) || true
 fi
 cmp -s "$custom/config/db.sqlite" "$shipped_database" || fail "the installed database is not the shipped one"
+# The setup ran in English here (Wine's locale is C), and that is the program's first language.
+[ "$(cat "$custom/config/tavo.ini")" = "$(printf 'eng\r')" ] ||
+    fail "the setup did not hand on its language: tavo.ini holds $(od -c "$custom/config/tavo.ini" | head -2)"
 [ -f "$shortcut" ] && pass "the Start menu has the shortcut" || fail "no Start menu shortcut"
 # The list entry: name, version, publisher, icon, size, uninstall command, place.
 [ "$(value DisplayName)" = '"quillet"' ] || fail "list entry name: $(value DisplayName)"
@@ -181,11 +185,13 @@ else
     fail "the installed program shows no window"
     cat "$WINE_SESSION_TMP/quillet.log"
 fi
+# Its first start takes the setup's language and writes the start-up hint as seen.
 for _ in $(seq 100); do
-    [ -s "$custom/config/tavo.ini" ] && break
+    [ "$(sed -n 3p "$custom/config/tavo.ini" 2>/dev/null)" = "$(printf '2\r')" ] && break
     sleep 0.1
 done
-[ -s "$custom/config/tavo.ini" ] || fail "the installed program wrote no settings into its config/"
+[ "$(head -n1 "$custom/config/tavo.ini")" = "$(printf 'eng\r')" ] && [ "$(sed -n 3p "$custom/config/tavo.ini")" = "$(printf '2\r')" ] ||
+    fail "the installed program wrote no settings into its config/ after the setup's: $(cat "$custom/config/tavo.ini")"
 # While it runs, neither an upgrade nor an uninstall starts on its files.
 code=0
 install "$setup" || code=$?

@@ -3,7 +3,9 @@
 // device, as an application would. No backend is forced: as root with /dev/uinput and no X display the libraries
 // choose this one by themselves.
 
+#include "common/engine_extension.h"
 #include "common/macro_codes.h"
+#include "common/shortcut.h"
 #include "tests/library_exports.h"
 #include "tests/loaded_engine.h"
 #include "tests/platform/evdev/uinput_devices.h"
@@ -226,6 +228,58 @@ TEST_F(EngineOnDevices, StopDuringALongMacroReleasesEverything) {
     EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
     EXPECT_TRUE(keyboard.wait_until_grabbed(false)) << "a grabbed device is let go on stop";
     EXPECT_TRUE(mouse.wait_until_grabbed(false));
+}
+
+TEST_F(EngineOnDevices, AShortcutAndAHoldActionArriveAndNothingStaysHeld) {
+    const auto start_ex = resolve<StartEngineExFn>(library_, "start_engine_ex");
+    ASSERT_NE(start_ex, nullptr);
+    TestDevice mouse = TestDevice::mouse("test mouse gestures");
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    const uint32_t keys = 0x14 | kLeftCtrlBit | kLeftShiftBit; // Ctrl+Shift+T
+    block.bind_macro(profile, kMiddleButton, {shortcut_steps(keys)[0], shortcut_steps(keys)[1]});
+    block.bind_macro(profile, kXButton1, {kKeyK, kKeyK | kKeyUpBit});
+    binding_node* hold = block.bind_macro(profile, kXButton1, {kKeyA, kKeyA | kKeyUpBit});
+    binding_extra extra{nullptr, hold, QUILLET_GESTURE_HOLD, -1};
+    const engine_extension extension{sizeof(engine_extension), 300, 250, 0, &extra, nullptr, nullptr};
+    ASSERT_NE(start_ex(block.first(), &extension), 0);
+    const std::string node = node_named(kVirtualDevice);
+    ASSERT_FALSE(node.empty()) << "the engine made no virtual device";
+    out_ = std::make_unique<DeviceReader>(node);
+    wait_for_grab(mouse);
+
+    const auto keys_only = [](const std::vector<Event>& events) {
+        std::vector<Event> only;
+        for (const Event& event : events) {
+            if (event.type == EV_KEY) {
+                only.push_back(event);
+            }
+        }
+        return only;
+    };
+    mouse.press(BTN_MIDDLE);
+    mouse.release(BTN_MIDDLE);
+    ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_LEFTSHIFT, 0})) << describe(out_->events());
+    EXPECT_EQ(keys_only(out_->events()), (std::vector<Event>{{EV_KEY, KEY_LEFTCTRL, 1},
+                                                             {EV_KEY, KEY_LEFTSHIFT, 1},
+                                                             {EV_KEY, KEY_T, 1},
+                                                             {EV_KEY, KEY_T, 0},
+                                                             {EV_KEY, KEY_LEFTCTRL, 0},
+                                                             {EV_KEY, KEY_LEFTSHIFT, 0}}))
+        << describe(out_->events());
+    out_->drain();
+
+    // Held past the threshold: the hold's key alone; a short press: the click's. The side button never arrives.
+    mouse.press(BTN_SIDE);
+    ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_A, 0})) << describe(out_->events());
+    mouse.release(BTN_SIDE);
+    mouse.press(BTN_SIDE);
+    mouse.release(BTN_SIDE);
+    ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 0})) << describe(out_->events());
+    EXPECT_EQ(keys_only(out_->events()),
+              (std::vector<Event>{{EV_KEY, KEY_A, 1}, {EV_KEY, KEY_A, 0}, {EV_KEY, KEY_K, 1}, {EV_KEY, KEY_K, 0}}))
+        << describe(out_->events());
+    EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
 }
 
 TEST_F(EngineOnDevices, AButtonHeldAtStartIsGrabbedOnlyOnceReleased) {

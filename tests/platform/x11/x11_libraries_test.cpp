@@ -1,7 +1,9 @@
 // The shipped libengine.so and libhooklet.so on a private X server: bound buttons replaced by their actions,
 // profiles following the foreground executable, paste, and recording, as an application sees them.
 
+#include "common/engine_extension.h"
 #include "common/macro_codes.h"
+#include "common/shortcut.h"
 #include "tests/library_exports.h"
 #include "tests/loaded_engine.h"
 #include "tests/platform/x11/engine_block.h"
@@ -247,6 +249,89 @@ TEST_F(EngineOnX11, ShellActionsStartProgramsAndOpenFoldersWithoutAShell) {
     EXPECT_FALSE(file_exists(folder + "/hijacked"));
     EXPECT_FALSE(file_exists("hijacked"));
     setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
+}
+
+// The key lines a client saw, each as "press NAME" or "release NAME".
+std::vector<std::string> key_lines(const std::vector<std::string>& lines) {
+    std::vector<std::string> keys;
+    for (const std::string& line : lines) {
+        const bool press = line.rfind("key press ", 0) == 0;
+        if (!press && line.rfind("key release ", 0) != 0) {
+            continue;
+        }
+        std::string rest = line.substr(press ? 10 : 12);
+        rest = rest.substr(rest.find(' ') + 1);
+        keys.push_back((press ? "press " : "release ") + rest.substr(0, rest.find(' ')));
+    }
+    return keys;
+}
+
+// No key of the server's keyboard is down.
+bool no_key_down() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    char keys[32];
+    XQueryKeymap(display, keys);
+    XCloseDisplay(display);
+    return std::all_of(std::begin(keys), std::end(keys), [](char byte) { return byte == 0; });
+}
+
+TEST_F(EngineOnX11, AShortcutAndAHoldActionReachTheApplicationAndNothingStaysHeld) {
+    const auto start_ex = resolve<StartEngineExFn>(library_, "start_engine_ex");
+    ASSERT_NE(start_ex, nullptr);
+    constexpr uint32_t kKeyT = 0x14; // keycode 28
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    // Ctrl+Shift+T as the program stores it and the builder plays it.
+    const uint32_t keys = kKeyT | kLeftCtrlBit | kLeftShiftBit;
+    block.bind_macro(profile, kMiddleButton, {shortcut_steps(keys)[0], shortcut_steps(keys)[1]});
+    block.bind_macro(profile, kXButton1, {kKeyK, kKeyK | kKeyUpBit});
+    binding_node* hold = block.bind_macro(profile, kXButton1, {kKeyC, kKeyC | kKeyUpBit});
+    binding_extra extra{nullptr, hold, QUILLET_GESTURE_HOLD, -1};
+    const engine_extension extension{sizeof(engine_extension), 300, 250, 0, &extra, nullptr, nullptr};
+    ASSERT_NE(start_ex(block.first(), &extension), 0);
+    client_->clear();
+
+    xdotool("click 2");
+    ASSERT_TRUE(client_->wait_for_line("key release 50 Shift_L"));
+    EXPECT_EQ(key_lines(client_->lines()),
+              (std::vector<std::string>{"press Control_L", "press Shift_L", "press t", "release t", "release Control_L",
+                                        "release Shift_L"}));
+    client_->clear();
+    // Held past the threshold: the hold's key, never the click's, and the button's press reaches no application.
+    xdotool("mousedown 8 sleep 0.6 mouseup 8");
+    ASSERT_TRUE(client_->wait_for_line("key release 54 c"));
+    // A short press of the same button is its click.
+    xdotool("click 8");
+    ASSERT_TRUE(client_->wait_for_line("key release 45 k"));
+    settle(*client_);
+    EXPECT_EQ(key_lines(client_->lines()), (std::vector<std::string>{"press c", "release c", "press k", "release k"}));
+    EXPECT_FALSE(client_->has_line("button press 8"));
+    EXPECT_TRUE(no_key_down());
+}
+
+TEST_F(EngineOnX11, AProgramStartsInItsOwnFolderWithItsArgumentLineSplitWithoutAShell) {
+    const auto start_ex = resolve<StartEngineExFn>(library_, "start_engine_ex");
+    ASSERT_NE(start_ex, nullptr);
+    char pattern[] = "/tmp/quillet_args_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    { std::ofstream(folder + "/tool") << "#!/bin/sh\npwd > ran\nprintf '%s\\n' \"$@\" >> ran\n"; }
+    chmod((folder + "/tool").c_str(), 0755);
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    binding_node* run = block.bind_path(profile, kMiddleButton, EngineAction::run_program,
+                                        std::u16string(folder.begin(), folder.end()) + u"/tool");
+    const std::u16string line = u"--name \"two words\" 'it''s' $HOME;touch\\ x";
+    std::memcpy(run->text, line.c_str(), (line.size() + 1) * sizeof(char16_t));
+    ASSERT_NE(start_ex(block.first(), nullptr), 0);
+    xdotool("click 2");
+    const std::string ran = folder + "/ran";
+    EXPECT_TRUE(eventually([&] { return command_output("cat '" + ran + "'").find(";touch x") != std::string::npos; }));
+    EXPECT_EQ(command_output("cat '" + ran + "'"), folder + "\n--name\ntwo words\nits\n$HOME;touch x\n");
     ASSERT_EQ(run_command("rm -rf '" + folder + "'"), 0);
 }
 
