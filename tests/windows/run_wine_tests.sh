@@ -219,16 +219,16 @@ if ! wait_for g.log '^started' 20 || ! grep -q '^started with hooks$' g.log; the
 fi
 m=$(lines a.log)
 xdotool click 2
-check "a shortcut is modifiers down, key down, key up, modifiers up" a.log "$m" \
+check_lines "a shortcut is modifiers down, key down, key up, modifiers up" a.log "$m" \
     "keydown scan=0x00 ext=0 vk=0x11" "keydown scan=0x00 ext=0 vk=0x10" "keydown scan=0x14 ext=0 vk=0x00" \
     "keyup scan=0x14 ext=0 vk=0x00" "keyup scan=0x00 ext=0 vk=0x11" "keyup scan=0x00 ext=0 vk=0x10"
 absent "the shortcut's button is consumed" a.log "$m" "button (down|up) middle"
 m=$(lines a.log)
 xdotool mousedown 8 sleep 0.6 mouseup 8
-check "a button held past its threshold plays its hold action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
+check_lines "a button held past its threshold plays its hold action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
     "keyup scan=0x2e ext=0 vk=0x00"
 xdotool click 8
-check "a short press of it plays its click action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
+check_lines "a short press of it plays its click action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
     "keydown scan=0x2d ext=0 vk=0x00" "keyup scan=0x2d ext=0 vk=0x00"
 if [ "$(since a.log "$m" | grep -c "scan=0x2d")" -eq 2 ]; then
     pass "the hold never also played the click"
