@@ -42,7 +42,7 @@ void run_frame(benchmark::State& state, const std::vector<InputEvent>& frame) {
     FrameFilter filter;
     KeySet down;
     MiddleBound answers;
-    const DeviceTraits traits{true, true, true};
+    const DeviceTraits traits{true};
     std::vector<InputEvent> out;
     for (auto _ : state) {
         filter.filter(frame, traits, WheelHold{}, down, answers, 1000, out);

@@ -1,7 +1,8 @@
 // Press-to-action latency of the shipped engine over the kernel's input devices, next to a bare forward of the
 // same kind in the same run: a press written to a test mouse, read back as the macro's key from the engine's
-// virtual device; and a press written to another test mouse that a plain loop grabs, reads and writes to a device
-// of its own, read back from there (and once more with the write done by a second thread, the engine's shape).
+// shared device; an unbound press of the same mouse, read back from the twin the engine forwards it through; and a
+// press written to another test mouse that a plain loop grabs, reads and writes to a device of its own, read back
+// from there (and once more with the write done by a second thread, the engine's shape).
 // The rounds alternate, so all meet the same machine. Prints the median, the 90th and the 99th percentile of each,
 // and the ratios.
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
@@ -187,29 +188,41 @@ int main(int argc, char** argv) {
         return 1;
     }
     DeviceReader engine_read(virtual_node);
+    const std::string twin_node = quillet::test::twin_node_of(engine_in.node());
+    if (twin_node.empty()) {
+        std::fprintf(stderr, "the engine made no twin of the bench mouse\n");
+        return 1;
+    }
+    DeviceReader passed_read(twin_node);
 
     std::vector<double> bare;
     std::vector<double> handed;
     std::vector<double> engine;
+    std::vector<double> passed;
     for (int i = 0; i < presses; ++i) {
         const double b = press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
         const double h = press_to(handed_in, KEY_K, handed_read, {EV_KEY, KEY_K, 1});
         const double e = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
-        if (b < 0 || h < 0 || e < 0) {
+        const double p = press_to(engine_in, BTN_LEFT, passed_read, {EV_KEY, BTN_LEFT, 1});
+        if (b < 0 || h < 0 || e < 0 || p < 0) {
             std::fprintf(stderr, "a press did not come through (round %d)\n", i);
             return 1;
         }
         bare.push_back(b);
         handed.push_back(h);
         engine.push_back(e);
+        passed.push_back(p);
     }
     engine_library.stop();
     print_row("bare forward (read, write)", bare);
     print_row("forward with a hand-off", handed);
     print_row("engine (press to macro key)", engine);
+    print_row("engine (unbound press on)", passed);
     std::printf("ratio engine / bare: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(bare, 0.5),
                 percentile(engine, 0.9) / percentile(bare, 0.9));
     std::printf("ratio engine / hand-off: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(handed, 0.5),
                 percentile(engine, 0.9) / percentile(handed, 0.9));
+    std::printf("ratio passed on / bare: median %.2f   p90 %.2f\n", percentile(passed, 0.5) / percentile(bare, 0.5),
+                percentile(passed, 0.9) / percentile(bare, 0.9));
     return 0;
 }

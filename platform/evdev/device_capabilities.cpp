@@ -8,6 +8,12 @@ namespace {
 
 constexpr uint16_t kModifierKeys[] = {KEY_LEFTCTRL, KEY_RIGHTCTRL, KEY_LEFTSHIFT, KEY_RIGHTSHIFT,
                                       KEY_LEFTALT,  KEY_RIGHTALT,  KEY_LEFTMETA,  KEY_RIGHTMETA};
+// Absolute axes that place nothing: a volume or profile knob and the miscellaneous axis.
+constexpr uint16_t kKnobAxes[] = {ABS_VOLUME, ABS_PROFILE, ABS_MISC};
+constexpr uint16_t kSharedRelativeAxes[] = {REL_X, REL_Y, REL_HWHEEL, REL_WHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES};
+constexpr uint16_t kSharedLights[] = {LED_NUML, LED_CAPSL, LED_SCROLLL, LED_COMPOSE, LED_KANA};
+// What a twin does not take over from its source: nothing of ours would carry it back.
+constexpr uint16_t kTypesNotCopied[] = {EV_SND, EV_FF, EV_PWR, EV_FF_STATUS};
 
 void set_range(KeySet& keys, unsigned first, unsigned last) {
     for (unsigned code = first; code <= last; ++code) {
@@ -17,7 +23,20 @@ void set_range(KeySet& keys, unsigned first, unsigned last) {
 
 } // namespace
 
-bool DeviceCapabilities::left_alone() const { return types[EV_ABS] || name == kVirtualDeviceName; }
+bool DeviceCapabilities::left_alone() const {
+    if (name == kVirtualDeviceName || phys.rfind(kTwinPhysPrefix, 0) == 0) {
+        return true;
+    }
+    if (!types[EV_ABS]) {
+        return false;
+    }
+    std::bitset<ABS_CNT> placing = absolute_axes;
+    for (const uint16_t knob : kKnobAxes) {
+        placing[knob] = false;
+    }
+    // A device that says it has absolute axes and lists none is taken at its word.
+    return placing.any() || absolute_axes.none();
+}
 
 bool DeviceCapabilities::keyboard() const {
     if (!types[EV_KEY]) {
@@ -76,14 +95,6 @@ bool DeviceCapabilities::can_send(uint32_t code) const {
     }
 }
 
-DeviceTraits DeviceCapabilities::traits(bool grabbed) const {
-    DeviceTraits traits;
-    traits.grabbed = grabbed;
-    traits.high_resolution_wheel = relative_axes[REL_WHEEL_HI_RES];
-    traits.high_resolution_hwheel = relative_axes[REL_HWHEEL_HI_RES];
-    return traits;
-}
-
 KeySet virtual_device_keys() {
     KeySet keys;
     set_range(keys, KEY_ESC, BTN_MISC - 1);
@@ -91,6 +102,36 @@ KeySet virtual_device_keys() {
     set_range(keys, KEY_OK, BTN_DPAD_UP - 1);
     set_range(keys, BTN_DPAD_RIGHT + 1, BTN_TRIGGER_HAPPY - 1);
     return keys;
+}
+
+DeviceCapabilities shared_device_capabilities() {
+    DeviceCapabilities shared;
+    shared.name = kVirtualDeviceName;
+    shared.id.bustype = BUS_VIRTUAL;
+    shared.id.vendor = 0x7175;  // "qu"
+    shared.id.product = 0x696c; // "il"
+    shared.id.version = 1;
+    for (const uint16_t type : {EV_KEY, EV_REL, EV_MSC, EV_LED}) {
+        shared.types[type] = true;
+    }
+    shared.keys = virtual_device_keys();
+    for (const uint16_t axis : kSharedRelativeAxes) {
+        shared.relative_axes[axis] = true;
+    }
+    shared.misc[MSC_SCAN] = true;
+    for (const uint16_t light : kSharedLights) {
+        shared.leds[light] = true;
+    }
+    return shared;
+}
+
+DeviceCapabilities twin_capabilities(const DeviceCapabilities& source, const std::string& node_name) {
+    DeviceCapabilities twin = source;
+    twin.phys = kTwinPhysPrefix + node_name;
+    for (const uint16_t type : kTypesNotCopied) {
+        twin.types[type] = false;
+    }
+    return twin;
 }
 
 } // namespace quillet::platform::evdev

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop of a Linux session read from the kernel's input devices and written through a virtual device of
+// The desktop of a Linux session read from the kernel's input devices and written through virtual devices of
 // ours (uinput), for Wayland sessions and X11 sessions alike. What is not input comes from the session, through the
 // seam's own interfaces: whoever makes this backend gives it the session's foreground source and clipboard.
 
@@ -21,7 +21,7 @@ public:
     uint32_t scan_code_of(uint32_t vk) override;
 };
 
-// Our own input goes to the hooks' virtual device, beside what they forward.
+// Our own input goes out through the hooks' shared device, beside what they forward through the twins.
 class EvdevOutput final : public Output {
 public:
     explicit EvdevOutput(EvdevHooks& hooks) : hooks_(hooks) {}

@@ -26,6 +26,8 @@ constexpr uint64_t kWakeId = 0;
 constexpr uint64_t kFolderId = 1;
 constexpr uint64_t kLightsId = 2;
 constexpr uint64_t kFirstDeviceId = 16;
+// Added to a device's id for the lights the desktop sets on its twin.
+constexpr uint64_t kTwinLightsBit = uint64_t{1} << 63;
 constexpr int kMaxReadRounds = 8;
 
 uint32_t ms_of(uint64_t time_us) { return static_cast<uint32_t>(time_us / 1000u); }
@@ -74,30 +76,28 @@ EvdevHooks::~EvdevHooks() {
     }
 }
 
-VirtualDevice* EvdevHooks::output() {
-    if (VirtualDevice* ready = output_ready_.load()) {
-        return ready;
+bool EvdevHooks::output() {
+    if (outputs_.has_shared()) {
+        return true;
     }
     std::lock_guard<std::mutex> lock(output_mutex_);
-    if (!output_) {
-        std::string error;
-        output_ = VirtualDevice::create(kUinputPath, error);
-        if (!output_) {
-            if (first_report("uinput")) {
-                log_line(LogLevel::warning, "cannot make the virtual input device (%s); bound buttons pass unchanged",
-                         error.c_str());
-            }
-            return nullptr;
-        }
-        grabs_from_us_ = monotonic_us() + kVirtualDeviceSettleUs;
-        if (!add_to_epoll(epoll_, output_->fd(), kLightsId)) {
-            log_line(LogLevel::warning,
-                     "cannot follow the lights the desktop sets (%s); the keyboards' lights stay as they are",
-                     std::strerror(errno));
-        }
-        output_ready_ = output_.get();
+    if (outputs_.has_shared()) {
+        return true;
     }
-    return output_.get();
+    std::string error;
+    if (!outputs_.make_shared(error)) {
+        if (first_report("uinput")) {
+            log_line(LogLevel::warning, "cannot make the virtual input device (%s); bound buttons pass unchanged",
+                     error.c_str());
+        }
+        return false;
+    }
+    if (!add_to_epoll(epoll_, outputs_.shared_fd(), kLightsId)) {
+        log_line(LogLevel::warning,
+                 "cannot follow the lights the desktop sets (%s); the keyboards' lights stay as they are",
+                 std::strerror(errno));
+    }
+    return true;
 }
 
 std::intptr_t EvdevHooks::install_keyboard_hook(InputSink& sink, HookScope scope) {
@@ -109,7 +109,7 @@ std::intptr_t EvdevHooks::install_mouse_hook(InputSink& sink, HookScope scope) {
 }
 
 bool EvdevHooks::install(Kind kind, InputSink& sink, HookScope scope) {
-    if (!thread_.joinable() || (scope == HookScope::bound_codes && output() == nullptr)) {
+    if (!thread_.joinable() || (scope == HookScope::bound_codes && !output())) {
         return false;
     }
     handshake_.install(kind, sink, scope);
@@ -152,8 +152,8 @@ bool EvdevHooks::settle() {
 }
 
 void EvdevHooks::inject(const std::vector<InputEvent>& events) {
-    if (VirtualDevice* device = output()) {
-        device->write(events);
+    if (output()) {
+        outputs_.inject(events);
     }
 }
 
@@ -215,6 +215,8 @@ void EvdevHooks::run() {
                     handle_folder_change();
                 } else if (id == kLightsId) {
                     handle_lights();
+                } else if (id & kTwinLightsBit) {
+                    handle_twin_lights(id & ~kTwinLightsBit);
                 } else if (!read_device(id)) {
                     gone.push_back(id);
                 }
@@ -269,9 +271,8 @@ void EvdevHooks::let_go_of_everything() {
         }
     }
     devices_.clear();
-    if (VirtualDevice* device = output_ready_.load()) {
-        device->release_all();
-    }
+    outputs_.remove_twins();
+    outputs_.release_all();
     if (inotify_ >= 0) {
         close(inotify_);
         inotify_ = -1;
@@ -316,6 +317,7 @@ void EvdevHooks::add_device(const std::string& name) {
     }
     const uint64_t id = kFirstDeviceId + next_id_++;
     Device& device = devices_[id];
+    device.id = id;
     device.name = name;
     device.input = std::move(input);
     update_device(device);
@@ -328,8 +330,10 @@ void EvdevHooks::remove_device(uint64_t id) {
         return;
     }
     Device& device = found->second;
-    // Gone with keys or buttons down: what it held is let go of, through the sinks and on the virtual device.
+    // Gone with keys or buttons down: what it held is let go of, through the sinks and on its twin, which then goes
+    // too, as a device does that is unplugged.
     handle_frame(device, releases_of(device.down), monotonic_us());
+    outputs_.remove_twin(id);
     devices_.erase(found);
 }
 
@@ -362,18 +366,26 @@ void EvdevHooks::handle_folder_change() {
 }
 
 void EvdevHooks::handle_lights() {
-    VirtualDevice* output = output_ready_.load();
-    if (output == nullptr) {
-        return;
-    }
-    // The desktop sets the lights of the device it reads, ours; the grabbed keyboards show them.
-    for (const InputEvent& light : output->read_light_changes()) {
+    // The desktop sets the lights of the devices it reads, ours; the grabbed keyboards show those of the shared
+    // device, and each the lights of its own twin.
+    for (const InputEvent& light : outputs_.shared_light_changes()) {
         for (auto& [id, device] : devices_) {
             if (device.grabbed && light.code < device.input->capabilities().leds.size() &&
                 device.input->capabilities().leds[light.code]) {
                 device.input->set_led(light.code, light.value);
             }
         }
+    }
+}
+
+void EvdevHooks::handle_twin_lights(uint64_t id) {
+    const std::vector<InputEvent> lights = outputs_.twin_light_changes(id);
+    const auto found = devices_.find(id);
+    if (found == devices_.end() || !found->second.grabbed) {
+        return;
+    }
+    for (const InputEvent& light : lights) {
+        found->second.input->set_led(light.code, light.value);
     }
 }
 
@@ -438,13 +450,10 @@ void EvdevHooks::handle_frame(Device& device, const std::vector<InputEvent>& fra
     if (frame.empty()) {
         return;
     }
-    const DeviceTraits traits =
-        device.input->capabilities().traits(device.grabbed && time_us >= device.grabbed_since_us);
+    const DeviceTraits traits{device.grabbed && time_us >= device.grabbed_since_us};
     filter_.filter(frame, traits, wheel_hold(), device.down, *this, ms_of(time_us), forwarded_);
     if (!forwarded_.empty()) {
-        if (VirtualDevice* output = output_ready_.load()) {
-            output->write(forwarded_);
-        }
+        outputs_.forward(device.id, forwarded_);
     }
 }
 
@@ -458,17 +467,46 @@ void EvdevHooks::resync_after_drop(Device& device) {
 
 void EvdevHooks::update_device(Device& device) {
     device.wanted = wants_grab(device);
+    if (device.wanted && !device.twinned && !taken_whole(device.input->capabilities())) {
+        make_twin(device);
+    }
     switch_grab(device);
+}
+
+bool EvdevHooks::taken_whole(const DeviceCapabilities& capabilities) const {
+    return (keyboard_sink_ && keyboard_scope_ == HookScope::all_input && capabilities.keyboard()) ||
+           (mouse_sink_ && mouse_scope_ == HookScope::all_input && capabilities.pointer());
+}
+
+void EvdevHooks::make_twin(Device& device) {
+    std::string error;
+    const DeviceCapabilities twin = twin_capabilities(device.input->capabilities_now(), device.name);
+    if (!outputs_.add_twin(device.id, twin, error)) {
+        if (first_report(device.name + " twin")) {
+            log_line(LogLevel::warning,
+                     "cannot make the virtual twin of the input device \"%s\" (%s); its input passes unchanged",
+                     twin.name.c_str(), error.c_str());
+        }
+        device.wanted = false;
+        return;
+    }
+    device.twinned = true;
+    device.grabs_from_us = monotonic_us() + kVirtualDeviceSettleUs;
+    if (twin.types[EV_LED] && !add_to_epoll(epoll_, outputs_.twin_fd(device.id), device.id | kTwinLightsBit)) {
+        log_line(LogLevel::warning,
+                 "cannot follow the lights the desktop sets on the twin of \"%s\" (%s); its lights follow those of "
+                 "the shared device only",
+                 twin.name.c_str(), std::strerror(errno));
+    }
 }
 
 bool EvdevHooks::wants_grab(const Device& device) const {
     const DeviceCapabilities& capabilities = device.input->capabilities();
-    if ((keyboard_sink_ && keyboard_scope_ == HookScope::all_input && capabilities.keyboard()) ||
-        (mouse_sink_ && mouse_scope_ == HookScope::all_input && capabilities.pointer())) {
+    if (taken_whole(capabilities)) {
         return true;
     }
-    // Without a virtual device nothing that passes could go on.
-    if (output_ready_.load() == nullptr) {
+    // Without the shared device no bound action could put out what it injects.
+    if (!outputs_.has_shared()) {
         return false;
     }
     for (const uint32_t code : codes_) {
@@ -483,8 +521,7 @@ void EvdevHooks::switch_grab(Device& device) {
     if (device.wanted == device.grabbed) {
         return;
     }
-    const bool forwarding = keyboard_scope_ == HookScope::bound_codes || mouse_scope_ == HookScope::bound_codes;
-    if (device.wanted && forwarding && monotonic_us() < grabs_from_us_.load()) {
+    if (device.wanted && device.twinned && monotonic_us() < device.grabs_from_us) {
         return;
     }
     if (device.input->keys_held().any()) {
@@ -577,14 +614,18 @@ WheelHold EvdevHooks::wheel_hold() const {
 
 int EvdevHooks::grab_retry_timeout_ms() const {
     // The clock is read only while a grab waits: on the path of every event, it would be a cost of its own.
+    uint64_t now = 0;
+    int timeout = -1;
     for (const auto& [id, device] : devices_) {
-        if (device.wanted && !device.grabbed) {
-            const uint64_t from = grabs_from_us_.load();
-            const uint64_t now = monotonic_us();
-            return now >= from ? -1 : static_cast<int>((from - now) / 1000u) + 1;
+        if (device.wanted && !device.grabbed && device.twinned) {
+            now = now != 0 ? now : monotonic_us();
+            if (device.grabs_from_us > now) {
+                const int left = static_cast<int>((device.grabs_from_us - now) / 1000u) + 1;
+                timeout = timeout < 0 ? left : std::min(timeout, left);
+            }
         }
     }
-    return -1;
+    return timeout;
 }
 
 bool EvdevHooks::first_report(const std::string& what) {

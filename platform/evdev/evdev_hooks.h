@@ -1,16 +1,18 @@
 #pragma once
 // The desktop's input as hook events, read from the kernel's input devices. A thread follows the devices as they
 // come and go (inotify on /dev/input), grabs those that can send what may be consumed (the bound buttons and keys,
-// or everything while recording), offers their events to the sinks and writes what passes to the virtual device.
+// or everything while recording), offers their events to the sinks and writes what passes to the device's twin, a
+// virtual device of ours that copies it (output_devices.h); injected input goes out through a shared device.
 // Keyboards that are not grabbed are still listened to for their modifier keys.
 //
 // A device is grabbed or let go only while it holds no key or button: a press the desktop saw before the grab
-// would otherwise never see its release, and one forwarded before letting go would stay down on the virtual
-// device. Removing the hooks lets go of everything at once and releases what the virtual device holds.
+// would otherwise never see its release, and one forwarded before letting go would stay down on the twin. A twin
+// is made when its device is first wanted and goes when the device goes; removing the hooks lets go of
+// everything at once, releases what our devices hold and takes the twins away.
 
 #include "platform/evdev/frame_filter.h"
 #include "platform/evdev/input_device.h"
-#include "platform/evdev/virtual_device.h"
+#include "platform/evdev/output_devices.h"
 #include "platform/input_hooks.h"
 #include "platform/linux/input/hook_handshake.h"
 
@@ -37,7 +39,7 @@ public:
 
     // Both return once the thread works with the new sinks and every bound code handed over before, so a removed
     // sink is never called afterwards. Safe to call from inside a sink. Hooks that may let input pass need the
-    // virtual device; without one they are not installed. When the thread does not answer in time, a hook is not
+    // shared device; without one they are not installed. When the thread does not answer in time, a hook is not
     // installed and a removal says false, though the removed sink is not called again all the same.
     bool install(Kind kind, InputSink& sink, HookScope scope);
     bool remove(Kind kind);
@@ -50,18 +52,23 @@ public:
     bool remove_keyboard_hook() override { return remove(Kind::keyboard); }
     bool remove_mouse_hook() override { return remove(Kind::mouse); }
     // Returns once the thread works with everything asked of it so far; false when it did not within the bound.
-    // A grab still waits for a device to hold no key and for the desktop to find the virtual device.
+    // A grab still waits for a device to hold no key and for the desktop to find the device's twin.
     bool settle();
 
-    // Writes injected input to the virtual device, made on first use.
+    // Writes injected input to the shared device, made on first use.
     void inject(const std::vector<InputEvent>& events);
 
 private:
     struct Device {
+        uint64_t id = 0;
         std::string name;
         std::unique_ptr<InputDevice> input;
         bool wanted = false;
         bool grabbed = false;
+        // What passes of it goes on through a twin, made when it was first wanted for that; a grab waits until
+        // this (microseconds) for the desktop to find the twin.
+        bool twinned = false;
+        uint64_t grabs_from_us = 0;
         // Frames stamped before this (microseconds) were seen by everyone, though read after the grab.
         uint64_t grabbed_since_us = 0;
         bool polled = false;
@@ -80,7 +87,8 @@ private:
         std::vector<InputEvent> events;
     };
 
-    VirtualDevice* output();
+    // Makes the shared device unless it is there; false when it cannot be made.
+    bool output();
     // Asks the thread to apply what is wanted now and waits until it has.
     bool request_and_wait();
     bool wait_for(uint64_t ticket);
@@ -94,6 +102,7 @@ private:
     void remove_device(uint64_t id);
     void handle_folder_change();
     void handle_lights();
+    void handle_twin_lights(uint64_t id);
     // Reads what the device has queued into read_frames_; false once it is gone.
     bool read_device(uint64_t id);
     void handle_read_frames();
@@ -101,6 +110,10 @@ private:
     void resync_after_drop(Device& device);
     void update_device(Device& device);
     bool wants_grab(const Device& device) const;
+    // Whether a sink takes everything of such a device (while recording): nothing of it goes on, so it needs no
+    // twin.
+    bool taken_whole(const DeviceCapabilities& capabilities) const;
+    void make_twin(Device& device);
     void switch_grab(Device& device);
     void update_polling(uint64_t id, Device& device);
     WheelHold wheel_hold() const;
@@ -114,11 +127,9 @@ private:
     int epoll_ = -1;
     int wake_fd_ = -1;
 
+    // Taken while the shared device is made, so it is made once.
     std::mutex output_mutex_;
-    std::unique_ptr<VirtualDevice> output_;
-    std::atomic<VirtualDevice*> output_ready_{nullptr};
-    // Grabs for forwarding wait until the desktop has had time to find the new virtual device.
-    std::atomic<uint64_t> grabs_from_us_{0};
+    OutputDevices outputs_{kUinputPath};
 
     linux_desktop::HookHandshake handshake_;
     std::atomic<bool> quit_{false};

@@ -7,8 +7,6 @@
 namespace quillet::platform::evdev {
 namespace {
 
-constexpr int32_t kHighResolutionNotch = 120;
-
 int32_t sign_of(int32_t value) { return value > 0 ? 1 : -1; }
 
 bool is_wheel(uint16_t code) { return code == REL_WHEEL || code == REL_HWHEEL; }
@@ -111,13 +109,6 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
             continue;
         }
         out.push_back({event.type, event.code, values_[i]});
-        const bool twin_wanted = event.type == EV_REL && ((event.code == REL_WHEEL && !traits.high_resolution_wheel) ||
-                                                          (event.code == REL_HWHEEL && !traits.high_resolution_hwheel));
-        if (twin_wanted) {
-            out.push_back({EV_REL,
-                           static_cast<uint16_t>(event.code == REL_WHEEL ? REL_WHEEL_HI_RES : REL_HWHEEL_HI_RES),
-                           values_[i] * kHighResolutionNotch});
-        }
     }
     if (!out.empty()) {
         out.push_back({EV_SYN, SYN_REPORT, 0});

@@ -21,10 +21,6 @@ struct DeviceTraits {
     // Its events reach applications only through us; otherwise only its modifier keys are offered, and nothing
     // of it is forwarded (it reaches applications by itself).
     bool grabbed = false;
-    // It reports high-resolution wheel movement itself. For a device that does not, every forwarded notch gets its
-    // high-resolution twin, since the virtual device says it has that axis and readers then look at that alone.
-    bool high_resolution_wheel = false;
-    bool high_resolution_hwheel = false;
 };
 
 // The wheel directions whose notches may be consumed: their high-resolution movement short of a notch is withheld

@@ -74,6 +74,11 @@ bool FrameWriter::write_locked(const std::vector<InputEvent>& events) {
     return false;
 }
 
+KeySet FrameWriter::held() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
+}
+
 void FrameWriter::release_all() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (held_.none()) {

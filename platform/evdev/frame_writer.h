@@ -1,5 +1,5 @@
 #pragma once
-// Whole frames of input events written to the virtual device's descriptor, and the record of the keys and buttons
+// Whole frames of input events written to a virtual device's descriptor, and the record of the keys and buttons
 // they leave held. The record follows what the kernel took, not what was asked: a release it refused is still held,
 // so releasing everything tries it again instead of leaving the key down on the device for good.
 
@@ -17,6 +17,8 @@ public:
     // Writes whole frames (each closed by SYN_REPORT) at once; false when the kernel refused them. A descriptor that
     // is full is given a moment to take them. Safe from any thread.
     bool write(const std::vector<InputEvent>& events);
+    // The keys and buttons the frames written so far leave held.
+    KeySet held();
     // Releases every key and button it holds.
     void release_all();
 

@@ -26,16 +26,40 @@ std::bitset<N> read_bits(int fd, unsigned long request) {
     return bits;
 }
 
+constexpr std::size_t kTextSize = 256;
+
+// A text the kernel gives through `request`, asked for with a length of kTextSize - 1; empty when it has none.
+std::string read_text(int fd, unsigned long request) {
+    std::array<char, kTextSize> text{};
+    return ioctl(fd, request, text.data()) >= 0 ? std::string(text.data()) : std::string();
+}
+
 DeviceCapabilities read_capabilities(int fd) {
     DeviceCapabilities capabilities;
-    char name[256] = {};
-    if (ioctl(fd, EVIOCGNAME(sizeof name - 1), name) >= 0) {
-        capabilities.name = name;
+    capabilities.name = read_text(fd, EVIOCGNAME(kTextSize - 1));
+    capabilities.phys = read_text(fd, EVIOCGPHYS(kTextSize - 1));
+    if (ioctl(fd, EVIOCGID, &capabilities.id) < 0) {
+        capabilities.id = {};
     }
     capabilities.types = read_bits<EV_CNT>(fd, EVIOCGBIT(0, (EV_CNT + 7) / 8));
     capabilities.keys = read_bits<KEY_CNT>(fd, EVIOCGBIT(EV_KEY, (KEY_CNT + 7) / 8));
     capabilities.relative_axes = read_bits<REL_CNT>(fd, EVIOCGBIT(EV_REL, (REL_CNT + 7) / 8));
+    capabilities.absolute_axes = read_bits<ABS_CNT>(fd, EVIOCGBIT(EV_ABS, (ABS_CNT + 7) / 8));
+    for (unsigned axis = 0; axis < ABS_CNT; ++axis) {
+        if (capabilities.absolute_axes[axis] && ioctl(fd, EVIOCGABS(axis), &capabilities.axis_ranges[axis]) < 0) {
+            capabilities.absolute_axes[axis] = false;
+        }
+    }
+    capabilities.misc = read_bits<MSC_CNT>(fd, EVIOCGBIT(EV_MSC, (MSC_CNT + 7) / 8));
     capabilities.leds = read_bits<LED_CNT>(fd, EVIOCGBIT(EV_LED, (LED_CNT + 7) / 8));
+    capabilities.switches = read_bits<SW_CNT>(fd, EVIOCGBIT(EV_SW, (SW_CNT + 7) / 8));
+    capabilities.switches_on = read_bits<SW_CNT>(fd, EVIOCGSW((SW_CNT + 7) / 8));
+    capabilities.properties = read_bits<INPUT_PROP_CNT>(fd, EVIOCGPROP((INPUT_PROP_CNT + 7) / 8));
+    unsigned int repeat[2] = {};
+    if (capabilities.types[EV_REP] && ioctl(fd, EVIOCGREP, repeat) >= 0) {
+        capabilities.repeat_delay_ms = static_cast<int32_t>(repeat[0]);
+        capabilities.repeat_period_ms = static_cast<int32_t>(repeat[1]);
+    }
     return capabilities;
 }
 
@@ -64,6 +88,8 @@ InputDevice::InputDevice(int fd, DeviceCapabilities capabilities) : fd_(fd), cap
 InputDevice::~InputDevice() { close(fd_); }
 
 bool InputDevice::grab(bool on) { return ioctl(fd_, EVIOCGRAB, on ? 1 : 0) == 0; }
+
+DeviceCapabilities InputDevice::capabilities_now() const { return read_capabilities(fd_); }
 
 KeySet InputDevice::keys_held() const { return read_bits<KEY_CNT>(fd_, EVIOCGKEY((KEY_CNT + 7) / 8)); }
 

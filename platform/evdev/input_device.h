@@ -30,7 +30,10 @@ public:
     InputDevice& operator=(const InputDevice&) = delete;
 
     int fd() const { return fd_; }
+    // As read when it was opened.
     const DeviceCapabilities& capabilities() const { return capabilities_; }
+    // Read again: the axes' values and the switches as they are now.
+    DeviceCapabilities capabilities_now() const;
 
     // Takes the device for this process alone, or gives it back; false when the kernel refuses (another program
     // holds it).
@@ -40,7 +43,7 @@ public:
     enum class Read { more, drained, gone };
     // Appends what one read gives; `drained` when nothing more is queued, `gone` once the device was removed.
     Read read_events(std::vector<TimedEvent>& out);
-    // Sets one of its lights (Caps Lock and its kind), as the desktop asked of the virtual device.
+    // Sets one of its lights (Caps Lock and its kind), as the desktop asked of our virtual devices.
     void set_led(uint16_t led, int32_t value);
 
 private:

@@ -1,7 +1,5 @@
 #include "platform/evdev/virtual_device.h"
 
-#include "platform/evdev/device_capabilities.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,49 +10,86 @@
 namespace quillet::platform::evdev {
 namespace {
 
-constexpr uint16_t kRelativeAxes[] = {REL_X, REL_Y, REL_HWHEEL, REL_WHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES};
-constexpr uint16_t kLights[] = {LED_NUML, LED_CAPSL, LED_SCROLLL, LED_COMPOSE, LED_KANA};
+// Declares each code set in `bits` through `request`.
+template <std::size_t N>
+bool declare_bits(int fd, unsigned long request, const std::bitset<N>& bits) {
+    for (unsigned code = 0; code < N; ++code) {
+        if (bits[code] && ioctl(fd, request, code) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
-bool declare(int fd, std::string& error) {
-    bool ok = ioctl(fd, UI_SET_EVBIT, EV_KEY) == 0 && ioctl(fd, UI_SET_EVBIT, EV_REL) == 0 &&
-              ioctl(fd, UI_SET_EVBIT, EV_MSC) == 0 && ioctl(fd, UI_SET_EVBIT, EV_LED) == 0 &&
-              ioctl(fd, UI_SET_MSCBIT, MSC_SCAN) == 0;
-    const KeySet keys = virtual_device_keys();
-    for (unsigned code = 0; ok && code < keys.size(); ++code) {
-        ok = !keys[code] || ioctl(fd, UI_SET_KEYBIT, code) == 0;
+bool declare(int fd, const DeviceCapabilities& identity) {
+    std::bitset<EV_CNT> types = identity.types;
+    // The kernel adds EV_SYN itself.
+    types[EV_SYN] = false;
+    if (!declare_bits(fd, UI_SET_EVBIT, types) || !declare_bits(fd, UI_SET_KEYBIT, identity.keys) ||
+        !declare_bits(fd, UI_SET_RELBIT, identity.relative_axes) || !declare_bits(fd, UI_SET_MSCBIT, identity.misc) ||
+        !declare_bits(fd, UI_SET_LEDBIT, identity.leds) || !declare_bits(fd, UI_SET_SWBIT, identity.switches) ||
+        !declare_bits(fd, UI_SET_PROPBIT, identity.properties)) {
+        return false;
     }
-    for (const uint16_t axis : kRelativeAxes) {
-        ok = ok && ioctl(fd, UI_SET_RELBIT, axis) == 0;
+    for (unsigned axis = 0; axis < ABS_CNT; ++axis) {
+        if (!identity.absolute_axes[axis]) {
+            continue;
+        }
+        uinput_abs_setup range{};
+        range.code = static_cast<uint16_t>(axis);
+        range.absinfo = identity.axis_ranges[axis];
+        if (ioctl(fd, UI_SET_ABSBIT, axis) != 0 || ioctl(fd, UI_ABS_SETUP, &range) != 0) {
+            return false;
+        }
     }
-    for (const uint16_t light : kLights) {
-        ok = ok && ioctl(fd, UI_SET_LEDBIT, light) == 0;
+    if (!identity.phys.empty() && ioctl(fd, UI_SET_PHYS, identity.phys.c_str()) != 0) {
+        return false;
     }
     uinput_setup setup{};
-    setup.id.bustype = BUS_VIRTUAL;
-    setup.id.vendor = 0x7175;  // "qu"
-    setup.id.product = 0x696c; // "il"
-    setup.id.version = 1;
-    std::strncpy(setup.name, kVirtualDeviceName, UINPUT_MAX_NAME_SIZE - 1);
-    ok = ok && ioctl(fd, UI_DEV_SETUP, &setup) == 0 && ioctl(fd, UI_DEV_CREATE) == 0;
-    if (!ok) {
-        error = std::strerror(errno);
+    setup.id = identity.id;
+    std::strncpy(setup.name, identity.name.c_str(), UINPUT_MAX_NAME_SIZE - 1);
+    return ioctl(fd, UI_DEV_SETUP, &setup) == 0 && ioctl(fd, UI_DEV_CREATE) == 0;
+}
+
+// What the device is set to once made: its repeat (the kernel's own is 250 ms and 33 ms) and its switches.
+std::vector<InputEvent> settings_of(const DeviceCapabilities& identity) {
+    std::vector<InputEvent> settings;
+    if (identity.types[EV_REP] && identity.repeat_delay_ms > 0 && identity.repeat_period_ms > 0) {
+        settings.push_back({EV_REP, REP_DELAY, identity.repeat_delay_ms});
+        settings.push_back({EV_REP, REP_PERIOD, identity.repeat_period_ms});
     }
-    return ok;
+    for (unsigned code = 0; code < SW_CNT; ++code) {
+        if (identity.switches[code] && identity.switches_on[code]) {
+            settings.push_back({EV_SW, static_cast<uint16_t>(code), 1});
+        }
+    }
+    if (!settings.empty()) {
+        settings.push_back({EV_SYN, SYN_REPORT, 0});
+    }
+    return settings;
 }
 
 } // namespace
 
-std::unique_ptr<VirtualDevice> VirtualDevice::create(const std::string& uinput_path, std::string& error) {
+std::unique_ptr<VirtualDevice> VirtualDevice::create(const std::string& uinput_path, const DeviceCapabilities& identity,
+                                                     std::string& error) {
     const int fd = open(uinput_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return nullptr;
     }
-    if (!declare(fd, error)) {
+    if (!declare(fd, identity)) {
+        error = std::strerror(errno);
         close(fd);
         return nullptr;
     }
-    return std::unique_ptr<VirtualDevice>(new VirtualDevice(fd));
+    std::unique_ptr<VirtualDevice> device(new VirtualDevice(fd));
+    const std::vector<InputEvent> settings = settings_of(identity);
+    if (!settings.empty() && !device->writer_.write(settings)) {
+        error = "its repeat and switches cannot be set";
+        return nullptr;
+    }
+    return device;
 }
 
 VirtualDevice::~VirtualDevice() {

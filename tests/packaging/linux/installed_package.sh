@@ -34,6 +34,7 @@ expected=$(
     echo usr/lib/quillet/config/db.sqlite
     echo usr/bin/quillet
     echo "usr/share/applications/$app_id.desktop"
+    echo usr/lib/udev/rules.d/61-quillet-twins.rules
     echo "usr/share/metainfo/$app_id.metainfo.xml"
     for size in 16 22 24 32 48 64 128 256; do
         echo "usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"

@@ -1,7 +1,8 @@
 // The shipped libengine.so and libhooklet.so over the kernel's input devices, in a virtual machine with uinput:
-// the tests make their own mouse and keyboard, press through them and read what arrives on the engine's virtual
-// device, as an application would. No backend is forced: as root with /dev/uinput and no X display the libraries
-// choose this one by themselves.
+// the tests make their own mouse and keyboard, press through them and read what arrives on the engine's devices,
+// as an application would: what passes on each grabbed device's twin, what the engine injects on its shared
+// device. No backend is forced: as root with /dev/uinput and no X display the libraries choose this one by
+// themselves.
 
 #include "common/engine_extension.h"
 #include "common/macro_codes.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <poll.h>
 #include <sys/stat.h>
@@ -35,6 +38,8 @@ constexpr const char* kVirtualDevice = "quillet virtual input";
 constexpr uint32_t kKeyK = 0x25;
 constexpr uint32_t kKeyA = 0x1E;
 constexpr uint32_t kKeyF5 = 0x3F;
+// A scan code sent alone after a grab, to know when everything sent before has come through.
+constexpr int32_t kSettledScan = kProbeScan - 1;
 
 // The engine sees a Wayland session whose clipboard is a stand-in wl-copy that keeps what it is given. Set before
 // the first start, when the engine chooses its backend.
@@ -56,25 +61,35 @@ const auto* const kWaylandStandIn = ::testing::AddGlobalTestEnvironment(new Wayl
 
 class EngineOnDevices : public LoadedEngineTest {
 protected:
-    // Starts the engine and opens its virtual device, as a desktop would read it.
+    // Starts the engine and opens its shared device, as a desktop would read it.
     void start(EngineBlock& block) {
         ASSERT_NE(start_(block.first()), 0);
         const std::string node = node_named(kVirtualDevice);
         ASSERT_FALSE(node.empty()) << "the engine made no virtual device";
         out_ = std::make_unique<DeviceReader>(node);
     }
-    // Waits until the engine holds `device` and the probe that found it so has come through, then forgets what
-    // arrived so far.
+    // Waits until the engine holds `device`, opens its twin, and waits for a probe to come through there; then
+    // forgets what arrived so far on the shared device and the twin.
     void wait_for_grab(TestDevice& device) {
         ASSERT_TRUE(device.wait_until_grabbed(true)) << device.node() << " was not grabbed";
-        ASSERT_TRUE(out_->read_until_has({EV_MSC, MSC_SCAN, kProbeScan})) << describe(out_->events());
+        const std::string twin = twin_node_of(device.node());
+        ASSERT_FALSE(twin.empty()) << "the engine made no twin of " << device.node();
+        twins_[device.node()] = std::make_unique<DeviceReader>(twin);
+        DeviceReader& reader = twin_of(device);
+        // Forwarded in order, so the probes sent while waiting for the grab have come through before this.
+        device.send({{EV_MSC, MSC_SCAN, kSettledScan}});
+        ASSERT_TRUE(reader.read_until_has({EV_MSC, MSC_SCAN, kSettledScan})) << describe(reader.events());
+        reader.drain();
         out_->drain();
     }
+    // What arrives on the twin of a device wait_for_grab saw grabbed.
+    DeviceReader& twin_of(const TestDevice& device) { return *twins_.at(device.node()); }
     static binding_node* bind_middle_to_k(EngineBlock& block, profile_node* profile) {
         return block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
     }
 
     std::unique_ptr<DeviceReader> out_;
+    std::map<std::string, std::unique_ptr<DeviceReader>> twins_;
 };
 
 TEST_F(EngineOnDevices, ABoundButtonIsConsumedAndItsMacroArrives) {
@@ -89,6 +104,8 @@ TEST_F(EngineOnDevices, ABoundButtonIsConsumedAndItsMacroArrives) {
     ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 0})) << describe(out_->events());
     EXPECT_EQ(out_->events(), (std::vector<Event>{{EV_KEY, KEY_K, 1}, kSyn, {EV_KEY, KEY_K, 0}, kSyn}))
         << describe(out_->events());
+    twin_of(mouse).read_until([](const std::vector<Event>&) { return true; }, std::chrono::milliseconds(0));
+    EXPECT_EQ(twin_of(mouse).events(), std::vector<Event>{}) << describe(twin_of(mouse).events());
 }
 
 TEST_F(EngineOnDevices, WhatIsNotBoundPassesUnchangedAndInOrder) {
@@ -102,40 +119,39 @@ TEST_F(EngineOnDevices, WhatIsNotBoundPassesUnchangedAndInOrder) {
     wait_for_grab(mouse);
     wait_for_grab(keyboard);
 
-    // Each frame sent goes on as it is, ended by its own report; the two devices are read apart, so each one's order
-    // is what counts, and the keyboard's frames are sent once the mouse's have arrived.
-    std::vector<Event> expected;
+    // Each frame sent goes on as it is, ended by its own report, on the device's own twin.
     const auto send_and_read = [&](TestDevice& device, const std::vector<std::vector<Event>>& frames) {
+        std::vector<Event> expected;
         for (const auto& frame : frames) {
             device.send(frame);
             expected.insert(expected.end(), frame.begin(), frame.end());
             expected.push_back(kSyn);
         }
-        return out_->read_until([&](const std::vector<Event>& got) { return got.size() >= expected.size(); });
+        DeviceReader& twin = twin_of(device);
+        twin.read_until([&](const std::vector<Event>& got) { return got.size() >= expected.size(); });
+        EXPECT_EQ(twin.events(), expected) << describe(twin.events());
+        return twin.events() == expected;
     };
-    ASSERT_TRUE(send_and_read(mouse,
-                              {
-                                  {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}},
-                                  {{EV_KEY, BTN_LEFT, 1}},
-                                  {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}},
-                                  {{EV_REL, REL_HWHEEL_HI_RES, -60}},
-                                  {{EV_REL, REL_HWHEEL_HI_RES, -60}, {EV_REL, REL_HWHEEL, -1}},
-                                  {{EV_KEY, BTN_RIGHT, 1}, {EV_REL, REL_X, 2}},
-                                  {{EV_KEY, BTN_RIGHT, 0}, {EV_KEY, BTN_LEFT, 0}},
-                                  {{EV_KEY, BTN_SIDE, 1}},
-                                  {{EV_KEY, BTN_SIDE, 0}},
-                              }))
-        << describe(out_->events());
-    ASSERT_TRUE(send_and_read(keyboard,
-                              {
-                                  {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 1}},
-                                  {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 0}},
-                                  {{EV_KEY, KEY_LEFTSHIFT, 1}},
-                                  {{EV_KEY, KEY_B, 1}},
-                                  {{EV_KEY, KEY_B, 0}, {EV_KEY, KEY_LEFTSHIFT, 0}},
-                              }))
-        << describe(out_->events());
-    EXPECT_EQ(out_->events(), expected) << describe(out_->events());
+    ASSERT_TRUE(send_and_read(mouse, {
+                                         {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}},
+                                         {{EV_KEY, BTN_LEFT, 1}},
+                                         {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}},
+                                         {{EV_REL, REL_HWHEEL_HI_RES, -60}},
+                                         {{EV_REL, REL_HWHEEL_HI_RES, -60}, {EV_REL, REL_HWHEEL, -1}},
+                                         {{EV_KEY, BTN_RIGHT, 1}, {EV_REL, REL_X, 2}},
+                                         {{EV_KEY, BTN_RIGHT, 0}, {EV_KEY, BTN_LEFT, 0}},
+                                         {{EV_KEY, BTN_SIDE, 1}},
+                                         {{EV_KEY, BTN_SIDE, 0}},
+                                     }));
+    ASSERT_TRUE(send_and_read(keyboard, {
+                                            {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 1}},
+                                            {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 0}},
+                                            {{EV_KEY, KEY_LEFTSHIFT, 1}},
+                                            {{EV_KEY, KEY_B, 1}},
+                                            {{EV_KEY, KEY_B, 0}, {EV_KEY, KEY_LEFTSHIFT, 0}},
+                                        }));
+    out_->read_until([](const std::vector<Event>&) { return true; }, std::chrono::milliseconds(0));
+    EXPECT_EQ(out_->events(), std::vector<Event>{}) << "the shared device carries only what is injected";
 }
 
 TEST_F(EngineOnDevices, AGrabbedKeyboardShowsTheLightsTheDesktopSets) {
@@ -164,7 +180,9 @@ TEST_F(EngineOnDevices, ADevicePluggedInWhileRunningIsTakenOver) {
     mouse.press(BTN_MIDDLE);
     mouse.release(BTN_MIDDLE);
     ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 0})) << describe(out_->events());
-    EXPECT_FALSE(contains(out_->events(), {EV_KEY, BTN_MIDDLE, 1}));
+    mouse.send({{EV_REL, REL_X, 1}});
+    ASSERT_TRUE(twin_of(mouse).read_until_has({EV_REL, REL_X, 1}));
+    EXPECT_FALSE(contains(twin_of(mouse).events(), {EV_KEY, BTN_MIDDLE, 1}));
 }
 
 TEST_F(EngineOnDevices, ADeviceRemovedMidPressLeavesNothingDown) {
@@ -183,16 +201,29 @@ TEST_F(EngineOnDevices, ADeviceRemovedMidPressLeavesNothingDown) {
     mouse->press(BTN_RIGHT);
     mouse->press(BTN_MIDDLE);
     ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 0})) << "the bound press acted";
-    ASSERT_TRUE(contains(out_->events(), {EV_KEY, KEY_A, 1}));
-    ASSERT_TRUE(contains(out_->events(), {EV_KEY, BTN_RIGHT, 1}));
+    DeviceReader& keyboard_twin = twin_of(*keyboard);
+    DeviceReader& mouse_twin = twin_of(*mouse);
+    ASSERT_TRUE(keyboard_twin.read_until_has({EV_KEY, KEY_A, 1}));
+    ASSERT_TRUE(mouse_twin.read_until_has({EV_KEY, BTN_RIGHT, 1}));
+    ASSERT_EQ(keyboard_twin.keys_held(), std::vector<uint16_t>{KEY_A});
+    const std::string keyboard_node = keyboard->node();
+    const std::string mouse_node = mouse->node();
     keyboard->remove();
     mouse->remove();
-    ASSERT_TRUE(out_->read_until([](const std::vector<Event>& got) {
-        return contains(got, {EV_KEY, KEY_A, 0}) && contains(got, {EV_KEY, BTN_RIGHT, 0});
-    })) << describe(out_->events());
+    // What a twin held is released on it and then it goes, as an unplugged device does: a desktop lets go of what a
+    // device held when it goes, and so does the kernel for its readers.
+    EXPECT_TRUE(twin_gone(keyboard_node)) << "the keyboard's twin stayed";
+    EXPECT_TRUE(twin_gone(mouse_node)) << "the mouse's twin stayed";
+    EXPECT_FALSE(keyboard_twin.read_until([](const std::vector<Event>&) { return false; }))
+        << "the twin's readers see it go";
+    EXPECT_TRUE(keyboard_twin.gone());
+    mouse_twin.read_until([](const std::vector<Event>&) { return false; });
+    EXPECT_TRUE(mouse_twin.gone());
+    for (const DeviceReader* twin : {&keyboard_twin, &mouse_twin}) {
+        EXPECT_FALSE(contains(twin->events(), {EV_KEY, KEY_F5, 0})) << "a consumed press's release stays consumed";
+        EXPECT_FALSE(contains(twin->events(), {EV_KEY, BTN_MIDDLE, 0}));
+    }
     EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
-    EXPECT_FALSE(contains(out_->events(), {EV_KEY, KEY_F5, 0})) << "a consumed press's release stays consumed";
-    EXPECT_FALSE(contains(out_->events(), {EV_KEY, BTN_MIDDLE, 0}));
 
     // The engine is none the worse: a new mouse's bound press acts as before.
     TestDevice again = TestDevice::mouse("test mouse again");
@@ -219,13 +250,14 @@ TEST_F(EngineOnDevices, StopDuringALongMacroReleasesEverything) {
     mouse.press(BTN_MIDDLE);
     ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_A, 1})) << describe(out_->events());
     ASSERT_TRUE(contains(out_->events(), {EV_KEY, KEY_LEFTSHIFT, 1}));
-    ASSERT_TRUE(contains(out_->events(), {EV_KEY, KEY_B, 1}));
+    ASSERT_TRUE(twin_of(keyboard).read_until_has({EV_KEY, KEY_B, 1}));
     stop_();
     ASSERT_TRUE(out_->read_until([](const std::vector<Event>& got) {
-        return contains(got, {EV_KEY, KEY_A, 0}) && contains(got, {EV_KEY, KEY_LEFTSHIFT, 0}) &&
-               contains(got, {EV_KEY, KEY_B, 0});
+        return contains(got, {EV_KEY, KEY_A, 0}) && contains(got, {EV_KEY, KEY_LEFTSHIFT, 0});
     })) << describe(out_->events());
     EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
+    EXPECT_TRUE(twin_gone(keyboard.node())) << "the twin holding B goes, and B with it";
+    EXPECT_TRUE(twin_gone(mouse.node()));
     EXPECT_TRUE(keyboard.wait_until_grabbed(false)) << "a grabbed device is let go on stop";
     EXPECT_TRUE(mouse.wait_until_grabbed(false));
 }
@@ -319,7 +351,277 @@ TEST_F(EngineOnDevices, PasteGoesThroughWlCopyAndCtrlV) {
     EXPECT_EQ(read_file(WaylandStandIn::folder() + "/pasted"), "h\xc3\xa9llo");
 }
 
-// A mouse button held by the engine's virtual device, as the kernel's own mouse device (/dev/input/mice) shows
+// A gaming mouse whose extra keys come as a keyboard with a volume knob, with a pointing stick's property, lights, a
+// switch that is on and the kernel's repeat: everything a twin must carry over.
+DeviceSpec gaming_mouse(const std::string& name) {
+    DeviceSpec spec;
+    spec.name = name;
+    spec.id = {BUS_USB, 0x046d, 0xc08b, 0x0111};
+    spec.phys = "usb-0000:00:14.0-2/input1";
+    spec.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA, KEY_A, KEY_K, KEY_LEFTCTRL, KEY_VOLUMEUP};
+    spec.relative_axes = {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES};
+    spec.absolute_axes = {{ABS_VOLUME, {100, 0, 572, 0, 0, 0}}, {ABS_MISC, {-2, -5, 5, 1, 1, 3}}};
+    spec.lights = {LED_NUML, LED_SCROLLL};
+    spec.properties = {INPUT_PROP_POINTING_STICK};
+    spec.switches = {{SW_MUTE_DEVICE, true}, {SW_HEADPHONE_INSERT, false}};
+    spec.repeat_delay_ms = 400;
+    spec.repeat_period_ms = 40;
+    return spec;
+}
+
+TEST_F(EngineOnDevices, EachGrabbedDeviceGoesOnThroughATwinThatIsTheSameDeviceToItsReaders) {
+    TestDevice mouse(gaming_mouse("Velkor Talon Pro Gaming Mouse"));
+    TestDevice keyboard = TestDevice::keyboard("test keyboard twinned");
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    bind_middle_to_k(block, profile);
+    block.bind(profile, kKeyF5, EngineAction::none);
+    start(block);
+    wait_for_grab(mouse);
+    wait_for_grab(keyboard);
+
+    for (const TestDevice* device : {&mouse, &keyboard}) {
+        SCOPED_TRACE(device->node());
+        const std::string twin = twin_node_of(device->node());
+        ASSERT_FALSE(twin.empty());
+        const DeviceIdentity source_identity = identity_of(device->node());
+        const DeviceIdentity twin_identity = identity_of(twin);
+        EXPECT_EQ(identity_differences(source_identity, twin_identity), "");
+        EXPECT_EQ(twin_identity.phys, "quillet-twin-of:" + device->node().substr(device->node().rfind('/') + 1));
+    }
+    const DeviceIdentity mouse_identity = identity_of(twin_node_of(mouse.node()));
+    EXPECT_EQ(mouse_identity.name, "Velkor Talon Pro Gaming Mouse");
+    EXPECT_EQ(mouse_identity.id.vendor, 0x046d);
+    EXPECT_EQ(mouse_identity.axes.size(), 2u) << "the volume knob and the miscellaneous axis, with their ranges";
+    EXPECT_EQ(mouse_identity.switches_on, std::vector<uint16_t>{SW_MUTE_DEVICE});
+    EXPECT_EQ(mouse_identity.repeat[0], 400u);
+    EXPECT_EQ(mouse_identity.repeat[1], 40u);
+}
+
+TEST_F(EngineOnDevices, ADeviceRemovedTakesItsTwinAlongAndNoOther) {
+    auto removed = std::make_unique<TestDevice>(TestDevice::mouse("test mouse twin removed"));
+    TestDevice kept = TestDevice::mouse("test mouse twin kept");
+    EngineBlock block;
+    bind_middle_to_k(block, block.add_profile(u"", true));
+    start(block);
+    wait_for_grab(*removed);
+    wait_for_grab(kept);
+
+    const std::string node = removed->node();
+    removed->remove();
+    EXPECT_TRUE(twin_gone(node));
+    EXPECT_FALSE(twin_node_of(kept.node()).empty());
+    kept.send({{EV_REL, REL_X, 2}});
+    EXPECT_TRUE(twin_of(kept).read_until_has({EV_REL, REL_X, 2})) << "the other twin still carries its mouse";
+}
+
+TEST_F(EngineOnDevices, ForwardedAndInjectedInputArriveWholeAndInOrder) {
+    TestDevice mouse = TestDevice::mouse("test mouse forwarded while a macro plays");
+    EngineBlock block;
+    std::initializer_list<uint32_t> steps = {
+        kKeyK, kKeyK | kKeyUpBit, kKeyA | kLeftShiftBit, kKeyA | kLeftShiftBit | kKeyUpBit, kKeyF5, kKeyF5 | kKeyUpBit};
+    block.bind_macro(block.add_profile(u"", true), kMiddleButton, steps);
+    start(block);
+    wait_for_grab(mouse);
+
+    // Movement goes on while the macro plays: each of the two comes whole, in its order, on its own device. Each
+    // frame is sent once the one before has come through, as a mouse sends them, since a burst beyond what the
+    // kernel queues for the engine would be dropped by the kernel.
+    DeviceReader& twin = twin_of(mouse);
+    std::vector<Event> moved;
+    const auto move = [&](int32_t step) {
+        const std::vector<Event> frame = {{EV_REL, REL_X, step}, {EV_REL, REL_Y, -step}};
+        mouse.send(frame);
+        moved.insert(moved.end(), frame.begin(), frame.end());
+        moved.push_back(kSyn);
+        twin.read_until([&](const std::vector<Event>& got) { return got.size() >= moved.size(); });
+    };
+    for (int32_t step = 1; step <= 5; ++step) {
+        move(step);
+    }
+    const std::size_t moved_before_press = moved.size();
+    mouse.press(BTN_MIDDLE);
+    for (int32_t step = 6; step <= 60; ++step) {
+        move(step);
+    }
+    mouse.release(BTN_MIDDLE);
+    ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_F5, 0})) << describe(out_->events());
+    EXPECT_EQ(twin.events(), moved) << describe(twin.events());
+    EXPECT_EQ(out_->events(), (std::vector<Event>{{EV_KEY, KEY_K, 1},
+                                                  kSyn,
+                                                  {EV_KEY, KEY_K, 0},
+                                                  kSyn,
+                                                  {EV_KEY, KEY_LEFTSHIFT, 1},
+                                                  kSyn,
+                                                  {EV_KEY, KEY_A, 1},
+                                                  kSyn,
+                                                  {EV_KEY, KEY_A, 0},
+                                                  kSyn,
+                                                  {EV_KEY, KEY_LEFTSHIFT, 0},
+                                                  kSyn,
+                                                  {EV_KEY, KEY_F5, 1},
+                                                  kSyn,
+                                                  {EV_KEY, KEY_F5, 0},
+                                                  kSyn}))
+        << describe(out_->events());
+    ASSERT_GE(twin.times().size(), moved_before_press);
+    EXPECT_LE(twin.times()[moved_before_press - 1], out_->times().front())
+        << "what the mouse sent before the press went on before the macro's first key";
+}
+
+TEST_F(EngineOnDevices, AKeyIsNeverDownOnATwinAndTheSharedDeviceAtOnce) {
+    TestDevice mouse = TestDevice::mouse("test mouse same key");
+    TestDevice keyboard = TestDevice::keyboard("test keyboard same key");
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kKeyA | kLeftShiftBit, kKeyA | kLeftShiftBit | kKeyUpBit});
+    binding_node* holding = block.bind_macro(profile, kXButton1, {kKeyK, 0, kKeyK | kKeyUpBit});
+    holding->steps->next->delay_ms = 60000;
+    block.bind(profile, kKeyF5, EngineAction::none);
+    start(block);
+    wait_for_grab(mouse);
+    wait_for_grab(keyboard);
+    DeviceReader& keyboard_twin = twin_of(keyboard);
+    const auto time_of = [](const DeviceReader& reader, const Event& event) {
+        const auto found = std::find(reader.events().begin(), reader.events().end(), event);
+        return found == reader.events().end() ? UINT64_MAX : reader.times()[found - reader.events().begin()];
+    };
+
+    // Shift held on the keyboard while a macro types a capital A with a Shift of its own: the keyboard's twin lets
+    // go of Shift first, and the release of the Shift held since is not sent again.
+    keyboard.press(KEY_LEFTSHIFT);
+    ASSERT_TRUE(keyboard_twin.read_until_has({EV_KEY, KEY_LEFTSHIFT, 1}));
+    mouse.press(BTN_MIDDLE);
+    mouse.release(BTN_MIDDLE);
+    ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_LEFTSHIFT, 0})) << describe(out_->events());
+    ASSERT_TRUE(keyboard_twin.read_until_has({EV_KEY, KEY_LEFTSHIFT, 0})) << describe(keyboard_twin.events());
+    EXPECT_LE(time_of(keyboard_twin, {EV_KEY, KEY_LEFTSHIFT, 0}), time_of(*out_, {EV_KEY, KEY_LEFTSHIFT, 1}));
+    keyboard.release(KEY_LEFTSHIFT);
+    keyboard.press(KEY_A);
+    keyboard.release(KEY_A);
+    ASSERT_TRUE(keyboard_twin.read_until_has({EV_KEY, KEY_A, 0}));
+    EXPECT_EQ(keyboard_twin.events(), (std::vector<Event>{{EV_KEY, KEY_LEFTSHIFT, 1},
+                                                          kSyn,
+                                                          {EV_KEY, KEY_LEFTSHIFT, 0},
+                                                          kSyn,
+                                                          {EV_KEY, KEY_A, 1},
+                                                          kSyn,
+                                                          {EV_KEY, KEY_A, 0},
+                                                          kSyn}))
+        << describe(keyboard_twin.events());
+
+    // A macro holds K while the keyboard presses K: the shared device lets go of it first.
+    keyboard_twin.drain();
+    out_->drain();
+    mouse.press(BTN_SIDE);
+    ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 1}));
+    keyboard.press(KEY_K);
+    ASSERT_TRUE(keyboard_twin.read_until_has({EV_KEY, KEY_K, 1}));
+    ASSERT_TRUE(out_->read_until_has({EV_KEY, KEY_K, 0})) << describe(out_->events());
+    EXPECT_LE(time_of(*out_, {EV_KEY, KEY_K, 0}), time_of(keyboard_twin, {EV_KEY, KEY_K, 1}));
+    keyboard.release(KEY_K);
+    mouse.release(BTN_SIDE);
+    ASSERT_TRUE(keyboard_twin.read_until_has({EV_KEY, KEY_K, 0}));
+    EXPECT_EQ(out_->keys_held(), std::vector<uint16_t>{});
+    EXPECT_EQ(keyboard_twin.keys_held(), std::vector<uint16_t>{});
+}
+
+TEST_F(EngineOnDevices, AKeyboardShowsTheLightsTheDesktopSetsOnItsTwin) {
+    TestDevice keyboard = TestDevice::keyboard("test keyboard twin lights");
+    EngineBlock block;
+    block.bind(block.add_profile(u"", true), kKeyF5, EngineAction::none);
+    start(block);
+    wait_for_grab(keyboard);
+
+    const int desktop = open(twin_node_of(keyboard.node()).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(desktop, 0);
+    const input_event light[2] = {{{}, EV_LED, LED_CAPSL, 1}, {{}, EV_SYN, SYN_REPORT, 0}};
+    ASSERT_EQ(write(desktop, light, sizeof light), static_cast<ssize_t>(sizeof light));
+    close(desktop);
+    EXPECT_TRUE(keyboard.wait_for_light(LED_CAPSL, 1));
+}
+
+TEST_F(EngineOnDevices, AHeldKeyRepeatsOnItsTwinOnceAtTheSourcesPace) {
+    DeviceSpec spec;
+    spec.name = "test keyboard repeating";
+    spec.keys = {KEY_A, KEY_K, KEY_F5, KEY_LEFTSHIFT};
+    spec.repeat_delay_ms = 100;
+    spec.repeat_period_ms = 25;
+    TestDevice keyboard(spec);
+    EngineBlock block;
+    block.bind(block.add_profile(u"", true), kKeyF5, EngineAction::none);
+    start(block);
+    wait_for_grab(keyboard);
+
+    DeviceReader& twin = twin_of(keyboard);
+    keyboard.press(KEY_K);
+    // Read while held, so the twin's readers keep up with its repeats.
+    twin.read_until([](const std::vector<Event>&) { return false; }, std::chrono::milliseconds(1000));
+    keyboard.release(KEY_K);
+    ASSERT_TRUE(twin.read_until_has({EV_KEY, KEY_K, 0})) << describe(twin.events());
+    const std::vector<Event>& events = twin.events();
+    const auto index_of = [&](const Event& event) {
+        return std::find(events.begin(), events.end(), event) - events.begin();
+    };
+    const uint64_t held_us = twin.times()[index_of({EV_KEY, KEY_K, 0})] - twin.times()[index_of({EV_KEY, KEY_K, 1})];
+    const auto repeats = std::count(events.begin(), events.end(), Event{EV_KEY, KEY_K, 2});
+    // The twin's kernel repeats at most once a period after the delay; the source's repeats come on top of those
+    // only if they are forwarded as well.
+    const auto most = static_cast<long>((static_cast<double>(held_us) / 1000.0 - 100.0) / 25.0) + 2;
+    EXPECT_GE(repeats, 1) << "the key repeats while held";
+    EXPECT_LE(repeats, most) << "held " << held_us << " us: " << describe(events);
+}
+
+// What `udevadm test` says udev makes of the device at `node`: its properties, by name. Empty when there is no
+// udevadm (QUILLET_UDEVADM names the one run_in_vm.sh readied, with our rule beside udev's).
+std::map<std::string, std::string> udev_properties_of(const std::string& command) {
+    std::map<std::string, std::string> properties;
+    FILE* output = popen((command + " 2>/dev/null").c_str(), "r");
+    if (output == nullptr) {
+        return properties;
+    }
+    char line[4096];
+    while (std::fgets(line, sizeof line, output) != nullptr) {
+        std::string text = line;
+        text.erase(text.find_last_not_of("\n") + 1);
+        const auto equals = text.find('=');
+        if (equals != std::string::npos && equals > 0) {
+            properties[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    pclose(output);
+    return properties;
+}
+
+TEST_F(EngineOnDevices, TheHardwareDatabaseGivesAMousesTwinTheMousesEntry) {
+    const char* udevadm = std::getenv("QUILLET_UDEVADM");
+    if (udevadm == nullptr) {
+        GTEST_SKIP() << "no udevadm with the hardware database here (run_in_vm.sh readies one)";
+    }
+    // A mouse the hardware database lists with its DPI, which the input library's pointer acceleration goes by.
+    DeviceSpec spec;
+    spec.name = "Logitech G502 HERO Gaming Mouse";
+    spec.id = {BUS_USB, 0x046d, 0xc08b, 0x0111};
+    spec.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE};
+    spec.relative_axes = {REL_X, REL_Y, REL_WHEEL};
+    TestDevice mouse(spec);
+    EngineBlock block;
+    bind_middle_to_k(block, block.add_profile(u"", true));
+    start(block);
+    wait_for_grab(mouse);
+
+    const std::string twin = twin_node_of(mouse.node());
+    const std::string listed = udev_properties_of(
+        std::string(udevadm) + " hwdb --test='mouse:usb:v046dpc08b:name:" + spec.name + ":'")["MOUSE_DPI"];
+    ASSERT_FALSE(listed.empty()) << "the hardware database lists the mouse";
+    std::map<std::string, std::string> properties = udev_properties_of(
+        std::string(udevadm) + " test --action=add /sys/class/input/" + twin.substr(twin.rfind('/') + 1));
+    EXPECT_EQ(properties["ID_BUS"], "usb");
+    EXPECT_EQ(properties["ID_INPUT_MOUSE"], "1");
+    EXPECT_EQ(properties["MOUSE_DPI"], listed);
+}
+
+// A mouse button held by the engine's shared device, as the kernel's own mouse device (/dev/input/mice) shows
 // it: 1 when the left button is down, 0 when it is up.
 int left_button_of(int mice) {
     pollfd fds{mice, POLLIN, 0};
@@ -361,6 +663,7 @@ TEST(EngineCrash, TheKernelReleasesWhatADeadEngineHeld) {
     waitpid(child, &status, 0);
     EXPECT_EQ(left_button_of(mice), 0) << "the kernel let go of it with the dead process's device";
     EXPECT_TRUE(mouse.wait_until_grabbed(false));
+    EXPECT_TRUE(twin_gone(mouse.node())) << "the mouse's twin went with the process";
     close(mice);
 }
 
@@ -389,6 +692,7 @@ TEST(RecorderOnDevices, ReportsTheCodesOfAShortSequenceAndTakesItAll) {
     ASSERT_NE(set_hook(0, record, 0), 0);
     ASSERT_TRUE(mouse.wait_until_grabbed(true));
     ASSERT_TRUE(keyboard.wait_until_grabbed(true));
+    EXPECT_EQ(twin_node_of(mouse.node(), std::chrono::milliseconds(0)), "") << "nothing passes, so nothing is twinned";
     desktop.drain();
     keyboard.press(KEY_LEFTSHIFT);
     keyboard.press(KEY_A);

@@ -230,8 +230,7 @@ struct FrameCase {
     std::vector<InputEvent> out;
 };
 
-constexpr DeviceTraits kHighResolutionMouse{true, true, true};
-constexpr DeviceTraits kPlainMouse{true, false, false};
+constexpr DeviceTraits kGrabbed{true};
 constexpr WheelHold kHoldForward{true, false, false, false};
 
 TEST(EvdevFrameFilter, PassesWhatIsNotConsumedUnchangedAndInOrder) {
@@ -239,65 +238,61 @@ TEST(EvdevFrameFilter, PassesWhatIsNotConsumedUnchangedAndInOrder) {
         {"movement and an unbound click",
          {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}, {EV_KEY, BTN_LEFT, 1}},
          {kMiddleButton},
-         kHighResolutionMouse,
+         kGrabbed,
          {},
          {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}, {EV_KEY, BTN_LEFT, 1}, kSyn}},
         {"a bound press goes, the movement with it stays",
          {{EV_MSC, MSC_SCAN, 0x90003}, {EV_KEY, BTN_MIDDLE, 1}, {EV_REL, REL_X, 1}},
          {kMiddleButton},
-         kHighResolutionMouse,
+         kGrabbed,
          {},
          {{EV_REL, REL_X, 1}, kSyn}},
         {"a frame of only a bound press leaves nothing, not even its report",
          {{EV_KEY, BTN_MIDDLE, 0}},
          {kMiddleButton},
-         kHighResolutionMouse,
+         kGrabbed,
          {},
          {}},
         {"a bound key takes its scan code along; the other key keeps its own",
          {{EV_MSC, MSC_SCAN, 0x7003e}, {EV_KEY, KEY_F5, 1}, {EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 1}},
          {0x3F},
-         kHighResolutionMouse,
+         kGrabbed,
          {},
          {{EV_MSC, MSC_SCAN, 0x70004}, {EV_KEY, KEY_A, 1}, kSyn}},
         {"a consumed notch takes its high-resolution movement along",
          {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}},
          {kWheelForward},
-         kHighResolutionMouse,
+         kGrabbed,
          kHoldForward,
          {}},
         {"the other direction passes",
          {{EV_REL, REL_WHEEL_HI_RES, -120}, {EV_REL, REL_WHEEL, -1}},
          {kWheelForward},
-         kHighResolutionMouse,
+         kGrabbed,
          kHoldForward,
          {{EV_REL, REL_WHEEL_HI_RES, -120}, {EV_REL, REL_WHEEL, -1}, kSyn}},
         {"short of a notch, a held direction stays back",
          {{EV_REL, REL_WHEEL_HI_RES, 30}},
          {kWheelForward},
-         kHighResolutionMouse,
+         kGrabbed,
          kHoldForward,
          {}},
         {"short of a notch, another direction passes",
          {{EV_REL, REL_WHEEL_HI_RES, 30}, {EV_REL, REL_HWHEEL_HI_RES, -15}},
          {},
-         kHighResolutionMouse,
+         kGrabbed,
          {},
          {{EV_REL, REL_WHEEL_HI_RES, 30}, {EV_REL, REL_HWHEEL_HI_RES, -15}, kSyn}},
-        {"a plain wheel's notch gets its high-resolution twin",
+        {"a plain wheel's notches pass as they are, its twin having no high-resolution axis either",
          {{EV_REL, REL_WHEEL, -2}, {EV_REL, REL_HWHEEL, 1}},
          {},
-         kPlainMouse,
+         kGrabbed,
          {},
-         {{EV_REL, REL_WHEEL, -2},
-          {EV_REL, REL_WHEEL_HI_RES, -240},
-          {EV_REL, REL_HWHEEL, 1},
-          {EV_REL, REL_HWHEEL_HI_RES, 120},
-          kSyn}},
+         {{EV_REL, REL_WHEEL, -2}, {EV_REL, REL_HWHEEL, 1}, kSyn}},
         {"events the hooks have no event for pass",
          {{EV_MSC, MSC_TIMESTAMP, 1200}, {EV_KEY, BTN_TASK, 1}, {EV_KEY, KEY_MICMUTE, 1}},
          {kLeftButton},
-         kHighResolutionMouse,
+         kGrabbed,
          {},
          {{EV_MSC, MSC_TIMESTAMP, 1200}, {EV_KEY, BTN_TASK, 1}, {EV_KEY, KEY_MICMUTE, 1}, kSyn}},
         {"a device not grabbed reaches applications by itself",
@@ -326,8 +321,8 @@ TEST(EvdevFrameFilter, WhatPassesOfATurnGoesOnAsTheSmallerTurn) {
     } answers;
     FrameFilter filter;
     KeySet down;
-    EXPECT_EQ(filtered(filter, {{EV_REL, REL_WHEEL_HI_RES, 360}, {EV_REL, REL_WHEEL, 3}}, kHighResolutionMouse,
-                       kHoldForward, down, answers),
+    EXPECT_EQ(filtered(filter, {{EV_REL, REL_WHEEL_HI_RES, 360}, {EV_REL, REL_WHEEL, 3}}, kGrabbed, kHoldForward, down,
+                       answers),
               (std::vector<InputEvent>{{EV_REL, REL_WHEEL_HI_RES, 240}, {EV_REL, REL_WHEEL, 2}, kSyn}));
     EXPECT_EQ(answers.notches, 3);
 }
@@ -337,8 +332,7 @@ TEST(EvdevFrameFilter, MovementIsAskedOnceAFrameAndCanBeHeldStill) {
     KeySet down;
     ScriptedAnswers answers;
     answers.consume_movement = true;
-    EXPECT_TRUE(
-        filtered(filter, {{EV_REL, REL_X, 4}, {EV_REL, REL_Y, 2}}, kHighResolutionMouse, {}, down, answers).empty());
+    EXPECT_TRUE(filtered(filter, {{EV_REL, REL_X, 4}, {EV_REL, REL_Y, 2}}, kGrabbed, {}, down, answers).empty());
     EXPECT_EQ(answers.asked, (std::vector<uint32_t>{ScriptedAnswers::kMovement}));
 }
 
@@ -423,8 +417,6 @@ TEST(EvdevDevices, KindsFollowCapabilities) {
         EXPECT_EQ(keyboard.can_send(c.code), c.keyboard);
         EXPECT_EQ(mouse.can_send(c.code), c.mouse);
     }
-    EXPECT_TRUE(mouse.traits(true).high_resolution_wheel);
-    EXPECT_FALSE(mouse.traits(true).high_resolution_hwheel);
 }
 
 TEST(EvdevDevices, TheVirtualDeviceLooksLikeAKeyboardAndAMouseOnly) {
