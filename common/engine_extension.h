@@ -58,9 +58,7 @@ struct engine_extension {
 
 namespace quillet {
 
-// The extension's entry point: start_engine's contract, with `extension` (null allowed: as start_engine) read only
-// during the call.
-using StartEngineExFn = int32_t(QUILLET_CDECL*)(profile_node* config, const engine_extension* extension);
+// The extension's entry point, start_engine_ex, is declared with the other exports in common/exports.h.
 
 static_assert(std::is_standard_layout_v<binding_extra> && std::is_trivial_v<binding_extra>);
 static_assert(std::is_standard_layout_v<engine_extension> && std::is_trivial_v<engine_extension>);

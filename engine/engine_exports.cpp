@@ -1,9 +1,7 @@
 // The engine's C entry points. One engine serves the whole process, over the desktop's backend and the
 // script runner the library is built with.
 
-#include "common/engine_config.h"
-#include "common/engine_extension.h"
-#include "common/library_export.h"
+#include "common/exports.h"
 #include "engine/core/engine.h"
 
 #include <cstdint>
@@ -46,7 +44,7 @@ void keep_library_loaded() {
 
 } // namespace
 
-QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(profile_node* config) {
+QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(const profile_node* config) {
     keep_library_loaded();
     return process_engine().engine.start(config);
 }
@@ -54,7 +52,7 @@ QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(profile_node* config) {
 QUILLET_EXPORT void QUILLET_CDECL stop_engine() { process_engine().engine.stop(); }
 
 // start_engine with the extension of common/engine_extension.h; stop_engine ends it the same way.
-QUILLET_EXPORT int32_t QUILLET_CDECL start_engine_ex(profile_node* config, const engine_extension* extension) {
+QUILLET_EXPORT int32_t QUILLET_CDECL start_engine_ex(const profile_node* config, const engine_extension* extension) {
     keep_library_loaded();
     return process_engine().engine.start(config, extension);
 }

@@ -1,6 +1,6 @@
 // The engine's autostart and script-check exports, used by the program while its window is shown.
 
-#include "common/library_export.h"
+#include "common/exports.h"
 #include "engine/core/script_runner.h"
 #include "engine/run_entry.h"
 #include "platform/autostart.h"

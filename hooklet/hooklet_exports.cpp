@@ -1,6 +1,6 @@
 // The recorder library's two exports over one process-wide recorder on the desktop's backend.
 
-#include "common/library_export.h"
+#include "common/exports.h"
 #include "hooklet/core/recorder.h"
 #include "platform/backend.h"
 
@@ -18,7 +18,7 @@ quillet::hooklet::Recorder& recorder() {
 
 } // namespace
 
-QUILLET_EXPORT std::intptr_t QUILLET_CDECL set_hook(int32_t with_delays, quillet::hooklet::RecordCallback callback,
+QUILLET_EXPORT std::intptr_t QUILLET_CDECL set_hook(int32_t with_delays, quillet::RecordCallback callback,
                                                     std::intptr_t user_value) {
     return recorder().start(with_delays != 0, callback, user_value);
 }

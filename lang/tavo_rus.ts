@@ -4,7 +4,7 @@
 <context>
     <name>Action</name>
     <message>
-        <location filename="../app/ui/action.cpp" line="17" />
+        <location filename="../app/ui/action.cpp" line="18" />
         <source>OK</source>
         <translation>ОК</translation>
     </message>
@@ -30,24 +30,100 @@
     </message>
 </context>
 <context>
+    <name>BindingsController</name>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="33" />
+        <source>Default behavior</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="35" />
+        <source>Left button</source>
+        <translation>Левая кнопка</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="37" />
+        <source>Right button</source>
+        <translation>Правая кнопка</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="39" />
+        <source>Middle button</source>
+        <translation>Средняя кнопка</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="41" />
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="43" />
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="45" />
+        <source>Run application</source>
+        <translation>Запустить программу</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="47" />
+        <source>Open folder</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="49" />
+        <source>Macro</source>
+        <translation>Макрос</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="51" />
+        <source>Paste text</source>
+        <translation>Вставить текст</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonsPage</name>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="136" />
+        <source>Select software</source>
+        <translation>Выберите программу</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="143" />
+        <source>Open Directory</source>
+        <translation>Выберите папку</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="149" />
+        <source>Macros list empty</source>
+        <translation>Список макросов пуст</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="149" />
+        <source>Add macro first!</source>
+        <translation>Сначала добавьте макрос!</translation>
+    </message>
+</context>
+<context>
     <name>Macro</name>
     <message>
-        <location filename="../app/ui/macro.cpp" line="58" />
+        <location filename="../app/ui/macro.cpp" line="51" />
         <source>Done</source>
         <translation>Готово</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.cpp" line="81" />
+        <location filename="../app/ui/macro.cpp" line="74" />
         <source>Record started. Press F12 to finish. [ </source>
         <translation>Запись началась. Нажмите F12 для завершения. [ </translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.cpp" line="82" />
+        <location filename="../app/ui/macro.cpp" line="75" />
         <source> seconds left ]</source>
         <translation> сек. осталось ]</translation>
     </message>
     <message>
-        <location filename="../app/ui/macro.cpp" line="87" />
+        <location filename="../app/ui/macro.cpp" line="80" />
         <source>Successfully recorded</source>
         <translation>Запись успешно сохранена</translation>
     </message>
@@ -79,6 +155,40 @@
         <location filename="../app/ui/macro.ui" line="82" />
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>MacrosPage</name>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="101" />
+        <source>Create macro</source>
+        <translation>Создать макрос</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="107" />
+        <source>Ignore add operation</source>
+        <translation>Добавление отменено</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="107" />
+        <source>Macro name exists!</source>
+        <translation>Макрос с таким именем уже есть!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="119" />
+        <location filename="../app/ui/macros_page.cpp" line="126" />
+        <source>Confirm action!</source>
+        <translation>Подтвердите действие!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="119" />
+        <source>Delete macro </source>
+        <translation>Удалить макрос </translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="126" />
+        <source>Replace existing data ?</source>
+        <translation>Заменить записанные данные?</translation>
     </message>
 </context>
 <context>
@@ -275,6 +385,54 @@
     </message>
 </context>
 <context>
+    <name>ProfilesController</name>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="36" />
+        <source>Standard profile</source>
+        <translation>Стандартный профиль</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="37" />
+        <source>Profile for application</source>
+        <translation>Профиль для программы</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesPage</name>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="33" />
+        <location filename="../app/ui/profiles_page.cpp" line="77" />
+        <source>Add profile</source>
+        <translation>Добавить профиль</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="123" />
+        <source>Ignore add operation</source>
+        <translation>Добавление отменено</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="123" />
+        <location filename="../app/ui/profiles_page.cpp" line="139" />
+        <source>Profile name exists!</source>
+        <translation>Профиль с таким именем уже есть!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="139" />
+        <source>Ignore edit operation</source>
+        <translation>Изменение отменено</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="153" />
+        <source>Confirm action!</source>
+        <translation>Подтвердите действие!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="154" />
+        <source>Delete profile </source>
+        <translation>Удалить профиль </translation>
+    </message>
+</context>
+<context>
     <name>ProgramChooser</name>
     <message>
         <location filename="../app/ui/file_choosers.cpp" line="51" />
@@ -414,25 +572,73 @@
     </message>
     <message>
         <location filename="../app/ui/settings.ui" line="135" />
-        <location filename="../app/ui/settings.cpp" line="56" />
+        <location filename="../app/ui/settings.cpp" line="55" />
         <source>Disabled</source>
         <translation>Выключен</translation>
     </message>
     <message>
-        <location filename="../app/ui/settings.cpp" line="55" />
+        <location filename="../app/ui/settings.cpp" line="54" />
         <source>Enabled</source>
         <translation>Включен</translation>
     </message>
 </context>
 <context>
+    <name>StartupFailure</name>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="14" />
+        <source>The configuration database %1 cannot be read: it is not a database, or it is damaged.</source>
+        <translation>Базу данных настроек %1 не удаётся прочитать: это не база данных, или она повреждена.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="17" />
+        <source>The configuration database %1 holds the table &quot;%2&quot;, which quillet does not make.</source>
+        <translation>В базе данных настроек %1 есть таблица «%2», которую quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="20" />
+        <source>In the configuration database %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
+        <translation>В базе данных настроек %1 у таблицы «%2» другие столбцы, чем создаёт quillet.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="23" />
+        <source>The configuration database %1 holds the view &quot;%2&quot;, which quillet does not make.</source>
+        <translation>В базе данных настроек %1 есть представление «%2», которое quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="26" />
+        <source>The configuration database %1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
+        <translation>В базе данных настроек %1 есть триггер «%2», который сработал бы сам по себе.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="37" />
+        <source>No mouse model was found: the folder %1 holds no model file (*.um).</source>
+        <translation>Не найдено ни одной модели мыши: в папке %1 нет файлов моделей (*.um).</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="41" />
+        <source>The configuration folder %1 does not exist.</source>
+        <translation>Папка настроек %1 не существует.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="46" />
+        <source>The configuration database %1 cannot be opened.</source>
+        <translation>Базу данных настроек %1 не удаётся открыть.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/startup_failure.cpp" line="49" />
+        <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
+        <translation>Файл оставлен как есть: уберите его, чтобы начать с пустой конфигурацией, или положите на его место резервную копию.</translation>
+    </message>
+</context>
+<context>
     <name>Tavo</name>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="118" />
+        <location filename="../app/ui/tavo.cpp" line="94" />
         <source>Hint!</source>
         <translation>Подсказка!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="119" />
+        <location filename="../app/ui/tavo.cpp" line="95" />
         <source>To autostart the program, please set option 
 in the settings. To apply modified settings, 
 minimize the program to tray by clicking on the cross.</source>
@@ -441,79 +647,19 @@ minimize the program to tray by clicking on the cross.</source>
 программу в трей кнопкой-крестиком.</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_tray.cpp" line="20" />
-        <source>&amp;Quit</source>
-        <translation>&amp;Выход</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="146" />
-        <source>Not saved</source>
-        <translation>Не сохранено</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="146" />
-        <source>The change could not be written to the database.</source>
-        <translation>Изменение не удалось записать в базу данных.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_tray.cpp" line="87" />
+        <location filename="../app/ui/tavo.cpp" line="222" />
         <source>Engine not started</source>
         <translation>Движок не запущен</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_tray.cpp" line="88" />
+        <location filename="../app/ui/tavo.cpp" line="223" />
         <source>The configuration could not be read; the buttons keep their normal job.</source>
         <translation>Не удалось прочитать настройки; кнопки работают как обычно.</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo.cpp" line="189" />
+        <location filename="../app/ui/tavo.cpp" line="107" />
         <source>quillet cannot start</source>
         <translation>quillet не может запуститься</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="167" />
-        <source>No mouse model was found: the folder %1 holds no model file (*.um).</source>
-        <translation>Не найдено ни одной модели мыши: в папке %1 нет файлов моделей (*.um).</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="172" />
-        <source>The configuration folder %1 does not exist.</source>
-        <translation>Папка настроек %1 не существует.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="177" />
-        <source>The configuration database %1 cannot be opened.</source>
-        <translation>Базу данных настроек %1 не удаётся открыть.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="145" />
-        <source>The configuration database %1 cannot be read: it is not a database, or it is damaged.</source>
-        <translation>Базу данных настроек %1 не удаётся прочитать: это не база данных, или она повреждена.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="147" />
-        <source>The configuration database %1 holds the table &quot;%2&quot;, which quillet does not make.</source>
-        <translation>В базе данных настроек %1 есть таблица «%2», которую quillet не создаёт.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="150" />
-        <source>In the configuration database %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
-        <translation>В базе данных настроек %1 у таблицы «%2» другие столбцы, чем создаёт quillet.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="153" />
-        <source>The configuration database %1 holds the view &quot;%2&quot;, which quillet does not make.</source>
-        <translation>В базе данных настроек %1 есть представление «%2», которое quillet не создаёт.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="156" />
-        <source>The configuration database %1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
-        <translation>В базе данных настроек %1 есть триггер «%2», который сработал бы сам по себе.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo.cpp" line="180" />
-        <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
-        <translation>Файл оставлен как есть: уберите его, чтобы начать с пустой конфигурацией, или положите на его место резервную копию.</translation>
     </message>
     <message>
         <location filename="../app/macro_text/macro_line_text.cpp" line="92" />
@@ -551,198 +697,62 @@ minimize the program to tray by clicking on the cross.</source>
         <translation>Неизвестный шаг, </translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="11" />
+        <location filename="../app/ui/tavo.cpp" line="306" />
         <source>Set file for save</source>
         <translation>Файл для сохранения</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="11" />
-        <location filename="../app/ui/tavo_backup.cpp" line="30" />
+        <location filename="../app/ui/tavo.cpp" line="306" />
+        <location filename="../app/ui/tavo.cpp" line="319" />
         <source>tavo (*.tavo)</source>
         <translation>tavo (*.tavo)</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="19" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
         <source>Backup complete</source>
         <translation>Сохранение завершено</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="19" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
         <source>Backup result:</source>
         <translation>Результат сохранения:</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="19" />
-        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>ok</source>
         <translation>успешно</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="19" />
-        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <location filename="../app/ui/tavo.cpp" line="311" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>error</source>
         <translation>ошибка</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="24" />
+        <location filename="../app/ui/tavo.cpp" line="315" />
         <source>Continue restore?</source>
         <translation>Продолжить восстановление?</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="24" />
+        <location filename="../app/ui/tavo.cpp" line="315" />
         <source>Restore procedure will replace all profile and macros data!</source>
         <translation>Восстановление заменит все профили и макросы!</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="30" />
+        <location filename="../app/ui/tavo.cpp" line="319" />
         <source>Select file for restore</source>
         <translation>Файл для восстановления</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore complete</source>
         <translation>Восстановление завершено</translation>
     </message>
     <message>
-        <location filename="../app/ui/tavo_backup.cpp" line="47" />
+        <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore result:</source>
         <translation>Результат восстановления:</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="40" />
-        <source>Default behavior</source>
-        <translation>По умолчанию</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="42" />
-        <source>Left button</source>
-        <translation>Левая кнопка</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="44" />
-        <source>Right button</source>
-        <translation>Правая кнопка</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="46" />
-        <source>Middle button</source>
-        <translation>Средняя кнопка</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="48" />
-        <source>Forward</source>
-        <translation>Вперёд</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="50" />
-        <source>Back</source>
-        <translation>Назад</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="52" />
-        <source>Run application</source>
-        <translation>Запустить программу</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="54" />
-        <source>Open folder</source>
-        <translation>Открыть папку</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="56" />
-        <source>Macro</source>
-        <translation>Макрос</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="58" />
-        <source>Paste text</source>
-        <translation>Вставить текст</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="106" />
-        <source>Standard profile</source>
-        <translation>Стандартный профиль</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="107" />
-        <source>Profile for application</source>
-        <translation>Профиль для программы</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="190" />
-        <source>Select software</source>
-        <translation>Выберите программу</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="201" />
-        <source>Open Directory</source>
-        <translation>Выберите папку</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="211" />
-        <source>Macros list empty</source>
-        <translation>Список макросов пуст</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_bindings.cpp" line="211" />
-        <source>Add macro first!</source>
-        <translation>Сначала добавьте макрос!</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="110" />
-        <source>Create macro</source>
-        <translation>Создать макрос</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="116" />
-        <location filename="../app/ui/tavo_profiles.cpp" line="99" />
-        <source>Ignore add operation</source>
-        <translation>Добавление отменено</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="116" />
-        <source>Macro name exists!</source>
-        <translation>Макрос с таким именем уже есть!</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="135" />
-        <location filename="../app/ui/tavo_macros.cpp" line="160" />
-        <location filename="../app/ui/tavo_macros.cpp" line="190" />
-        <location filename="../app/ui/tavo_profiles.cpp" line="142" />
-        <source>Confirm action!</source>
-        <translation>Подтвердите действие!</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="136" />
-        <source>Delete macro </source>
-        <translation>Удалить макрос </translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_macros.cpp" line="160" />
-        <location filename="../app/ui/tavo_macros.cpp" line="190" />
-        <source>Replace existing data ?</source>
-        <translation>Заменить записанные данные?</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_profiles.cpp" line="44" />
-        <source>Add profile</source>
-        <translation>Добавить профиль</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_profiles.cpp" line="99" />
-        <location filename="../app/ui/tavo_profiles.cpp" line="124" />
-        <source>Profile name exists!</source>
-        <translation>Профиль с таким именем уже есть!</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_profiles.cpp" line="124" />
-        <source>Ignore edit operation</source>
-        <translation>Изменение отменено</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/tavo_profiles.cpp" line="143" />
-        <source>Delete profile </source>
-        <translation>Удалить профиль </translation>
     </message>
 </context>
 <context>
@@ -766,6 +776,27 @@ minimize the program to tray by clicking on the cross.</source>
         <location filename="../app/ui/text.ui" line="62" />
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="35" />
+        <source>&amp;Quit</source>
+        <translation>&amp;Выход</translation>
+    </message>
+</context>
+<context>
+    <name>WindowDialogs</name>
+    <message>
+        <location filename="../app/ui/window_dialogs.cpp" line="29" />
+        <source>Not saved</source>
+        <translation>Не сохранено</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/window_dialogs.cpp" line="29" />
+        <source>The change could not be written to the database.</source>
+        <translation>Изменение не удалось записать в базу данных.</translation>
     </message>
 </context>
 </TS>

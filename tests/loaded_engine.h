@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library_, nullptr) << dlerror();
-        start_ = resolve<StartEngine>(library_, "start_engine");
-        stop_ = resolve<StopEngine>(library_, "stop_engine");
+        start_ = resolve<StartEngineFn>(library_, "start_engine");
+        stop_ = resolve<StopEngineFn>(library_, "stop_engine");
         ASSERT_TRUE(start_ && stop_);
     }
     void TearDown() override {
@@ -26,8 +26,8 @@ protected:
     }
 
     void* library_ = nullptr;
-    StartEngine start_ = nullptr;
-    StopEngine stop_ = nullptr;
+    StartEngineFn start_ = nullptr;
+    StopEngineFn stop_ = nullptr;
 };
 
 } // namespace quillet::test

@@ -2,8 +2,8 @@
 
 namespace quillet::builder {
 
-const char* reserved_macro_for(int32_t action_code) {
-    switch (static_cast<ActionCode>(action_code)) {
+const char* reserved_macro_for(ActionCode action) {
+    switch (action) {
     case ActionCode::left_button:
         return "const_macro_mlb";
     case ActionCode::right_button:
@@ -19,8 +19,8 @@ const char* reserved_macro_for(int32_t action_code) {
     }
 }
 
-EngineAction engine_action_for(int32_t action_code, const QString& argument_line) {
-    switch (static_cast<ActionCode>(action_code)) {
+EngineAction engine_action_for(ActionCode action, const QString& argument_line) {
+    switch (action) {
     case ActionCode::run_application:
         return argument_line.isEmpty() ? EngineAction::open : EngineAction::run_program;
     case ActionCode::open_folder:

@@ -32,7 +32,7 @@ Node* append_node(Node**& tail) {
 // A stored action, from a keymap row (a click) or a gestures row.
 struct StoredAction {
     uint32_t code = 0;
-    int32_t action = 0;
+    ActionCode action = ActionCode::default_behavior;
     QString macro;
     QString exe;
     QString txt;
@@ -133,7 +133,7 @@ private:
         // The full macro name is looked up, so a name longer than the block's field is still found.
         QString macro_name;
         int32_t profile = -1;
-        switch (static_cast<ActionCode>(row.action)) {
+        switch (row.action) {
         case ActionCode::macro:
             macro_name = row.macro;
             break;

@@ -44,7 +44,7 @@ bool read_gestures(const QSqlDatabase& db, int profile_id, QVector<GestureRow>& 
                               return;
                           }
                           row.code = query.value(2).toUInt();
-                          row.action = query.value(3).toInt();
+                          row.action = static_cast<ActionCode>(query.value(3).toInt());
                           row.macro = query.value(4).toString();
                           row.exe = query.value(5).toString();
                           row.txt = query.value(6).toString();
@@ -59,7 +59,7 @@ bool set_gesture(const QSqlDatabase& db, const GestureRow& row) {
     if (!is_stored_gesture(row.gesture)) {
         return false;
     }
-    if (row.action == 0) {
+    if (row.action == ActionCode::default_behavior) {
         return clear_gesture(db, row.profile, row.key, static_cast<GestureKind>(row.gesture));
     }
     QSqlDatabase connection = db;
@@ -78,7 +78,7 @@ bool set_gesture(const QSqlDatabase& db, const GestureRow& row) {
                 .arg(row.key)
                 .arg(row.gesture)
                 .arg(row.code)
-                .arg(row.action)
+                .arg(static_cast<int32_t>(row.action))
                 .arg(row.keys)
                 .arg(row.target),
             {row.macro, row.exe, row.txt, row.args}, kGestureFailed);

@@ -3,6 +3,8 @@
 // number. Its click action stays in the profile's keymap table, so a button whose row here is missing behaves as
 // before; a button with a row here but none in the keymap table keeps its own job on a click.
 
+#include "common/action_codes.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -18,7 +20,8 @@ struct GestureRow {
     int key = 0;       // key number 1 to 9
     int gesture = 0;   // GestureKind
     uint32_t code = 0; // the button's code when it was bound
-    int action = 0;    // Action code, as in a keymap row, with the same value columns
+    // As in a keymap row, with the same value columns.
+    ActionCode action = ActionCode::default_behavior;
     QString macro;
     QString exe;
     QString txt;
@@ -31,8 +34,8 @@ struct GestureRow {
 // once, the first row. A missing table holds none; false when the table cannot be read.
 bool read_gestures(const QSqlDatabase& db, int profile_id, QVector<GestureRow>& rows);
 
-// Replaces whatever the profile's key had for that gesture with `row` (all or nothing). Action 0 stores nothing: the
-// gesture is cleared. Only a hold or a double click can be stored here.
+// Replaces whatever the profile's key had for that gesture with `row` (all or nothing). Default behaviour stores
+// nothing: the gesture is cleared. Only a hold or a double click can be stored here.
 bool set_gesture(const QSqlDatabase& db, const GestureRow& row);
 
 // Removes what the key does for that gesture.

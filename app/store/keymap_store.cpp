@@ -25,7 +25,7 @@ void append_keymap_row(QVector<KeymapRow>& rows, const QSqlQuery& query) {
     KeymapRow row;
     row.id = query.value(0).toInt();
     row.code = query.value(1).toUInt();
-    row.action = query.value(2).toInt();
+    row.action = static_cast<ActionCode>(query.value(2).toInt());
     row.macro = query.value(3).toString();
     row.exe = query.value(4).toString();
     row.txt = query.value(5).toString();
@@ -42,7 +42,7 @@ bool select_keymap(const QSqlDatabase& db, const QString& table, QVector<KeymapR
 
 // Writes a whole row: id, code, action and the value columns named, bound in order; the other columns of a replaced
 // row become NULL.
-bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
                  const QStringList& columns, const QVariantList& values) {
     const QString usable = usable_keymap_table(table);
     if (usable.isEmpty()) {
@@ -53,7 +53,7 @@ bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t
     for (const QString& column : columns) {
         statement += QLatin1Char(',') + column;
     }
-    statement += QStringLiteral(") VALUES(%1,%2,%3").arg(key).arg(code).arg(action);
+    statement += QStringLiteral(") VALUES(%1,%2,%3").arg(key).arg(code).arg(static_cast<int32_t>(action));
     for (int i = 0; i < columns.size(); ++i) {
         statement += QStringLiteral(",?");
     }
@@ -67,7 +67,7 @@ bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t
     return exec_logged(query, kKeydataFailed);
 }
 
-bool replace_one(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+bool replace_one(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
                  const QString& column, const QString& value) {
     return replace_row(db, table, key, code, action, QStringList{column}, QVariantList{value});
 }
@@ -133,7 +133,7 @@ bool clear_binding(const QSqlDatabase& db, const QString& table, int key) {
     return exec_logged(query, QStringLiteral("DELETE from %1 where id=%2").arg(usable).arg(key), kKeydataFailed);
 }
 
-bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action) {
+bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action) {
     const QString usable = usable_keymap_table(table);
     if (usable.isEmpty()) {
         return false;
@@ -144,20 +144,21 @@ bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t
                            .arg(usable)
                            .arg(key)
                            .arg(code)
-                           .arg(action),
+                           .arg(static_cast<int32_t>(action)),
                        kKeydataFailed);
 }
 
-bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action, const QString& path) {
+bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
+               const QString& path) {
     return replace_one(db, table, key, code, action, QStringLiteral("exe"), path);
 }
 
 bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name) {
-    return replace_one(db, table, key, code, 8, QStringLiteral("macro"), macro_name);
+    return replace_one(db, table, key, code, ActionCode::macro, QStringLiteral("macro"), macro_name);
 }
 
 bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text) {
-    return replace_one(db, table, key, code, 9, QStringLiteral("txt"), text);
+    return replace_one(db, table, key, code, ActionCode::paste_text, QStringLiteral("txt"), text);
 }
 
 } // namespace quillet::store
@@ -166,15 +167,16 @@ namespace quillet::store {
 
 bool bind_program(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& path,
                   const QString& args) {
-    return replace_row(db, table, key, code, 6, QStringList{QStringLiteral("exe"), QStringLiteral("args")},
-                       QVariantList{path, args});
+    return replace_row(db, table, key, code, ActionCode::run_application,
+                       QStringList{QStringLiteral("exe"), QStringLiteral("args")}, QVariantList{path, args});
 }
 
 bool bind_shortcut(const QSqlDatabase& db, const QString& table, int key, uint32_t code, uint32_t keys) {
-    return replace_row(db, table, key, code, 10, QStringList{QStringLiteral("keys")}, QVariantList{keys});
+    return replace_row(db, table, key, code, ActionCode::keyboard_shortcut, QStringList{QStringLiteral("keys")},
+                       QVariantList{keys});
 }
 
-bool bind_profile_action(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+bool bind_profile_action(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
                          int target_profile) {
     return replace_row(db, table, key, code, action, QStringList{QStringLiteral("target")},
                        QVariantList{target_profile});

@@ -2,6 +2,8 @@
 // The per-profile keymap tables: one row per bound key. Every function that takes a table name uses it only when
 // it has the program's own form ("keymap_" + digits); otherwise it does nothing and reports failure.
 
+#include "common/action_codes.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -13,7 +15,8 @@ namespace quillet::store {
 struct KeymapRow {
     int id = 0;        // key number 1 to 9
     uint32_t code = 0; // the button's code when it was bound
-    int action = 0;    // Action code
+    // As stored: a code no action has is kept as it is.
+    ActionCode action = ActionCode::default_behavior;
     QString macro;
     QString exe;
     QString txt;
@@ -52,24 +55,25 @@ struct BindingValues {
 // The stored values of one key; empty when the key is unbound or the statement fails.
 BindingValues binding_values(const QSqlDatabase& db, const QString& table, int key);
 
-// Action 0: the key's row is deleted.
+// Default behaviour: the key's row is deleted.
 bool clear_binding(const QSqlDatabase& db, const QString& table, int key);
-// Actions 1 to 5: key, code and action only.
-bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action);
-// Actions 6 (program) and 7 (folder): the path.
-bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action, const QString& path);
-// Action 8: the macro's name.
+// The mouse buttons (left to back): key, code and action only.
+bool bind_button(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action);
+// Program and folder: the path.
+bool bind_path(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
+               const QString& path);
+// Macro: the macro's name.
 bool bind_macro(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& macro_name);
-// Action 9: the text to paste.
+// Paste text: the text to paste.
 bool bind_text(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& text);
-// Action 6 with an argument line (empty for none) as well as the program's path.
+// Run application with an argument line (empty for none) as well as the program's path.
 bool bind_program(const QSqlDatabase& db, const QString& table, int key, uint32_t code, const QString& path,
                   const QString& args);
-// Action 10: the combination, as a key's Macro event code with its modifier bits.
+// Keyboard shortcut: the combination, as a key's Macro event code with its modifier bits.
 bool bind_shortcut(const QSqlDatabase& db, const QString& table, int key, uint32_t code, uint32_t keys);
-// Actions 11 (a layer while held) and 12 (switch to it): the id of the profile.
-bool bind_profile_action(const QSqlDatabase& db, const QString& table, int key, uint32_t code, int action,
+// Shift while held (a layer) and switch profile: the id of the profile.
+bool bind_profile_action(const QSqlDatabase& db, const QString& table, int key, uint32_t code, ActionCode action,
                          int target_profile);
-// Action 13, "Pause bindings", and any other action that stores no value: bind_button.
+// Pause bindings, and any other action that stores no value: bind_button.
 
 } // namespace quillet::store

@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Macro::Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent, const QString& program_folder)
+Macro::Macro(quillet::RecordCallback callback, intptr_t callback_value, QWidget* parent, const QString& program_folder)
     : QDialog(parent), ui(new Ui::MacroDialog), frame(this), callback(callback), callback_value(callback_value),
       timer(this) {
     ui->setupUi(this);
@@ -12,8 +12,8 @@ Macro::Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent
 
     library.setFileName(hook_library_path(program_folder));
     if (library.load()) {
-        set_hook_fn = reinterpret_cast<SetHookFn>(library.resolve("set_hook"));
-        remove_hook_fn = reinterpret_cast<RemoveHookFn>(library.resolve("remove_hook"));
+        set_hook_fn = reinterpret_cast<quillet::SetHookFn>(library.resolve("set_hook"));
+        remove_hook_fn = reinterpret_cast<quillet::RemoveHookFn>(library.resolve("remove_hook"));
         qDebug("hook library loaded");
     } else {
         qWarning("hook library NOT loaded: %s", qPrintable(library.errorString()));

@@ -5,7 +5,7 @@
 
 #include "app/ui/dialog_frame.h"
 #include "app/ui/program_folder.h"
-#include "common/library_export.h"
+#include "common/exports.h"
 
 #include <QDialog>
 #include <QLibrary>
@@ -17,12 +17,6 @@ namespace Ui {
 class MacroDialog;
 }
 
-// The record callback: an event code, a delay code (bit 31 set), the stop code 0 or the start code -1, with the
-// value its owner gave.
-using RecordCallbackFn = void(QUILLET_CDECL*)(int32_t code, intptr_t value);
-using SetHookFn = intptr_t(QUILLET_CDECL*)(int32_t with_delays, RecordCallbackFn callback, intptr_t value);
-using RemoveHookFn = int32_t(QUILLET_CDECL*)();
-
 class Macro : public QDialog {
     Q_OBJECT
 
@@ -31,7 +25,7 @@ public:
     static constexpr int32_t kStartCode = -1;
 
     // The recorder is loaded from `program_folder`, the main window's own.
-    Macro(RecordCallbackFn callback, intptr_t callback_value, QWidget* parent,
+    Macro(quillet::RecordCallback callback, intptr_t callback_value, QWidget* parent,
           const QString& program_folder = running_program_folder());
     ~Macro() override;
 
@@ -57,11 +51,11 @@ private:
     void show_finished();
 
     DialogFrame frame;
-    RecordCallbackFn callback;
+    quillet::RecordCallback callback;
     intptr_t callback_value;
     QLibrary library;
-    SetHookFn set_hook_fn = nullptr;
-    RemoveHookFn remove_hook_fn = nullptr;
+    quillet::SetHookFn set_hook_fn = nullptr;
+    quillet::RemoveHookFn remove_hook_fn = nullptr;
     QTimer timer;
     int countdown = 0;
 };

@@ -16,7 +16,7 @@ constexpr const char* kPresetViewStyle = "QListView::item {padding: 4px; color: 
                                          "QListView::item:selected {background-color: #006070; padding: 6px;}";
 
 // Runs on a pool thread: nothing here may touch the dialog, which may be closed before the script ends.
-ScriptTestOutcome run_test(ScriptCheckFn check, const QByteArray& script) {
+ScriptTestOutcome run_test(quillet::CheckScriptFn check, const QByteArray& script) {
     ScriptTestOutcome outcome;
     if (check == nullptr) {
         return outcome;
@@ -61,7 +61,7 @@ QString Script::preset_script(int index) {
     }
 }
 
-Script::Script(QWidget* parent, const QString& script, ScriptCheckFn check)
+Script::Script(QWidget* parent, const QString& script, quillet::CheckScriptFn check)
     : QDialog(parent), ui(new Ui::ScriptDialog), frame(this), check(check) {
     ui->setupUi(this);
     frame.watch_title(ui->label_title);

@@ -4,7 +4,7 @@
 // stays responsive while a script runs for as long as its time bound.
 
 #include "app/ui/dialog_frame.h"
-#include "common/library_export.h"
+#include "common/exports.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -15,9 +15,6 @@
 namespace Ui {
 class ScriptDialog;
 }
-
-// The engine's script check: 0 when the script ran to its end, negative on an error.
-using ScriptCheckFn = int32_t(QUILLET_CDECL*)(const char* utf8_script);
 
 // What one test run found: the check's result, the time it took, and whether scripts cannot run at all.
 struct ScriptTestOutcome {
@@ -34,7 +31,7 @@ public:
     static QString preset_script(int index);
 
     // `check` is null when the engine is not loaded; every test then fails.
-    Script(QWidget* parent, const QString& script, ScriptCheckFn check);
+    Script(QWidget* parent, const QString& script, quillet::CheckScriptFn check);
     ~Script() override;
 
     // The accepted text, exactly as it was tested; empty until OK is pressed.
@@ -58,6 +55,6 @@ private:
     void show_test_outcome();
 
     DialogFrame frame;
-    ScriptCheckFn check;
+    quillet::CheckScriptFn check;
     QFutureWatcher<ScriptTestOutcome> test_run;
 };

@@ -3,7 +3,6 @@
 #include "ui_settings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QListView>
 
 namespace {
@@ -62,10 +61,3 @@ bool Settings::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Settings::paintEvent(QPaintEvent*) { frame.paint(); }
-
-QString autostart_command(const QString& executable_path, const QString& path_command) {
-    if (!path_command.isEmpty() && path_command == executable_path) {
-        return QStringLiteral("quillet /min");
-    }
-    return QLatin1Char('"') + QDir::toNativeSeparators(executable_path) + QStringLiteral("\" /min");
-}

@@ -44,9 +44,3 @@ private:
 
     DialogFrame frame;
 };
-
-// The command the autostart entry runs: the program's path in the platform's native form, quoted, then " /min".
-// When the "quillet" command on the PATH is this very program (`path_command` names what it leads to, empty when
-// there is none), the entry runs "quillet /min" instead, as an installed package's should: its files may move
-// with an upgrade, the command stays. Both paths canonical.
-QString autostart_command(const QString& executable_path, const QString& path_command);

@@ -1,25 +1,26 @@
 #include "app/ui/tavo.h"
 
-#include "app/store/database.h"
-#include "app/store/settings_file.h"
+#include "app/controllers/startup_failure.h"
 #include "app/translation/interface_language.h"
 #include "app/ui/action.h"
-#include "app/ui/combo_widgets.h"
+#include "app/ui/model_selector.h"
 #include "app/ui/program_folder.h"
+#include "app/ui/settings.h"
+#include "app/ui/tray_icon.h"
 #include "ui_tavo.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDebug>
+#include <QDateTime>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QGraphicsBlurEffect>
 #include <QLibraryInfo>
-#include <QLocale>
+#include <QListWidgetItem>
 #include <QMouseEvent>
-#include <QThreadPool>
+#include <QThread>
 #include <QUrl>
+
+using quillet::controllers::EngineController;
+using quillet::controllers::StartupFailure;
 
 namespace {
 
@@ -40,11 +41,16 @@ Tavo::Tavo(const QString& program_folder)
                                           quillet::store::kThisDesktop)) {}
 
 Tavo::Tavo(const quillet::store::ProgramFolders& folders)
-    : QDialog(nullptr), blur(new QGraphicsBlurEffect(this)), program_folder(folders.program),
-      config_folder(folders.config) {
+    : QDialog(nullptr), ui(new Ui::MainDialog), blur(new QGraphicsBlurEffect(this)), dialogs(this, blur),
+      session(folders), settings(folders.config, engine), engine_handover(session.db(), engine),
+      models(folders.program), macros(session.db()), bindings(session.db(), macros.list()),
+      profiles(session.db(), bindings.shown()), backup(session.db(), folders.config),
+      buttons_page(
+          *ui, dialogs, models, bindings, [this] { profiles_page.show(0); }, [this] { on_button(); }),
+      profiles_page(*ui, dialogs, profiles, buttons_page),
+      macros_page(*ui, dialogs, macros, folders.program, record_callback, reinterpret_cast<intptr_t>(this)) {
     init_pictures();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    ui = new Ui::MainDialog;
     ui->setupUi(this);
     install_combo_view(ui->combo_model);
     install_combo_view(ui->combo_profile);
@@ -52,23 +58,24 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     ui->text_action->hide();
     qApp->installEventFilter(this);
 
-    if (!quillet::store::prepare_config_folder(folders)) {
-        qInfo("config folder not made");
-        startup_exit_code = -1;
+    startup_exit_code = session.open();
+    if (startup_exit_code != 0) {
         return;
     }
-    if (open_database() != 0) {
-        startup_exit_code = -1;
-        return;
-    }
-    load_engine();
-    load_models();
-    if (rebuild_device() < 0) {
-        startup_exit_code = -2;
+    engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
+    settings.read();
+    fill_model_selector(ui->combo_model, models.files(), models.load(settings.model()));
+    load_translation(settings.language());
+    settings_dialog = new Settings(this);
+    settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
+    if (!buttons_page.show_model()) {
+        startup_exit_code = StartupFailure::kNoModel;
         return;
     }
     shape_window();
-    setup_tray();
+    tray = new TrayIcon(this);
+    connect(tray, &TrayIcon::activated, this, &Tavo::icon_action);
+    connect(tray, &TrayIcon::quit_chosen, this, &Tavo::on_close);
     fill_profiles(-1);
     fill_macros(-1);
 }
@@ -76,76 +83,14 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
 Tavo::~Tavo() {
     // The filter dereferences the form, which goes before the base class stops seeing events.
     qApp->removeEventFilter(this);
-    delete_settings_dialog();
-    if (stop_engine != nullptr) {
-        stop_engine();
-    }
-    free_block();
-    // A script test whose dialog was closed may still run in the engine on a pool thread.
-    QThreadPool::globalInstance()->waitForDone();
-    engine_library.unload();
-    quillet::store::close_database(db);
+    delete settings_dialog;
     delete ui;
-    ui = nullptr;
-}
-
-int Tavo::open_database() { return quillet::store::open_database(db, config_folder, &refused_database); }
-
-void Tavo::load_engine() {
-    engine_library.setFileName(program_library_path(program_folder, QStringLiteral("engine")));
-    if (!engine_library.load()) {
-        // Without the reason (a missing file, a missing dependency, a wrong architecture) nobody can mend it.
-        qWarning("engine library NOT loaded: %s", qPrintable(engine_library.errorString()));
-        return;
-    }
-    start_engine = reinterpret_cast<StartEngineFn>(engine_library.resolve("start_engine"));
-    start_engine_ex = reinterpret_cast<quillet::StartEngineExFn>(engine_library.resolve("start_engine_ex"));
-    stop_engine = reinterpret_cast<StopEngineFn>(engine_library.resolve("stop_engine"));
-    get_run = reinterpret_cast<GetRunFn>(engine_library.resolve("get_run"));
-    set_run = reinterpret_cast<SetRunFn>(engine_library.resolve("set_run"));
-    check_script = reinterpret_cast<CheckScriptFn>(engine_library.resolve("check_script"));
-    qDebug("engine library loaded");
-}
-
-void Tavo::read_settings_with_defaults() {
-    language = QStringLiteral("rus");
-    model_name = QStringLiteral("default");
-    hint_counter = 1;
-    if (!read_settings()) {
-        // The default locale is the system's (on Windows the user's interface language); tests set another.
-        language = quillet::translation::first_language(QLocale().uiLanguages());
-    }
-    if (language.isEmpty()) {
-        language = QStringLiteral("rus");
-    }
-    if (model_name.isEmpty()) {
-        model_name = QStringLiteral("default");
-    }
-}
-
-bool Tavo::read_settings() {
-    quillet::store::SettingsValues values{language, model_name, hint_counter};
-    if (!quillet::store::read_settings(quillet::store::settings_path(config_folder), values)) {
-        return false;
-    }
-    language = values.language;
-    model_name = values.model;
-    hint_counter = values.hint;
-    return true;
-}
-
-void Tavo::write_settings() {
-    quillet::store::write_settings(quillet::store::settings_path(config_folder),
-                                   quillet::store::SettingsValues{language, model_name, hint_counter});
 }
 
 void Tavo::show_start_hint() {
-    if (hint_counter >= 2) {
+    if (!settings.take_start_hint()) {
         return;
     }
-    // Written before anything shows, so a run killed while the hint is open does not show it again.
-    hint_counter = 2;
-    write_settings();
     Action hint(this, tr("Hint!"),
                 tr("To autostart the program, please set option \nin the settings. To apply modified settings, "
                    "\nminimize the program to tray by clicking on the cross."),
@@ -153,55 +98,13 @@ void Tavo::show_start_hint() {
     exec_blurred(hint);
 }
 
-QString Tavo::refused_database_reason(const QString& database) {
-    const QString& object = refused_database.object;
-    switch (refused_database.fault) {
-    case quillet::store::SchemaFault::unreadable:
-        return tr("The configuration database %1 cannot be read: it is not a database, or it is damaged.")
-            .arg(database);
-    case quillet::store::SchemaFault::unknown_table:
-        return tr("The configuration database %1 holds the table \"%2\", which quillet does not make.")
-            .arg(database, object);
-    case quillet::store::SchemaFault::wrong_columns:
-        return tr("In the configuration database %1 the table \"%2\" has other columns than quillet makes.")
-            .arg(database, object);
-    case quillet::store::SchemaFault::view:
-        return tr("The configuration database %1 holds the view \"%2\", which quillet does not make.")
-            .arg(database, object);
-    case quillet::store::SchemaFault::trigger:
-        return tr("The configuration database %1 holds the trigger \"%2\", which would run by itself.")
-            .arg(database, object);
-    case quillet::store::SchemaFault::none:
-    case quillet::store::SchemaFault::no_program_tables:
-        break;
-    }
-    return QString();
-}
-
-QString Tavo::startup_failure_text() {
-    if (startup_exit_code == -2) {
-        return tr("No mouse model was found: the folder %1 holds no model file (*.um).")
-            .arg(QDir::toNativeSeparators(program_folder + QStringLiteral("/models")));
-    }
-    if (!QFileInfo(config_folder).isDir()) {
-        return tr("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(config_folder));
-    }
-    const QString database = QDir::toNativeSeparators(quillet::store::database_path(config_folder));
-    const QString reason = refused_database_reason(database);
-    if (reason.isEmpty()) {
-        return tr("The configuration database %1 cannot be opened.").arg(database);
-    }
-    return reason + QLatin1Char(' ') +
-           tr("It is left as it is: move it away to start with an empty configuration, or put a backup in its place.");
-}
-
 void Tavo::show_startup_failure() {
     // The database comes before the settings at start, so a failure there finds them not read yet.
     if (translator.isEmpty()) {
-        read_settings_with_defaults();
-        load_translation(language);
+        settings.read();
+        load_translation(settings.language());
     }
-    tell(tr("quillet cannot start"), startup_failure_text());
+    dialogs.tell(tr("quillet cannot start"), StartupFailure::text(startup_exit_code, session));
 }
 
 void Tavo::load_translation(const QString& code) {
@@ -210,7 +113,7 @@ void Tavo::load_translation(const QString& code) {
             QCoreApplication::removeTranslator(loaded);
         }
     }
-    const QString lang_folder = program_folder + QLatin1String("/lang");
+    const QString lang_folder = session.program_folder() + QLatin1String("/lang");
     if (translator.load(quillet::translation::program_translation_name(code), lang_folder)) {
         QCoreApplication::installTranslator(&translator);
     }
@@ -221,37 +124,26 @@ void Tavo::load_translation(const QString& code) {
     ui->retranslateUi(this);
     // The tray menu and the lists live outside the form, so a language change would otherwise leave them in the
     // old language.
-    if (quit_action != nullptr) {
-        quit_action->setText(tr("&Quit"));
+    if (tray != nullptr) {
+        tray->retranslate();
     }
-    retranslate_profile_selector();
-    retranslate_action_panel();
-    retranslate_macro_steps();
+    profiles_page.retranslate();
+    buttons_page.retranslate();
+    macros_page.retranslate();
     if (settings_dialog != nullptr) {
-        retranslate_settings_dialog();
+        settings_dialog->retranslate();
     }
 }
 
-void Tavo::tell(const QString& title, const QString& text) {
-    Action message(this, title, text, 0);
-    message.exec();
-}
+void Tavo::fill_profiles(int select_id) { profiles_page.fill(select_id); }
 
-bool Tavo::ask(const QString& title, const QString& text) {
-    Action question(this, title, text, 1);
-    return question.exec() == 1;
-}
+void Tavo::fill_macros(int select_id) { macros_page.fill(select_id); }
 
-void Tavo::show_store_failure() { tell(tr("Not saved"), tr("The change could not be written to the database.")); }
+void Tavo::add_record_event(int code) { macros_page.take_code(code); }
 
-void Tavo::set_blur(qreal radius) { blur->setBlurRadius(radius); }
+int Tavo::exec_blurred(QDialog& dialog) { return dialogs.exec_blurred(dialog); }
 
-int Tavo::exec_blurred(QDialog& dialog) {
-    set_blur(5.0);
-    const int result = dialog.exec();
-    set_blur(0.0);
-    return result;
-}
+void Tavo::set_blur(qreal radius) { dialogs.set_blur(radius); }
 
 void Tavo::shape_window() {
     // The form is drawn for one size: a tiling compositor (sway) floats a window that says so instead of stretching
@@ -290,4 +182,149 @@ bool Tavo::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The tray: the engine runs while the window sits there.
+
+void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
+        return;
+    }
+    if (isVisible()) {
+        on_min();
+    } else {
+        on_restore();
+    }
+}
+
+void Tavo::on_restore() {
+    engine_handover.take_back();
+    show_from_tray();
+}
+
+void Tavo::show_from_tray() {
+    setWindowState(Qt::WindowActive);
+    show();
+}
+
+void Tavo::on_close() {
+    close();
+    // Closing a window that sits hidden in the tray does not count as closing the last window, so the loop is
+    // ended here; otherwise Quit would leave the program running without a window.
+    QCoreApplication::quit();
+}
+
+void Tavo::on_min() {
+    setWindowState(Qt::WindowMinimized);
+    hide();
+    if (engine_handover.hand_over() == EngineController::Handover::not_built) {
+        show_from_tray();
+        dialogs.tell(tr("Engine not started"),
+                     tr("The configuration could not be read; the buttons keep their normal job."));
+    }
+}
+
+// The device selector, the profile selector and the buttons page.
+
+void Tavo::on_choose_model(int) {
+    buttons_page.show_model();
+    fill_profiles(-1);
+    fill_macros(-1);
+    settings.choose_model(ui->combo_model->currentText());
+}
+
+void Tavo::on_choose_profile(int) { profiles_page.choose(); }
+
+void Tavo::on_edit_profile(int idx) { profiles_page.edit(idx); }
+
+void Tavo::on_button_add_profile() { profiles_page.add(); }
+
+void Tavo::on_button_del_profile() { profiles_page.remove(); }
+
+void Tavo::on_button() {
+    // Without a profile there is nothing to bind to.
+    if (!profiles.list().has_profiles()) {
+        on_button_add_profile();
+        return;
+    }
+    buttons_page.press_marker();
+}
+
+void Tavo::on_select_action(int ikey_id) { buttons_page.select_key(ikey_id); }
+
+void Tavo::on_key_action(QListWidgetItem* pitem) {
+    if (pitem != nullptr) {
+        buttons_page.choose_item(pitem->data(Qt::UserRole).toInt());
+    }
+}
+
+void Tavo::on_key_info() {}
+
+void Tavo::on_apply_action(int iaction_id) { buttons_page.apply_action(static_cast<quillet::ActionCode>(iaction_id)); }
+
+void Tavo::on_apply_macro(int imacro) { buttons_page.apply_macro(imacro); }
+
+// The macros page.
+
+void Tavo::on_select_macro() { macros_page.show_selected(); }
+
+void Tavo::on_button_add_macro() { macros_page.add(); }
+
+void Tavo::on_button_del_macro() { macros_page.remove(); }
+
+void Tavo::on_button_rec_macro() { macros_page.record(); }
+
+void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check()); }
+
+void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
+    auto* window = reinterpret_cast<Tavo*>(owner);
+    if (window == nullptr) {
+        return;
+    }
+    // The Windows recorder calls from the window's own thread; the X11 one from its event thread, and the
+    // database and widgets belong to the window's thread. Queued calls keep the codes in their order.
+    if (QThread::currentThread() == window->thread()) {
+        window->add_record_event(code);
+    } else {
+        QMetaObject::invokeMethod(
+            window, [window, code] { window->add_record_event(code); }, Qt::QueuedConnection);
+    }
+}
+
+// Settings, backup and restore.
+
+void Tavo::on_settings() {
+    if (settings_dialog == nullptr || exec_blurred(*settings_dialog) != 1) {
+        return;
+    }
+    settings.save(settings_dialog->language, settings_dialog->autostart == 1);
+    load_translation(settings.language());
+}
+
+void Tavo::on_button_exp_profile() {
+    const QString proposed = quillet::controllers::BackupController::proposed_name(QDateTime::currentDateTime());
+    const QString chosen = backup_dialogs.save_file(this, tr("Set file for save"), proposed, tr("tavo (*.tavo)"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const bool copied = backup.back_up(chosen);
+    dialogs.tell(tr("Backup complete"), tr("Backup result:") + (copied ? tr("ok") : tr("error")));
+}
+
+void Tavo::on_button_imp_profile() {
+    if (!dialogs.ask(tr("Continue restore?"), tr("Restore procedure will replace all profile and macros data!"))) {
+        return;
+    }
+    const QString chosen =
+        backup_dialogs.open_file(this, tr("Select file for restore"), QString(), tr("tavo (*.tavo)"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const quillet::store::RestoreResult outcome = backup.restore(chosen);
+    if (outcome != quillet::store::RestoreResult::refused) {
+        fill_profiles(-1);
+        fill_macros(-1);
+    }
+    const bool restored = outcome == quillet::store::RestoreResult::restored;
+    dialogs.tell(tr("Restore complete"), tr("Restore result:") + (restored ? tr("ok") : tr("error")));
 }

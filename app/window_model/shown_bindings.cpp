@@ -11,14 +11,15 @@ void ShownBindings::show_profile(const QString& table, const QVector<store::Keym
     show_nothing();
     keymap_table = table;
     for (const store::KeymapRow& row : rows) {
-        if (row.action >= 1 && has_key(row.id)) {
+        // A stored code at or below default behaviour leaves the key shown as keeping its own job.
+        if (row.action > ActionCode::default_behavior && has_key(row.id)) {
             actions[row.id - 1] = row.action;
         }
     }
 }
 
 void ShownBindings::show_nothing() {
-    actions.fill(0, keys.size());
+    actions.fill(ActionCode::default_behavior, keys.size());
     keymap_table.clear();
     selected = 0;
 }

@@ -39,8 +39,8 @@ public:
     void show_nothing();
     const QString& table() const { return keymap_table; }
 
-    // The Action code bound to a key in the shown profile, 0 when it keeps its own job.
-    int action(int key) const { return has_key(key) ? actions[key - 1] : 0; }
+    // The Action code bound to a key in the shown profile; default behaviour when it keeps its own job.
+    ActionCode action(int key) const { return has_key(key) ? actions[key - 1] : ActionCode::default_behavior; }
 
     // A press on marker `key`: the panel opens for it, or closes when it was open for that key already.
     // Returns whether the panel is open afterwards.
@@ -53,7 +53,7 @@ public:
 
 private:
     QVector<models::ModelKey> keys;
-    QVector<int> actions;
+    QVector<ActionCode> actions;
     QString keymap_table;
     int selected = 0;
 };

@@ -3,6 +3,8 @@
 // size (VmRSS) at each stage, in KiB. The display is left out so the figures do not depend on an X server.
 // Usage: engine_host_rss ENGINE_LIBRARY
 
+#include "common/exports.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -48,9 +50,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    const auto start_engine = bound<int32_t (*)(void*)>(library, "start_engine");
-    const auto stop_engine = bound<void (*)()>(library, "stop_engine");
-    const auto check_script = bound<int32_t (*)(const char*)>(library, "check_script");
+    const auto start_engine = bound<quillet::StartEngineFn>(library, "start_engine");
+    const auto stop_engine = bound<quillet::StopEngineFn>(library, "stop_engine");
+    const auto check_script = bound<quillet::CheckScriptFn>(library, "check_script");
     if (start_engine == nullptr || stop_engine == nullptr || check_script == nullptr) {
         std::fprintf(stderr, "the library lacks an export\n");
         return 1;

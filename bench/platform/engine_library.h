@@ -1,18 +1,14 @@
 #pragma once
 // The shipped engine as the program loads it: by path, with its two engine exports resolved by name.
 
-#include "common/engine_config.h"
+#include "common/exports.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
 
 namespace quillet::bench {
 
 struct EngineLibrary {
-    using StartEngine = int32_t (*)(profile_node*);
-    using StopEngine = void (*)();
-
     // Says on standard error what is missing when the library cannot be used.
     explicit EngineLibrary(const char* path) {
         void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -20,16 +16,16 @@ struct EngineLibrary {
             std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
             return;
         }
-        start = reinterpret_cast<StartEngine>(dlsym(library, "start_engine"));
-        stop = reinterpret_cast<StopEngine>(dlsym(library, "stop_engine"));
+        start = reinterpret_cast<StartEngineFn>(dlsym(library, "start_engine"));
+        stop = reinterpret_cast<StopEngineFn>(dlsym(library, "stop_engine"));
         if (!start || !stop) {
             std::fprintf(stderr, "%s lacks start_engine or stop_engine\n", path);
         }
     }
     bool loaded() const { return start && stop; }
 
-    StartEngine start = nullptr;
-    StopEngine stop = nullptr;
+    StartEngineFn start = nullptr;
+    StopEngineFn stop = nullptr;
 };
 
 } // namespace quillet::bench

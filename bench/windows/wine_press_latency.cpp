@@ -4,6 +4,7 @@
 //
 // Usage: quillet_latency_host.exe LOG   runs until LOG.quit appears, then writes the figures to LOG
 
+#include "common/exports.h"
 #include "tests/windows/config_block.h"
 #include "tests/windows/library_loader.h"
 
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-using StartEngine = int32_t(__cdecl*)(const profile_node*);
-using StopEngine = void(__cdecl*)();
 
 constexpr DWORD kTriggerScan = 0x43;       // F9, bound
 constexpr DWORD kFirstInjectedScan = 0x10; // q, the macro's first key
@@ -64,8 +62,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     QueryPerformanceFrequency(&g_frequency);
     LoadedLibrary engine(L"engine.dll");
-    auto start_engine = engine.resolve<StartEngine>("start_engine");
-    auto stop_engine = engine.resolve<StopEngine>("stop_engine");
+    auto start_engine = engine.resolve<quillet::StartEngineFn>("start_engine");
+    auto stop_engine = engine.resolve<quillet::StopEngineFn>("stop_engine");
     if (start_engine == nullptr || stop_engine == nullptr) {
         std::fprintf(log, "error: engine.dll or its exports are missing\n");
         return 1;

@@ -1,6 +1,6 @@
 // The shipped engine library, loaded by file name and bound by export name the way the program does it.
 
-#include "common/engine_config.h"
+#include "common/exports.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,14 @@
 
 namespace {
 
-using StartEngine = int32_t (*)(profile_node*);
-using StopEngine = void (*)();
-
 TEST(EngineLibrary, StartsAndStopsThroughItsExportsAndShowsNothingElse) {
     // Without a desktop to hook, every backend installs nothing and lets everything pass.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     void* library = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    const auto start_engine = reinterpret_cast<StartEngine>(dlsym(library, "start_engine"));
-    const auto stop_engine = reinterpret_cast<StopEngine>(dlsym(library, "stop_engine"));
+    const auto start_engine = reinterpret_cast<quillet::StartEngineFn>(dlsym(library, "start_engine"));
+    const auto stop_engine = reinterpret_cast<quillet::StopEngineFn>(dlsym(library, "stop_engine"));
     ASSERT_NE(start_engine, nullptr);
     ASSERT_NE(stop_engine, nullptr);
     EXPECT_NE(dlsym(library, "start_engine_ex"), nullptr);

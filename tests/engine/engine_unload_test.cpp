@@ -1,6 +1,7 @@
 // The engine library as the program uses it at its end: stop, free the block, unload; with a worker that stop had
 // to leave behind because the desktop hangs under it.
 
+#include "common/exports.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 
 namespace {
 
-using StartEngine = int32_t (*)(profile_node*);
-using StopEngine = void (*)();
 using HoldQueries = void (*)(int32_t);
 using SetForeground = void (*)(std::intptr_t, const char16_t*);
 using ExecutableQueries = int32_t (*)();
@@ -27,8 +26,8 @@ Function resolve(void* library, const char* name) {
 TEST(EngineUnload, AWorkerLeftBehindOutlivesTheBlockAndTheLibrarysUnload) {
     void* library = dlopen(QUILLET_FAKE_DESKTOP_ENGINE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    const auto start = resolve<StartEngine>(library, "start_engine");
-    const auto stop = resolve<StopEngine>(library, "stop_engine");
+    const auto start = resolve<quillet::StartEngineFn>(library, "start_engine");
+    const auto stop = resolve<quillet::StopEngineFn>(library, "stop_engine");
     const auto hold = resolve<HoldQueries>(library, "fake_desktop_hold_executable_queries");
     const auto set_foreground = resolve<SetForeground>(library, "fake_desktop_set_foreground");
     const auto queries = resolve<ExecutableQueries>(library, "fake_desktop_executable_queries");

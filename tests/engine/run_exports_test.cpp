@@ -1,6 +1,8 @@
 // The autostart and script-check exports of the shipped engine library, loaded and bound by name as the program
 // does it, with the entry in a temporary configuration folder.
 
+#include "common/exports.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,10 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using GetRun = int32_t (*)();
-using SetRun = int32_t (*)(const char*);
-using CheckScript = int32_t (*)(const char*);
-
 class EngineRunExports : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,9 +30,9 @@ protected:
         // As the program loads it.
         library_ = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
         ASSERT_NE(library_, nullptr) << dlerror();
-        get_run_ = reinterpret_cast<GetRun>(dlsym(library_, "get_run"));
-        set_run_ = reinterpret_cast<SetRun>(dlsym(library_, "set_run"));
-        check_script_ = reinterpret_cast<CheckScript>(dlsym(library_, "check_script"));
+        get_run_ = reinterpret_cast<quillet::GetRunFn>(dlsym(library_, "get_run"));
+        set_run_ = reinterpret_cast<quillet::SetRunFn>(dlsym(library_, "set_run"));
+        check_script_ = reinterpret_cast<quillet::CheckScriptFn>(dlsym(library_, "check_script"));
         ASSERT_NE(get_run_, nullptr);
         ASSERT_NE(set_run_, nullptr);
         ASSERT_NE(check_script_, nullptr);
@@ -49,9 +47,9 @@ protected:
 
     fs::path root_;
     void* library_ = nullptr;
-    GetRun get_run_ = nullptr;
-    SetRun set_run_ = nullptr;
-    CheckScript check_script_ = nullptr;
+    quillet::GetRunFn get_run_ = nullptr;
+    quillet::SetRunFn set_run_ = nullptr;
+    quillet::CheckScriptFn check_script_ = nullptr;
 };
 
 TEST_F(EngineRunExports, AutostartRoundTrip) {

@@ -11,7 +11,7 @@
 //                                        and go on until LOG.quit appears
 //   quillet_wine_host.exe autostart      round trip of the autostart entry; exit code 0 when every check held
 
-#include "common/engine_extension.h"
+#include "common/exports.h"
 #include "common/macro_codes.h"
 #include "common/shortcut.h"
 #include "tests/windows/config_block.h"
@@ -26,15 +26,6 @@
 
 namespace quillet::wine_tests {
 namespace {
-
-using StartEngine = int32_t(__cdecl*)(const profile_node*);
-using StopEngine = void(__cdecl*)();
-using GetRun = int32_t(__cdecl*)();
-using SetRun = int32_t(__cdecl*)(const char*);
-using CheckScript = int32_t(__cdecl*)(const char*);
-using RecordCallback = void(__cdecl*)(int32_t, std::intptr_t);
-using SetHook = std::intptr_t(__cdecl*)(int32_t, RecordCallback, std::intptr_t);
-using RemoveHook = int32_t(__cdecl*)();
 
 constexpr UINT kPollMs = 20;
 // How long the hook thread stays deaf when asked to block: well past any low-level hook time-out.
@@ -96,8 +87,8 @@ void build_test_config(TestConfig& config) {
 
 int run_engine(const std::wstring& log) {
     LoadedLibrary engine(L"engine.dll");
-    auto start_engine = engine.resolve<StartEngine>("start_engine");
-    auto stop_engine = engine.resolve<StopEngine>("stop_engine");
+    auto start_engine = engine.resolve<StartEngineFn>("start_engine");
+    auto stop_engine = engine.resolve<StopEngineFn>("stop_engine");
     if (start_engine == nullptr || stop_engine == nullptr) {
         say("error: engine.dll or its exports are missing");
         return 1;
@@ -130,7 +121,7 @@ int run_engine(const std::wstring& log) {
 int run_gestures(const std::wstring& log) {
     LoadedLibrary engine(L"engine.dll");
     auto start_engine_ex = engine.resolve<StartEngineExFn>("start_engine_ex");
-    auto stop_engine = engine.resolve<StopEngine>("stop_engine");
+    auto stop_engine = engine.resolve<StopEngineFn>("stop_engine");
     if (start_engine_ex == nullptr || stop_engine == nullptr) {
         say("error: engine.dll or its exports are missing");
         return 1;
@@ -170,8 +161,8 @@ void __cdecl record_callback(int32_t code, std::intptr_t user_value) {
 
 int run_recorder(const std::wstring& log) {
     LoadedLibrary hooklet(L"hooklet.dll");
-    auto set_hook = hooklet.resolve<SetHook>("set_hook");
-    auto remove_hook = hooklet.resolve<RemoveHook>("remove_hook");
+    auto set_hook = hooklet.resolve<SetHookFn>("set_hook");
+    auto remove_hook = hooklet.resolve<RemoveHookFn>("remove_hook");
     if (set_hook == nullptr || remove_hook == nullptr) {
         say("error: hooklet.dll or its exports are missing");
         return 1;
@@ -223,9 +214,9 @@ std::wstring stored_run_value(bool& present, DWORD& bytes) {
 
 int run_autostart() {
     LoadedLibrary engine(L"engine.dll");
-    auto get_run = engine.resolve<GetRun>("get_run");
-    auto set_run = engine.resolve<SetRun>("set_run");
-    auto check_script = engine.resolve<CheckScript>("check_script");
+    auto get_run = engine.resolve<GetRunFn>("get_run");
+    auto set_run = engine.resolve<SetRunFn>("set_run");
+    auto check_script = engine.resolve<CheckScriptFn>("check_script");
     if (get_run == nullptr || set_run == nullptr || check_script == nullptr) {
         std::printf("FAILED: engine.dll or its autostart exports are missing\n");
         return 1;

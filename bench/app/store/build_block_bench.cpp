@@ -92,7 +92,7 @@ QSqlDatabase& large_database() {
         const int id = add_profile(db, QStringLiteral("profile %1").arg(p), QStringLiteral("app%1.exe").arg(p));
         const QString table = load_keymap(db, id, QString()).table;
         for (int key = 1; key <= 5; ++key) {
-            bind_button(db, table, key, 0x200 + static_cast<uint32_t>(key), key);
+            bind_button(db, table, key, 0x200 + static_cast<uint32_t>(key), static_cast<quillet::ActionCode>(key));
         }
         for (int key = 6; key <= 8; ++key) {
             bind_macro(db, table, key, 0x280 + static_cast<uint32_t>(key), macro_names[(p * 3 + key) % kMacros]);

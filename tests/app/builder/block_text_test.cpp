@@ -84,10 +84,12 @@ TEST(ActionMapping, EveryActionCode) {
         {14, EngineAction::play_macro, nullptr},
         {-1, EngineAction::play_macro, nullptr},
     };
-    EXPECT_EQ(engine_action_for(6, QStringLiteral("-v")), EngineAction::run_program);
+    EXPECT_EQ(engine_action_for(ActionCode::run_application, QStringLiteral("-v")), EngineAction::run_program);
     for (const Case& c : cases) {
-        EXPECT_EQ(engine_action_for(c.action_code), c.engine_action) << c.action_code;
-        const char* reserved = reserved_macro_for(c.action_code);
+        // As stored: a code no action has comes through unchanged.
+        const auto action = static_cast<ActionCode>(c.action_code);
+        EXPECT_EQ(engine_action_for(action), c.engine_action) << c.action_code;
+        const char* reserved = reserved_macro_for(action);
         if (c.reserved_macro == nullptr) {
             EXPECT_EQ(reserved, nullptr) << c.action_code;
         } else {

@@ -145,10 +145,12 @@ TEST_F(EngineConfigBuilder, EveryActionCodeBecomesItsBinding) {
     const int id = profile(QStringLiteral("p"));
     const QString table = keymap(id);
     for (int action = 1; action <= 5; ++action) {
-        ASSERT_TRUE(store::bind_button(db_, table, action, 0x201 + static_cast<uint32_t>(action), action));
+        ASSERT_TRUE(store::bind_button(db_, table, action, 0x201 + static_cast<uint32_t>(action),
+                                       static_cast<ActionCode>(action)));
     }
-    ASSERT_TRUE(store::bind_path(db_, table, 6, 0x282, 6, QStringLiteral("C:/Tools/it's.exe")));
-    ASSERT_TRUE(store::bind_path(db_, table, 7, 0x292, 7, QStringLiteral("D:/Папка")));
+    ASSERT_TRUE(
+        store::bind_path(db_, table, 6, 0x282, ActionCode::run_application, QStringLiteral("C:/Tools/it's.exe")));
+    ASSERT_TRUE(store::bind_path(db_, table, 7, 0x292, ActionCode::open_folder, QStringLiteral("D:/Папка")));
     ASSERT_TRUE(store::bind_macro(db_, table, 8, 0x10002, QStringLiteral("Jump")));
     ASSERT_TRUE(store::bind_text(db_, table, 9, 0xFFFFFFFFu, QStringLiteral("Привет 'мир'")));
     sql(QStringLiteral("INSERT INTO %1(id,code,action) VALUES(10,0x286,14)").arg(table));
@@ -198,25 +200,25 @@ TEST_F(EngineConfigBuilder, NewerActionsAndGesturesReachTheExtension) {
     const uint32_t ctrl_shift_t = 0x14 | 0x10000 | 0x40000;
     ASSERT_TRUE(store::bind_program(db_, table, 1, 0x20C, QStringLiteral("/opt/tool"), QStringLiteral("-n \"a b\"")));
     ASSERT_TRUE(store::bind_shortcut(db_, table, 2, 0x20D, ctrl_shift_t));
-    ASSERT_TRUE(store::bind_profile_action(db_, table, 3, 0x207, 11, layer));
-    ASSERT_TRUE(store::bind_profile_action(db_, table, 4, 0x282, 12, layer));
-    ASSERT_TRUE(store::bind_button(db_, table, 5, 0x204, 13));
-    ASSERT_TRUE(store::bind_profile_action(db_, table, 6, 0x292, 12, 99));
+    ASSERT_TRUE(store::bind_profile_action(db_, table, 3, 0x207, ActionCode::shift_while_held, layer));
+    ASSERT_TRUE(store::bind_profile_action(db_, table, 4, 0x282, ActionCode::switch_profile, layer));
+    ASSERT_TRUE(store::bind_button(db_, table, 5, 0x204, ActionCode::pause_bindings));
+    ASSERT_TRUE(store::bind_profile_action(db_, table, 6, 0x292, ActionCode::switch_profile, 99));
     ASSERT_TRUE(store::bind_shortcut(db_, table, 7, 0x286, 0x1000014)) << "a release is no shortcut";
-    ASSERT_TRUE(store::bind_path(db_, table, 8, 0x296, 6, QStringLiteral("/opt/plain")));
+    ASSERT_TRUE(store::bind_path(db_, table, 8, 0x296, ActionCode::run_application, QStringLiteral("/opt/plain")));
     store::GestureRow hold;
     hold.profile = home;
     hold.key = 1;
     hold.gesture = static_cast<int>(store::GestureKind::hold);
     hold.code = 0x20C;
-    hold.action = 8;
+    hold.action = ActionCode::macro;
     hold.macro = QStringLiteral("Jump");
     ASSERT_TRUE(store::set_gesture(db_, hold));
     store::GestureRow twice = hold;
     twice.key = 2;
     twice.gesture = static_cast<int>(store::GestureKind::double_click);
     twice.code = 0x20D;
-    twice.action = 9;
+    twice.action = ActionCode::paste_text;
     twice.txt = QStringLiteral("twice");
     ASSERT_TRUE(store::set_gesture(db_, twice));
     ASSERT_TRUE(store::write_gesture_times(db_, {600, 300}));
@@ -311,7 +313,7 @@ TEST_F(EngineConfigBuilder, MacrosThatCannotBePlayedStayBoundAndDoNothing) {
     for (const char* name : names) {
         ASSERT_TRUE(store::bind_macro(db_, table, key++, 0x201, QString::fromUtf8(name)));
     }
-    ASSERT_TRUE(store::bind_button(db_, table, key, 0x204, 1)); // no reserved macros in this database
+    ASSERT_TRUE(store::bind_button(db_, table, key, 0x204, ActionCode::left_button)); // no reserved macros here
 
     LogCapture log;
     const auto bindings = bindings_of(build());
@@ -362,7 +364,7 @@ TEST_F(EngineConfigBuilder, EveryTextIsCutToItsField) {
     ASSERT_TRUE(store::set_macro_script(db_, script_macro, long_script));
     const QString table = keymap(id);
     ASSERT_TRUE(store::bind_macro(db_, table, 1, 0x201, long_name));
-    ASSERT_TRUE(store::bind_path(db_, table, 2, 0x204, 6, long_path));
+    ASSERT_TRUE(store::bind_path(db_, table, 2, 0x204, ActionCode::run_application, long_path));
     ASSERT_TRUE(store::bind_text(db_, table, 3, 0x207, long_text));
     ASSERT_TRUE(store::bind_macro(db_, table, 4, 0x20C, QStringLiteral("script")));
 
@@ -383,7 +385,7 @@ TEST_F(EngineConfigBuilder, EveryTextIsCutToItsField) {
 TEST_F(EngineConfigBuilder, AForeignKeymapNameBindsNothingAndRunsNothing) {
     const int id = profile(QStringLiteral("p"));
     const QString table = keymap(id);
-    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, 1));
+    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, ActionCode::left_button));
     sql(QStringLiteral("UPDATE profiles SET keymap='x; DROP TABLE profiles' WHERE id=%1").arg(id));
     const profile_node& first = build();
     EXPECT_EQ(utf16(first.keymap_table), QStringLiteral("x; DROP TABLE profiles"));
@@ -397,7 +399,8 @@ TEST_F(EngineConfigBuilder, BuildingAgainAfterFreeingGivesTheSameBlock) {
     for (int p = 0; p < 3; ++p) {
         const QString table = keymap(profile(QStringLiteral("p%1").arg(p)));
         for (int key = 1; key <= 5; ++key) {
-            ASSERT_TRUE(store::bind_button(db_, table, key, 0x200 + static_cast<uint32_t>(key), key));
+            ASSERT_TRUE(
+                store::bind_button(db_, table, key, 0x200 + static_cast<uint32_t>(key), static_cast<ActionCode>(key)));
         }
     }
     profile_node* first = nullptr;
@@ -428,8 +431,8 @@ TEST_F(EngineConfigBuilder, EverythingComesInTheOrderItWasStoredWhateverTheScanO
     const QString first = keymap(profile(QStringLiteral("b first")));
     keymap(profile(QStringLiteral("a second"), QStringLiteral("second.exe")));
     ASSERT_TRUE(store::bind_macro(db_, first, 1, 0x201, QStringLiteral("order")));
-    ASSERT_TRUE(store::bind_button(db_, first, 2, 0x204, 9));
-    ASSERT_TRUE(store::bind_button(db_, first, 3, 0x205, 6));
+    ASSERT_TRUE(store::bind_button(db_, first, 2, 0x204, ActionCode::paste_text));
+    ASSERT_TRUE(store::bind_button(db_, first, 3, 0x205, ActionCode::run_application));
     // SQLite may return the rows of a select without ORDER BY in any order; this makes it return them backwards.
     sql(QStringLiteral("PRAGMA reverse_unordered_selects=1"));
 

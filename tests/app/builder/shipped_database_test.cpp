@@ -51,7 +51,7 @@ TEST_F(ShippedDatabase, TheButtonActionsPlayAPressAndAReleaseOfTheirButton) {
     const int id = store::add_profile(db_, QStringLiteral("first"), QString());
     const QString table = store::load_keymap(db_, id, QString()).table;
     for (int action = 1; action <= 5; ++action) {
-        ASSERT_TRUE(store::bind_button(db_, table, action, 0x282, action));
+        ASSERT_TRUE(store::bind_button(db_, table, action, 0x282, static_cast<ActionCode>(action)));
     }
     ASSERT_TRUE(builder::build_engine_config(db_, block_));
     ASSERT_NE(block_, nullptr);

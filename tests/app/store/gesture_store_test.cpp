@@ -11,9 +11,10 @@
 namespace {
 
 using namespace quillet::store;
+using quillet::ActionCode;
 using quillet::test_support::StoreTest;
 
-GestureRow gesture(int profile, int key, GestureKind kind, int action) {
+GestureRow gesture(int profile, int key, GestureKind kind, ActionCode action) {
     GestureRow row;
     row.profile = profile;
     row.key = key;
@@ -42,48 +43,49 @@ protected:
 TEST_F(NewerValues, KeymapRowsKeepArgumentLineShortcutAndTarget) {
     ASSERT_TRUE(bind_program(db_, home_table, 1, 524, QStringLiteral("/opt/app"), QStringLiteral("--it's \"a b\"")));
     ASSERT_TRUE(bind_shortcut(db_, home_table, 2, 525, 0x450014));
-    ASSERT_TRUE(bind_profile_action(db_, home_table, 3, 519, 11, game));
-    ASSERT_TRUE(bind_button(db_, home_table, 4, 642, 13));
+    ASSERT_TRUE(bind_profile_action(db_, home_table, 3, 519, ActionCode::shift_while_held, game));
+    ASSERT_TRUE(bind_button(db_, home_table, 4, 642, ActionCode::pause_bindings));
     QVector<KeymapRow> rows;
     ASSERT_TRUE(read_keymap(db_, home_table, rows));
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0].action, 6);
+    EXPECT_EQ(rows[0].action, ActionCode::run_application);
     EXPECT_EQ(rows[0].exe, QStringLiteral("/opt/app"));
     EXPECT_EQ(rows[0].args, QStringLiteral("--it's \"a b\""));
-    EXPECT_EQ(rows[1].action, 10);
+    EXPECT_EQ(rows[1].action, ActionCode::keyboard_shortcut);
     EXPECT_EQ(rows[1].keys, 0x450014u);
-    EXPECT_EQ(rows[2].action, 11);
+    EXPECT_EQ(rows[2].action, ActionCode::shift_while_held);
     EXPECT_EQ(rows[2].target, game);
-    EXPECT_EQ(rows[3].action, 13);
+    EXPECT_EQ(rows[3].action, ActionCode::pause_bindings);
     EXPECT_EQ(binding_values(db_, home_table, 1).args, QStringLiteral("--it's \"a b\""));
 
     // Another action replaces the whole row: the program's argument line does not linger.
-    ASSERT_TRUE(bind_path(db_, home_table, 1, 524, 6, QStringLiteral("/opt/other")));
+    ASSERT_TRUE(bind_path(db_, home_table, 1, 524, ActionCode::run_application, QStringLiteral("/opt/other")));
     EXPECT_EQ(binding_values(db_, home_table, 1).args, QString());
 }
 
 TEST_F(NewerValues, GesturesAreStoredOncePerKeyAndGesture) {
-    GestureRow hold = gesture(home, 1, GestureKind::hold, 8);
+    GestureRow hold = gesture(home, 1, GestureKind::hold, ActionCode::macro);
     hold.macro = QStringLiteral("it's a macro");
     ASSERT_TRUE(set_gesture(db_, hold));
-    ASSERT_TRUE(set_gesture(db_, gesture(home, 1, GestureKind::double_click, 9)));
-    GestureRow again = gesture(home, 1, GestureKind::hold, 10);
+    ASSERT_TRUE(set_gesture(db_, gesture(home, 1, GestureKind::double_click, ActionCode::paste_text)));
+    GestureRow again = gesture(home, 1, GestureKind::hold, ActionCode::keyboard_shortcut);
     again.keys = 0x1002E;
     ASSERT_TRUE(set_gesture(db_, again));
-    ASSERT_TRUE(set_gesture(db_, gesture(game, 1, GestureKind::hold, 13)));
-    EXPECT_FALSE(set_gesture(db_, gesture(home, 2, static_cast<GestureKind>(0), 8))) << "a click is a keymap row";
+    ASSERT_TRUE(set_gesture(db_, gesture(game, 1, GestureKind::hold, ActionCode::pause_bindings)));
+    EXPECT_FALSE(set_gesture(db_, gesture(home, 2, static_cast<GestureKind>(0), ActionCode::macro)))
+        << "a click is a keymap row";
 
     QVector<GestureRow> rows;
     ASSERT_TRUE(read_gestures(db_, home, rows));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].gesture, static_cast<int>(GestureKind::hold));
-    EXPECT_EQ(rows[0].action, 10);
+    EXPECT_EQ(rows[0].action, ActionCode::keyboard_shortcut);
     EXPECT_EQ(rows[0].keys, 0x1002Eu);
     EXPECT_EQ(rows[0].macro, QString());
     EXPECT_EQ(rows[1].gesture, static_cast<int>(GestureKind::double_click));
 
     // Action 0 is the button's own job: nothing stored.
-    ASSERT_TRUE(set_gesture(db_, gesture(home, 1, GestureKind::double_click, 0)));
+    ASSERT_TRUE(set_gesture(db_, gesture(home, 1, GestureKind::double_click, ActionCode::default_behavior)));
     ASSERT_TRUE(read_gestures(db_, home, rows));
     EXPECT_EQ(rows.size(), 1);
 
@@ -91,7 +93,7 @@ TEST_F(NewerValues, GesturesAreStoredOncePerKeyAndGesture) {
     sql(QStringLiteral("INSERT INTO gestures(profile,key,gesture,code,action) VALUES(%1,1,1,524,9)").arg(home));
     ASSERT_TRUE(read_gestures(db_, home, rows));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].action, 10);
+    EXPECT_EQ(rows[0].action, ActionCode::keyboard_shortcut);
 }
 
 TEST_F(NewerValues, ThresholdsReadTheirDefaultUnlessStoredInRange) {
@@ -112,15 +114,15 @@ TEST_F(NewerValues, ThresholdsReadTheirDefaultUnlessStoredInRange) {
 }
 
 TEST_F(NewerValues, ADeletedProfileTakesItsGesturesAndEveryButtonNamingIt) {
-    ASSERT_TRUE(bind_profile_action(db_, home_table, 1, 524, 11, game));
-    ASSERT_TRUE(bind_profile_action(db_, home_table, 2, 525, 12, game));
-    ASSERT_TRUE(bind_profile_action(db_, home_table, 3, 519, 12, home));
-    ASSERT_TRUE(bind_button(db_, home_table, 4, 642, 1));
-    GestureRow names_game = gesture(home, 4, GestureKind::hold, 12);
+    ASSERT_TRUE(bind_profile_action(db_, home_table, 1, 524, ActionCode::shift_while_held, game));
+    ASSERT_TRUE(bind_profile_action(db_, home_table, 2, 525, ActionCode::switch_profile, game));
+    ASSERT_TRUE(bind_profile_action(db_, home_table, 3, 519, ActionCode::switch_profile, home));
+    ASSERT_TRUE(bind_button(db_, home_table, 4, 642, ActionCode::left_button));
+    GestureRow names_game = gesture(home, 4, GestureKind::hold, ActionCode::switch_profile);
     names_game.target = game;
     ASSERT_TRUE(set_gesture(db_, names_game));
-    ASSERT_TRUE(set_gesture(db_, gesture(home, 4, GestureKind::double_click, 13)));
-    ASSERT_TRUE(set_gesture(db_, gesture(game, 1, GestureKind::hold, 13)));
+    ASSERT_TRUE(set_gesture(db_, gesture(home, 4, GestureKind::double_click, ActionCode::pause_bindings)));
+    ASSERT_TRUE(set_gesture(db_, gesture(game, 1, GestureKind::hold, ActionCode::pause_bindings)));
 
     ASSERT_TRUE(delete_profile(db_, game, game_table));
     QVector<KeymapRow> rows;
@@ -131,15 +133,15 @@ TEST_F(NewerValues, ADeletedProfileTakesItsGesturesAndEveryButtonNamingIt) {
     QVector<GestureRow> left;
     ASSERT_TRUE(read_gestures(db_, home, left));
     ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0].action, 13);
+    EXPECT_EQ(left[0].action, ActionCode::pause_bindings);
     ASSERT_TRUE(read_gestures(db_, game, left));
     EXPECT_TRUE(left.isEmpty());
     EXPECT_FALSE(tables().contains(game_table));
 }
 
 TEST_F(NewerValues, AProfileThatCannotBeDeletedKeepsEverything) {
-    ASSERT_TRUE(bind_profile_action(db_, home_table, 1, 524, 11, game));
-    ASSERT_TRUE(set_gesture(db_, gesture(game, 1, GestureKind::hold, 13)));
+    ASSERT_TRUE(bind_profile_action(db_, home_table, 1, 524, ActionCode::shift_while_held, game));
+    ASSERT_TRUE(set_gesture(db_, gesture(game, 1, GestureKind::hold, ActionCode::pause_bindings)));
     // Its gestures cannot go after the row and the naming bindings went: all come back.
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON gestures BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(delete_profile(db_, game, game_table));

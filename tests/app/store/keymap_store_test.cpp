@@ -62,9 +62,10 @@ TEST_F(KeymapStore, TheSelectRunsAtMostTwice) {
 TEST_F(KeymapStore, EveryKindOfBindingWritesOnlyItsColumns) {
     const QString table = store::load_keymap(db_, id_, QString()).table;
     LogCapture log;
-    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, 3));
-    ASSERT_TRUE(store::bind_path(db_, table, 2, 0x204, 6, QStringLiteral("C:/Program Files/it's/Программа.exe")));
-    ASSERT_TRUE(store::bind_path(db_, table, 3, 0x207, 7, QStringLiteral("D:/Папка 'x'")));
+    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, ActionCode::middle_button));
+    ASSERT_TRUE(store::bind_path(db_, table, 2, 0x204, ActionCode::run_application,
+                                 QStringLiteral("C:/Program Files/it's/Программа.exe")));
+    ASSERT_TRUE(store::bind_path(db_, table, 3, 0x207, ActionCode::open_folder, QStringLiteral("D:/Папка 'x'")));
     ASSERT_TRUE(store::bind_macro(db_, table, 4, 0x20C, QStringLiteral("Jump 'n' run")));
     ASSERT_TRUE(store::bind_text(db_, table, 9, 0xFFFFFFFFu, QStringLiteral("Привет, 'мир'\n\"quoted\"")));
     EXPECT_THAT(log.lines(), IsEmpty());
@@ -112,13 +113,13 @@ TEST_F(KeymapStore, ReplacingARowEmptiesTheColumnsTheNewActionDoesNotUse) {
     EXPECT_TRUE(values.txt.isEmpty());
     const auto rows = store::load_keymap(db_, id_, table).rows;
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].action, 8);
+    EXPECT_EQ(rows[0].action, ActionCode::macro);
 }
 
 TEST_F(KeymapStore, DefaultBehaviourDeletesTheRow) {
     const QString table = store::load_keymap(db_, id_, QString()).table;
-    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, 1));
-    ASSERT_TRUE(store::bind_button(db_, table, 2, 0x204, 2));
+    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, ActionCode::left_button));
+    ASSERT_TRUE(store::bind_button(db_, table, 2, 0x204, ActionCode::right_button));
     ASSERT_TRUE(store::clear_binding(db_, table, 1));
     const auto rows = store::load_keymap(db_, id_, table).rows;
     ASSERT_EQ(rows.size(), 1);
@@ -130,8 +131,8 @@ TEST_F(KeymapStore, WritesToAMissingTableLogTheKeydataLine) {
     const QString table = store::keymap_table_name(77);
     LogCapture log;
     EXPECT_FALSE(store::clear_binding(db_, table, 1));
-    EXPECT_FALSE(store::bind_button(db_, table, 1, 0x201, 1));
-    EXPECT_FALSE(store::bind_path(db_, table, 1, 0x201, 6, QStringLiteral("p")));
+    EXPECT_FALSE(store::bind_button(db_, table, 1, 0x201, ActionCode::left_button));
+    EXPECT_FALSE(store::bind_path(db_, table, 1, 0x201, ActionCode::run_application, QStringLiteral("p")));
     EXPECT_FALSE(store::bind_macro(db_, table, 1, 0x201, QStringLiteral("m")));
     EXPECT_FALSE(store::bind_text(db_, table, 1, 0x201, QStringLiteral("t")));
     EXPECT_EQ(store::binding_values(db_, table, 1).exe, QString());

@@ -24,6 +24,7 @@
 namespace {
 
 using namespace quillet::store;
+using quillet::ActionCode;
 using quillet::test_support::ConfigFolderTest;
 using quillet::test_support::StoreTest;
 
@@ -117,7 +118,7 @@ TEST_P(OlderForm, OpensMigratedWithEveryRowAsItWas) {
     hold.profile = 1;
     hold.key = 1;
     hold.gesture = static_cast<int>(GestureKind::hold);
-    hold.action = 13;
+    hold.action = ActionCode::pause_bindings;
     EXPECT_TRUE(set_gesture(db_, hold));
     EXPECT_TRUE(write_gesture_times(db_, {500, 200}));
     EXPECT_EQ(columns_of(db_, kGesturesTable), gestures_columns());
@@ -169,13 +170,13 @@ TEST_F(StoreTest, ABackupOfThisFormRestoredIntoItselfKeepsEveryNewValue) {
     const QString table = load_keymap(db_, desktop, QString()).table;
     ASSERT_TRUE(bind_program(db_, table, 1, 524, QStringLiteral("/usr/bin/env"), QStringLiteral("-i \"a b\"")));
     ASSERT_TRUE(bind_shortcut(db_, table, 2, 525, 0x50014));
-    ASSERT_TRUE(bind_profile_action(db_, table, 3, 519, 11, layer));
+    ASSERT_TRUE(bind_profile_action(db_, table, 3, 519, ActionCode::shift_while_held, layer));
     GestureRow hold;
     hold.profile = desktop;
     hold.key = 2;
     hold.gesture = static_cast<int>(GestureKind::hold);
     hold.code = 525;
-    hold.action = 12;
+    hold.action = ActionCode::switch_profile;
     hold.target = layer;
     ASSERT_TRUE(set_gesture(db_, hold));
     ASSERT_TRUE(write_gesture_times(db_, {600, 300}));

@@ -115,7 +115,7 @@ TEST_F(ProfileStore, LookUpIsExactAndCaseSensitive) {
 TEST_F(ProfileStore, EditingChangesNameAndExeButKeepsTheKeymap) {
     const int id = store::add_profile(db_, QStringLiteral("Old"), QStringLiteral("old.exe"));
     const QString table = store::load_keymap(db_, id, QString()).table;
-    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, 2));
+    ASSERT_TRUE(store::bind_button(db_, table, 1, 0x201, ActionCode::right_button));
 
     LogCapture log;
     EXPECT_TRUE(store::update_profile(db_, id, QStringLiteral("Новое 'имя'"), QStringLiteral("new.exe")));
@@ -188,7 +188,7 @@ TEST_F(ProfileStore, AForeignKeymapNameIsNeverExecuted) {
 
     const auto contents = store::load_keymap(db_, id, stored);
     EXPECT_EQ(contents.table, store::keymap_table_name(id));
-    EXPECT_FALSE(store::bind_button(db_, stored, 1, 0x201, 1));
+    EXPECT_FALSE(store::bind_button(db_, stored, 1, 0x201, ActionCode::left_button));
     EXPECT_FALSE(store::clear_binding(db_, stored, 1));
     EXPECT_TRUE(store::binding_values(db_, stored, 1).macro.isEmpty());
     const int other = store::add_profile(db_, QStringLiteral("other"), QString());

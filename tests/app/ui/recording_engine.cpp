@@ -1,7 +1,6 @@
 // Stands in for the engine library: it does nothing but write down each call, and for start_engine a summary of
 // the configuration block it was given, so a test can see what the program handed over and when.
-#include "common/engine_config.h"
-#include "common/library_export.h"
+#include "common/exports.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +47,7 @@ std::string summary(const profile_node* profile) {
 
 } // namespace
 
-QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(profile_node* first) {
+QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(const profile_node* first) {
     record("start_engine" + summary(first));
     return 1;
 }

@@ -177,7 +177,7 @@ int main(int argc, char* argv[]) {
     }
     // The engine the window loaded, asked for its script check as the window asks it.
     QLibrary engine(program_library_path(running_program_folder(), QStringLiteral("engine")));
-    const auto check = reinterpret_cast<CheckScriptFn>(engine.resolve("check_script"));
+    const auto check = reinterpret_cast<quillet::CheckScriptFn>(engine.resolve("check_script"));
     {
         // Before any script has found the system's Python, so naming a missing one leaves none.
         qputenv("QUILLET_PYTHON", "/nonexistent/python3.11");

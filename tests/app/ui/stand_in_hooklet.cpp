@@ -1,12 +1,12 @@
 // A recorder library that a test drives: it exports the recorder's two functions under their names, notes each
 // call, and lets the test send codes to the installed callback as the real recorder would.
-#include "common/library_export.h"
+#include "common/exports.h"
 
 #include <cstdint>
 
 namespace {
 
-using RecordCallback = void(QUILLET_CDECL*)(int32_t code, intptr_t value);
+using quillet::RecordCallback;
 
 struct State {
     int set_hook_calls = 0;

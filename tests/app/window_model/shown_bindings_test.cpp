@@ -5,6 +5,7 @@
 
 namespace {
 
+using quillet::ActionCode;
 using quillet::models::ModelKey;
 using quillet::store::KeymapRow;
 using quillet::window_model::ShownBindings;
@@ -17,10 +18,11 @@ QVector<ModelKey> keys(int count) {
     return result;
 }
 
-KeymapRow row(int key, int action) {
+// A row as stored: any code may stand in its action column.
+KeymapRow row(int key, int stored_action) {
     KeymapRow r;
     r.id = key;
-    r.action = action;
+    r.action = static_cast<ActionCode>(stored_action);
     return r;
 }
 
@@ -38,18 +40,18 @@ TEST(ShownBindings, RowsBindOnlyKeysOfTheModelWithAnAction) {
     ShownBindings shown;
     shown.set_keys(keys(3));
     shown.show_profile(QStringLiteral("keymap_1"), {row(2, 3), row(7, 1), row(0, 1), row(3, 0), row(-1, 2), row(1, 9)});
-    EXPECT_EQ(shown.action(1), 9);
-    EXPECT_EQ(shown.action(2), 3);
-    EXPECT_EQ(shown.action(3), 0);
-    EXPECT_EQ(shown.action(7), 0);
+    EXPECT_EQ(shown.action(1), ActionCode::paste_text);
+    EXPECT_EQ(shown.action(2), ActionCode::middle_button);
+    EXPECT_EQ(shown.action(3), ActionCode::default_behavior);
+    EXPECT_EQ(shown.action(7), ActionCode::default_behavior);
     EXPECT_EQ(shown.table(), QStringLiteral("keymap_1"));
 
     // Another profile starts from nothing bound; with none shown nothing is bound and there is no table.
     shown.show_profile(QStringLiteral("keymap_2"), {row(3, 5)});
-    EXPECT_EQ(shown.action(1), 0);
-    EXPECT_EQ(shown.action(3), 5);
+    EXPECT_EQ(shown.action(1), ActionCode::default_behavior);
+    EXPECT_EQ(shown.action(3), ActionCode::back);
     shown.show_nothing();
-    EXPECT_EQ(shown.action(3), 0);
+    EXPECT_EQ(shown.action(3), ActionCode::default_behavior);
     EXPECT_TRUE(shown.table().isEmpty());
 }
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    const auto start = quillet::test::resolve<quillet::test::StartEngine>(library, "start_engine");
+    const auto start = quillet::test::resolve<quillet::StartEngineFn>(library, "start_engine");
     quillet::test::EngineBlock block;
     binding_node* binding = block.bind_macro(block.add_profile(u"", true), quillet::kMiddleButton,
                                              {quillet::kLeftButton, 0, quillet::kLeftButton | quillet::kKeyUpBit});

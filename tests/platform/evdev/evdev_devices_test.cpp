@@ -678,8 +678,8 @@ void record(int32_t code, std::intptr_t) {
 TEST(RecorderOnDevices, ReportsTheCodesOfAShortSequenceAndTakesItAll) {
     void* library = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    const auto set_hook = resolve<SetHook>(library, "set_hook");
-    const auto remove_hook = resolve<RemoveHook>(library, "remove_hook");
+    const auto set_hook = resolve<SetHookFn>(library, "set_hook");
+    const auto remove_hook = resolve<RemoveHookFn>(library, "remove_hook");
     ASSERT_TRUE(set_hook && remove_hook);
     TestDevice mouse = TestDevice::mouse("test mouse recorded");
     TestDevice keyboard = TestDevice::keyboard("test keyboard recorded");

@@ -352,8 +352,8 @@ std::vector<int32_t> recorded_codes() {
 TEST(RecorderOnX11, RecordsRealInputUntilF12AndThenLetsInputFlow) {
     void* library = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    const auto set_hook = resolve<SetHook>(library, "set_hook");
-    const auto remove_hook = resolve<RemoveHook>(library, "remove_hook");
+    const auto set_hook = resolve<SetHookFn>(library, "set_hook");
+    const auto remove_hook = resolve<RemoveHookFn>(library, "remove_hook");
     ASSERT_TRUE(set_hook && remove_hook);
     LoggerClient client(QUILLET_INPUT_LOGGER, "input_logger");
     ASSERT_TRUE(client.ready());
@@ -413,8 +413,8 @@ TEST(RecorderOnX11, CanBeLoadedForEachRecordingAndUnloadedAfter) {
         }
         void* library = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
-        const auto set_hook = resolve<SetHook>(library, "set_hook");
-        const auto remove_hook = resolve<RemoveHook>(library, "remove_hook");
+        const auto set_hook = resolve<SetHookFn>(library, "set_hook");
+        const auto remove_hook = resolve<RemoveHookFn>(library, "remove_hook");
         ASSERT_NE(set_hook(0, record_code, 0), 0);
         xdotool("key 56");
         EXPECT_TRUE(eventually([] { return recorded_codes() == std::vector<int32_t>{0x30, 0x30 | kKeyUpBit}; }));
@@ -463,8 +463,8 @@ TEST(AutostartOnX11, NeedsNoConnectionToTheDisplay) {
         }
         setenv("XDG_CONFIG_HOME", folder, 1);
         void* library = dlopen(QUILLET_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        const auto get_run = resolve<GetRun>(library, "get_run");
-        const auto set_run = resolve<SetRun>(library, "set_run");
+        const auto get_run = resolve<GetRunFn>(library, "get_run");
+        const auto set_run = resolve<SetRunFn>(library, "set_run");
         const std::size_t threads = entries_of("/proc/self/task");
         const std::size_t sockets = entries_of("/proc/self/fd", "socket:");
         const bool worked = get_run() == 0 && set_run("quillet /min") == 0 && get_run() == 1 && set_run(nullptr) == 0;
@@ -513,8 +513,8 @@ class LibrariesWithoutDisplay : public LoadedEngineTest {};
 TEST_F(LibrariesWithoutDisplay, InstallNothingAndLetEverythingPass) {
     void* hooklet = dlopen(QUILLET_HOOKLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(hooklet, nullptr) << dlerror();
-    const auto set_hook = resolve<SetHook>(hooklet, "set_hook");
-    const auto remove_hook = resolve<RemoveHook>(hooklet, "remove_hook");
+    const auto set_hook = resolve<SetHookFn>(hooklet, "set_hook");
+    const auto remove_hook = resolve<RemoveHookFn>(hooklet, "remove_hook");
     ASSERT_TRUE(set_hook && remove_hook);
     EngineBlock block;
     profile_node* profile = block.add_profile(u"", true);

@@ -1,0 +1,85 @@
+#include "app/engine_library/engine_library.h"
+
+#include <QThreadPool>
+
+#include <utility>
+
+namespace quillet::engine_library {
+
+namespace {
+
+template <typename Function>
+Function bound(QLibrary& library, const char* name) {
+    const auto function = reinterpret_cast<Function>(library.resolve(name));
+    if (function == nullptr) {
+        qWarning("engine library %s lacks %s: %s", qPrintable(library.fileName()), name,
+                 qPrintable(library.errorString()));
+    }
+    return function;
+}
+
+} // namespace
+
+bool EngineLibrary::load(const QString& path) {
+    library.setFileName(path);
+    if (!library.load()) {
+        // Without the reason (a missing file, a missing dependency, a wrong architecture) nobody can mend it.
+        qWarning("engine library NOT loaded: %s", qPrintable(library.errorString()));
+        return false;
+    }
+    start_engine = bound<StartEngineFn>(library, "start_engine");
+    // Optional: an engine older than the extension lacks it.
+    start_engine_ex = reinterpret_cast<StartEngineExFn>(library.resolve("start_engine_ex"));
+    stop_engine = bound<StopEngineFn>(library, "stop_engine");
+    get_run = bound<GetRunFn>(library, "get_run");
+    set_run = bound<SetRunFn>(library, "set_run");
+    check_script = bound<CheckScriptFn>(library, "check_script");
+    qDebug("engine library loaded");
+    return true;
+}
+
+EngineLibrary::~EngineLibrary() { unload(); }
+
+void EngineLibrary::unload() {
+    if (!library.isLoaded()) {
+        return;
+    }
+    stop();
+    // A script test whose dialog was closed may still run in the library on a pool thread.
+    QThreadPool::globalInstance()->waitForDone();
+    start_engine = nullptr;
+    start_engine_ex = nullptr;
+    stop_engine = nullptr;
+    get_run = nullptr;
+    set_run = nullptr;
+    check_script = nullptr;
+    library.unload();
+}
+
+void EngineLibrary::start(profile_node* given, builder::EngineExtension given_extension) {
+    block = given;
+    extension = std::move(given_extension);
+    if (start_engine_ex != nullptr) {
+        start_engine_ex(block, extension.record());
+    } else if (start_engine != nullptr) {
+        start_engine(block);
+    }
+}
+
+void EngineLibrary::stop() {
+    if (stop_engine != nullptr) {
+        stop_engine();
+    }
+    builder::free_engine_config(block);
+    extension.clear();
+}
+
+bool EngineLibrary::autostart_exists() const { return get_run != nullptr && get_run() != 0; }
+
+void EngineLibrary::set_autostart(const char* utf8_command) const {
+    if (set_run != nullptr) {
+        set_run(utf8_command);
+    }
+}
+
+} // namespace quillet::engine_library

@@ -1,0 +1,63 @@
+#pragma once
+// The engine's library as the program holds it: loaded from the program folder, its exports bound by name, and the
+// Engine configuration block it was last given with its extension. Both are the program's: they stay alive and
+// unchanged from start until the engine has stopped, and are freed only then. Going away, this stops the engine,
+// frees them and unloads the library, in that order; unload does the same earlier.
+
+#include "app/builder/engine_config_builder.h"
+#include "common/exports.h"
+
+#include <QLibrary>
+#include <QString>
+
+#include <cstdint>
+
+namespace quillet::engine_library {
+
+class EngineLibrary {
+public:
+    // Nothing is loaded yet: every call below does nothing (the buttons keep their own job).
+    EngineLibrary() = default;
+    ~EngineLibrary();
+    EngineLibrary(const EngineLibrary&) = delete;
+    EngineLibrary& operator=(const EngineLibrary&) = delete;
+
+    // Loads the library at `path` and binds its exports; a library that does not load, and an export it lacks,
+    // is logged with the reason. false when it did not load.
+    bool load(const QString& path);
+
+    // Stops the engine, frees its block, waits for script checks still running and unloads the library; afterwards
+    // every call does nothing.
+    void unload();
+
+    // Whether start can hand a block over.
+    bool can_start() const { return start_engine != nullptr; }
+    // Whether the engine takes the extension (start_engine_ex); one older than the extension takes the block alone.
+    bool takes_extension() const { return start_engine_ex != nullptr; }
+    // Hands `block` (built by the builder, null for no profiles) and, when the engine takes it, `extension` (built
+    // with that block) to the engine, and keeps both until the next stop. Only on a stopped engine: what it had
+    // before must have been freed by stop.
+    void start(profile_node* block, builder::EngineExtension extension = {});
+    // stop_engine, whether or not the engine runs, then frees the block and the extension it was given.
+    void stop();
+
+    // The autostart entry: whether it exists (false without the library), and writing or, for null, removing it.
+    bool autostart_exists() const;
+    void set_autostart(const char* utf8_command) const;
+
+    // The script check the script dialog runs on a pool thread; null without the library.
+    CheckScriptFn script_check() const { return check_script; }
+
+private:
+    QLibrary library;
+    StartEngineFn start_engine = nullptr;
+    StartEngineExFn start_engine_ex = nullptr;
+    StopEngineFn stop_engine = nullptr;
+    GetRunFn get_run = nullptr;
+    SetRunFn set_run = nullptr;
+    CheckScriptFn check_script = nullptr;
+    profile_node* block = nullptr;
+    builder::EngineExtension extension;
+};
+
+} // namespace quillet::engine_library

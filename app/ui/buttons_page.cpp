@@ -1,0 +1,167 @@
+#include "app/ui/buttons_page.h"
+
+#include "app/ui/action.h"
+#include "app/ui/file_choosers.h"
+#include "app/ui/text.h"
+#include "ui_tavo.h"
+
+#include <QIcon>
+#include <QListWidgetItem>
+
+#include <utility>
+
+using quillet::ActionCode;
+using quillet::controllers::BindingQuestion;
+using quillet::controllers::BindingsController;
+using quillet::controllers::PanelRow;
+
+namespace {
+
+// Markers left of this page x open the panel on the left side of the page, the others on the right.
+constexpr int kPanelSideLimit = 360;
+
+void show_rows(QListWidget* list, const QVector<PanelRow>& rows) {
+    list->clear();
+    for (const PanelRow& row : rows) {
+        auto* item = new QListWidgetItem(
+            QIcon(row.marked ? QStringLiteral(":bg/img/select.png") : QStringLiteral(":bg/img/deselect.png")),
+            row.text);
+        item->setData(Qt::UserRole, row.item);
+        list->addItem(item);
+    }
+}
+
+} // namespace
+
+ButtonsPage::ButtonsPage(Ui::MainDialog& form, const WindowDialogs& dialogs,
+                         quillet::controllers::ModelsController& models, BindingsController& bindings,
+                         std::function<void()> show_profile_again, std::function<void()> on_marker)
+    : ui(form), dialogs(dialogs), models(models), bindings(bindings), show_profile_again(std::move(show_profile_again)),
+      on_marker(std::move(on_marker)) {}
+
+bool ButtonsPage::show_model() {
+    markers.hide_all();
+    const int row = ui.combo_model->currentIndex();
+    if (!models.is_row(row)) {
+        return false;
+    }
+    ui.label_model_big->setStyleSheet(models.logo_sheet(row));
+    ui.image_model->setStyleSheet(models.picture_sheet(row));
+    ui.image_model_home->setStyleSheet(models.picture_sheet(row));
+    const QVector<quillet::models::ModelKey> keys = models.keys(row);
+    bindings.shown().set_keys(keys);
+    markers.place(ui.page_1, ui.image_model->pos(), keys, on_marker);
+    return true;
+}
+
+void ButtonsPage::close_panel() {
+    ui.list_keys->clear();
+    ui.list_keys->hide();
+    ui.text_action->hide();
+}
+
+void ButtonsPage::show_bindings() { markers.show_states(bindings.shown()); }
+
+void ButtonsPage::retranslate() {
+    for (int row = 0; row < ui.list_keys->count(); ++row) {
+        QListWidgetItem* item = ui.list_keys->item(row);
+        const BindingsController::PanelChoice choice = BindingsController::choice(item->data(Qt::UserRole).toInt());
+        if (choice.action) {
+            item->setText(BindingsController::action_name(*choice.action));
+        }
+    }
+}
+
+void ButtonsPage::press_marker() {
+    const int key = markers.pressed_key();
+    if (key == 0) {
+        return;
+    }
+    const int x = markers.x_of(key) < kPanelSideLimit ? 25 : 540;
+    ui.list_keys->setGeometry(x, 40, 220, 360);
+    ui.text_action->setGeometry(x, 10, 220, 31);
+    ui.list_keys->show();
+    ui.text_action->show();
+    select_key(key);
+}
+
+void ButtonsPage::select_key(int key) {
+    if (!bindings.shown().press_key(key)) {
+        show_profile_again();
+        return;
+    }
+    markers.show_states(bindings.shown());
+    if (bindings.shown().has_key(key)) {
+        ui.text_action->setText(bindings.shown().model_key(key).name);
+    }
+    show_rows(ui.list_keys, bindings.action_rows(key));
+}
+
+void ButtonsPage::choose_item(int item) {
+    const BindingsController::PanelChoice choice = BindingsController::choice(item);
+    if (choice.macro_row >= 0) {
+        apply_macro(choice.macro_row);
+    } else if (choice.action) {
+        apply_action(*choice.action);
+    }
+}
+
+// After a binding was written, or its write failed: the markers show what the table holds, and the panel closes.
+void ButtonsPage::finish(BindingsController::Write write) {
+    if (write == BindingsController::Write::failed) {
+        dialogs.tell_store_failure();
+    }
+    if (write != BindingsController::Write::skipped) {
+        show_profile_again();
+    }
+}
+
+void ButtonsPage::apply_path(ActionCode action, const QString& path) {
+    if (!path.isEmpty()) {
+        finish(bindings.apply(action, path));
+    }
+}
+
+void ButtonsPage::apply_action(ActionCode action) {
+    const BindingQuestion question = bindings.question(action);
+    QWidget* window = dialogs.window();
+    switch (question.kind) {
+    case BindingQuestion::Kind::none:
+        break;
+    case BindingQuestion::Kind::write:
+        finish(bindings.apply(action));
+        break;
+    case BindingQuestion::Kind::program: {
+        dialogs.set_blur(5.0);
+        const QString path = choose_program(window, tr("Select software"), question.current);
+        dialogs.set_blur(0.0);
+        apply_path(action, path);
+        break;
+    }
+    case BindingQuestion::Kind::folder: {
+        dialogs.set_blur(5.0);
+        const QString path = choose_folder(window, tr("Open Directory"));
+        dialogs.set_blur(0.0);
+        apply_path(action, path);
+        break;
+    }
+    case BindingQuestion::Kind::no_macros: {
+        Action message(window, tr("Macros list empty"), tr("Add macro first!"), 0);
+        dialogs.exec_blurred(message);
+        break;
+    }
+    case BindingQuestion::Kind::macro:
+        // The panel turns into the macro list; nothing is written until a macro is clicked.
+        show_rows(ui.list_keys, question.rows);
+        break;
+    case BindingQuestion::Kind::text: {
+        Text dialog(window, question.current);
+        if (dialogs.exec_blurred(dialog) == 1 && !dialog.text.isEmpty()) {
+            finish(bindings.apply(action, dialog.text));
+        }
+        break;
+    }
+    }
+}
+
+void ButtonsPage::apply_macro(int macro_row) { finish(bindings.apply_macro(macro_row)); }

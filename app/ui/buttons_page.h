@@ -1,0 +1,58 @@
+#pragma once
+// The buttons page of the main window: the chosen model's picture and logo with a marker per key, and the action
+// panel of the selected key, through which its binding is chosen and written.
+
+#include "app/controllers/bindings_controller.h"
+#include "app/controllers/models_controller.h"
+#include "app/ui/button_markers.h"
+#include "app/ui/window_dialogs.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+
+namespace Ui {
+class MainDialog;
+}
+
+class ButtonsPage {
+    Q_DECLARE_TR_FUNCTIONS(ButtonsPage)
+
+public:
+    // `show_profile_again` shows the shown profile's bindings anew (the panel closed, the markers as stored); a
+    // marker press calls `on_marker`.
+    ButtonsPage(Ui::MainDialog& form, const WindowDialogs& dialogs, quillet::controllers::ModelsController& models,
+                quillet::controllers::BindingsController& bindings, std::function<void()> show_profile_again,
+                std::function<void()> on_marker);
+
+    // The model the device selector stands on: its picture, logo and markers. false when there is none to show.
+    bool show_model();
+    // Before another profile's bindings are shown: the panel closes.
+    void close_panel();
+    // Every marker in the look of its key in the shown profile.
+    void show_bindings();
+
+    // After a language change: the panel's action rows (its macro rows are names and stay).
+    void retranslate();
+    // A marker is held down: its panel opens beside it.
+    void press_marker();
+    // The panel opens for `key`, or closes when it was open for that key already.
+    void select_key(int key);
+    // A click on a row of the panel.
+    void choose_item(int item);
+    // The action with this Action code for the selected key, asking first what it needs.
+    void apply_action(quillet::ActionCode action);
+    void apply_macro(int macro_row);
+
+private:
+    void finish(quillet::controllers::BindingsController::Write write);
+    void apply_path(quillet::ActionCode action, const QString& path);
+
+    Ui::MainDialog& ui;
+    const WindowDialogs& dialogs;
+    quillet::controllers::ModelsController& models;
+    quillet::controllers::BindingsController& bindings;
+    std::function<void()> show_profile_again;
+    std::function<void()> on_marker;
+    ButtonMarkers markers;
+};

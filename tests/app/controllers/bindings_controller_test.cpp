@@ -1,0 +1,128 @@
+// What the window asks before a binding is written, for every action and every state of the selected key, and
+// the panel's items, which must lead back to the row they were made for.
+#include "app/controllers/bindings_controller.h"
+#include "app/controllers/macros_controller.h"
+#include "app/store/keymap_store.h"
+#include "app/store/macro_store.h"
+#include "app/store/profile_store.h"
+#include "tests/app/store/store_fixture.h"
+
+namespace {
+
+using namespace quillet;
+using controllers::BindingQuestion;
+using controllers::BindingsController;
+using Kind = BindingQuestion::Kind;
+
+class BindingsControllerTest : public test_support::StoreTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
+        const int id = store::add_profile(db_, QStringLiteral("Home"), QString());
+        keymap = store::load_keymap(db_, id, QString()).table;
+        // Key 2's keyx line has no code.
+        bindings.shown().set_keys({{0, 0, 519, QStringLiteral("Middle")}, {0, 0, 0, QStringLiteral("No code")}});
+    }
+
+    // Shows the profile as stored and selects `key`.
+    void select(int key) {
+        QVector<store::KeymapRow> rows;
+        ASSERT_TRUE(store::read_keymap(db_, keymap, rows));
+        bindings.shown().show_profile(keymap, rows);
+        bindings.shown().press_key(key);
+    }
+
+    QString keymap;
+    controllers::MacrosController macros{db_};
+    BindingsController bindings{db_, macros.list()};
+};
+
+TEST_F(BindingsControllerTest, EachActionAsksForWhatItNeeds) {
+    ASSERT_TRUE(store::bind_path(db_, keymap, 1, 519, ActionCode::open_folder, QStringLiteral("/srv/share")));
+    select(1);
+    struct Case {
+        ActionCode action;
+        Kind kind;
+        const char* current;
+    };
+    const Case cases[] = {
+        {ActionCode::default_behavior, Kind::write, ""},
+        {ActionCode::left_button, Kind::write, ""},
+        {ActionCode::back, Kind::write, ""},
+        // The key opens a folder: the program chooser does not start from it.
+        {ActionCode::run_application, Kind::program, ""},
+        {ActionCode::open_folder, Kind::folder, ""},
+        {ActionCode::macro, Kind::no_macros, ""},
+        {ActionCode::paste_text, Kind::text, ""},
+        // A code no action has, as a stored row may hold.
+        {static_cast<ActionCode>(10), Kind::none, ""},
+    };
+    for (const Case& c : cases) {
+        const BindingQuestion question = bindings.question(c.action);
+        EXPECT_EQ(question.kind, c.kind) << static_cast<int>(c.action);
+        EXPECT_EQ(question.current, QString::fromUtf8(c.current)) << static_cast<int>(c.action);
+    }
+
+    // What the key is bound to now is where the next question starts.
+    ASSERT_EQ(bindings.apply(ActionCode::run_application, QStringLiteral("/usr/bin/xterm")),
+              BindingsController::Write::written);
+    select(1);
+    EXPECT_EQ(bindings.question(ActionCode::run_application).current, QStringLiteral("/usr/bin/xterm"));
+    ASSERT_EQ(bindings.apply(ActionCode::paste_text, QStringLiteral("hello")), BindingsController::Write::written);
+    select(1);
+    EXPECT_EQ(bindings.question(ActionCode::paste_text).current, QStringLiteral("hello"));
+    EXPECT_TRUE(bindings.question(ActionCode::run_application).current.isEmpty());
+}
+
+TEST_F(BindingsControllerTest, NothingIsAskedOrWrittenWithoutAKeyToBind) {
+    struct Case {
+        const char* what;
+        int key;
+        bool profile_shown;
+    };
+    const Case cases[] = {{"no key selected", 0, true}, {"a key without a code", 2, true}, {"no profile", 1, false}};
+    for (const Case& c : cases) {
+        select(c.key);
+        if (!c.profile_shown) {
+            bindings.shown().show_nothing();
+        }
+        for (const ActionCode action : {ActionCode::default_behavior, ActionCode::macro, ActionCode::paste_text}) {
+            EXPECT_EQ(bindings.question(action).kind, Kind::none) << c.what;
+            EXPECT_EQ(bindings.apply(action, QStringLiteral("x")), BindingsController::Write::skipped) << c.what;
+        }
+        EXPECT_EQ(bindings.apply_macro(0), BindingsController::Write::skipped) << c.what;
+    }
+}
+
+TEST_F(BindingsControllerTest, PanelItemsLeadBackToTheirActionsAndMacros) {
+    ASSERT_GE(store::add_macro(db_, QStringLiteral("jump")), 0);
+    ASSERT_GE(store::add_macro(db_, QStringLiteral("wave")), 0);
+    macros.reload(-1);
+    ASSERT_TRUE(store::bind_macro(db_, keymap, 1, 519, QStringLiteral("wave")));
+    select(1);
+
+    const QVector<controllers::PanelRow> rows = bindings.action_rows(1);
+    ASSERT_EQ(rows.size(), 10);
+    for (int i = 0; i < rows.size(); ++i) {
+        const BindingsController::PanelChoice choice = BindingsController::choice(rows[i].item);
+        ASSERT_TRUE(choice.action.has_value()) << i;
+        EXPECT_EQ(static_cast<int>(*choice.action), i);
+        EXPECT_EQ(rows[i].text, BindingsController::action_name(*choice.action));
+        EXPECT_EQ(rows[i].marked, *choice.action == ActionCode::macro) << i;
+    }
+
+    const BindingQuestion question = bindings.question(ActionCode::macro);
+    ASSERT_EQ(question.kind, Kind::macro);
+    ASSERT_EQ(question.rows.size(), 2);
+    EXPECT_EQ(question.rows[0].text, QStringLiteral("jump"));
+    EXPECT_FALSE(question.rows[0].marked);
+    EXPECT_EQ(question.rows[1].text, QStringLiteral("wave"));
+    EXPECT_TRUE(question.rows[1].marked);
+    const BindingsController::PanelChoice chosen = BindingsController::choice(question.rows[0].item);
+    EXPECT_FALSE(chosen.action.has_value());
+    ASSERT_EQ(chosen.macro_row, 0);
+    EXPECT_EQ(bindings.apply_macro(chosen.macro_row), BindingsController::Write::written);
+    EXPECT_EQ(store::binding_values(db_, keymap, 1).macro, QStringLiteral("jump"));
+}
+
+} // namespace
