@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     mouse_twin = twin_of(*mouse);
     keyboard_twin = twin_of(keyboard);
     tally.host_kb_start = resident_kb();
+    tally.host_heap_kb_start = heap_figures().in_use_kb;
 
     // What the devices sent, counted as it comes and then forgotten, so a long soak keeps no log.
     const auto count = [&] {
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     count();
     tally.host_kb_end = resident_kb();
+    tally.host_heap_kb_end = heap_figures().in_use_kb;
     for (const auto& [name, reader] : {std::pair<const char*, test::DeviceReader*>{"quillet virtual input", &out},
                                        {"the mouse's twin", mouse_twin.get()},
                                        {"the keyboard's twin", keyboard_twin.get()}}) {

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     Tally tally;
     tally.passed = 0;
     tally.host_kb_start = resident_kb();
+    tally.host_heap_kb_start = heap_figures().in_use_kb;
     tally.window_kb_start = options.window_pid != 0 ? resident_kb(options.window_pid) : -1;
 
     platform::FakeDesktop desktop(platform::FakeClock::Kind::real_time);
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     tally.played = injected.played();
     tally.held_at_end = injected.held();
     tally.host_kb_end = resident_kb();
+    tally.host_heap_kb_end = heap_figures().in_use_kb;
     tally.window_kb_end = options.window_pid != 0 ? resident_kb(options.window_pid) : -1;
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return report("fake desktop", "answered by the hooks", seconds, tally) || !options.strict ? 0 : 1;

@@ -5,6 +5,8 @@
 // profile's macro typing a key of its own, so each bound press that reaches a running engine plays exactly one
 // macro whatever profile is in force: the soak expects one macro a bound press and counts the macros' keys.
 
+#include "bench/soak/heap_figures.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -156,6 +158,8 @@ struct Tally {
     std::vector<std::string> held_at_end; // what the desktop still holds after the last release
     long host_kb_start = -1;
     long host_kb_end = -1;
+    long host_heap_kb_start = -1; // the host's heap in use (heap_figures), which a leak grows and arenas do not
+    long host_heap_kb_end = -1;
     long window_kb_start = -1; // the program's window, where the soak runs one beside the engine
     long window_kb_end = -1;
 };
@@ -179,7 +183,8 @@ inline bool report(const char* backend, const char* seen_where, double seconds, 
         held += " " + name;
     }
     std::printf("  left held:%s\n", held.empty() ? " nothing" : held.c_str());
-    std::printf("  engine host memory %ld kB at start, %ld kB at end\n", t.host_kb_start, t.host_kb_end);
+    std::printf("  engine host memory %ld kB at start, %ld kB at end; its heap in use %ld kB at start, %ld kB at end\n",
+                t.host_kb_start, t.host_kb_end, t.host_heap_kb_start, t.host_heap_kb_end);
     if (t.window_kb_start >= 0) {
         std::printf("  window memory %ld kB at start, %ld kB at end\n", t.window_kb_start, t.window_kb_end);
     }

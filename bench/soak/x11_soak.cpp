@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     tally.host_kb_start = resident_kb();
+    tally.host_heap_kb_start = heap_figures().in_use_kb;
 
     SoakPlan plan(std::chrono::seconds(options.seconds), false);
     const auto started = Clock::now();
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     count_seen(observer, tally, macro_presses);
     tally.host_kb_end = resident_kb();
+    tally.host_heap_kb_end = heap_figures().in_use_kb;
     engine.stop();
     tally.played = macro_presses;
     tally.held_at_end = held_on_server(observer.display());

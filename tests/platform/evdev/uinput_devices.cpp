@@ -294,6 +294,7 @@ void DeviceReader::drain() {
 
 std::vector<Event> DeviceReader::take() {
     read_until([](const std::vector<Event>&) { return true; });
+    times_.clear();
     return std::exchange(events_, {});
 }
 

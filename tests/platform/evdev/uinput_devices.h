@@ -100,7 +100,8 @@ public:
     bool read_until_has(const Event& event, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Reads what is there now and forgets all of it.
     void drain();
-    // Reads what is there now and hands over everything read, forgetting it.
+    // Reads what is there now and hands over everything read, forgetting it and its time stamps: a reader that
+    // takes all along holds only what came since.
     std::vector<Event> take();
     // The keys and buttons the device holds now.
     std::vector<uint16_t> keys_held() const;
