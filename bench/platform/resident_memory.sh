@@ -4,7 +4,8 @@
 # program itself sent to the tray, once with Qt's xcb GLX integration asked for, once with it off, and once as the
 # program chooses by itself. Each process is given a few seconds to settle before its VmRSS is read, and beside it
 # the part no other process shares (private pages, from smaps_rollup): most of the resident size is the text of
-# shared libraries, which every program using them shares.
+# shared libraries, which every program using them shares. A process that maps libsystemd or libwayland-client (the
+# Wayland foreground sources' libraries, which only a Wayland session needs) is marked with their names.
 # Usage: resident_memory.sh ENGINE_HOST ENGINE_LIBRARY [PROGRAM_FOLDER [TRAY_HOST]]
 set -euo pipefail
 host=$1
@@ -41,9 +42,11 @@ measure() {
         echo "  $name: ended early: $(tail -n 3 "$work/out")"
         return 1
     fi
-    local rss
+    local rss wayland_libraries
     rss=$(resident_mb "$pid")
-    printf '  %-58s %7s MB (private %s MB)\n' "$name" "$rss" "$(private_mb "$pid")"
+    wayland_libraries=$(grep -oE 'lib(systemd|wayland-client)\.so' "/proc/$pid/maps" | sort -u | tr '\n' ' ' || true)
+    printf '  %-58s %7s MB (private %s MB)%s\n' "$name" "$rss" "$(private_mb "$pid")" \
+        "${wayland_libraries:+ [maps ${wayland_libraries% }]}"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     echo "$rss" >"$work/last"

@@ -63,7 +63,7 @@ cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the packaged dat
 # Stripped binaries, each linked by its build id to its debug symbols in the -dbgsym package.
 symbols=$work/symbols
 dpkg-deb -x "$symbols_deb" "$symbols"
-for binary in quillet libengine.so libhooklet.so; do
+for binary in quillet libengine.so libhooklet.so libwayland_foreground.so; do
     description=$(file "$program/$binary")
     grep -q ', stripped$' <<<"$description" || fail "$binary is not stripped: $description"
     id=$(readelf -n "$program/$binary" | sed -n 's/^ *Build ID: //p')
@@ -82,10 +82,12 @@ done
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep . | sort | tr '\n' ' ')
 [ "$control" = "control md5sums " ] || fail "the package's control part holds more than control and md5sums: $control"
 
-# Declared dependencies: what the library scan found, the two things loaded by name, python3 (scripts),
+# Declared dependencies: what the library scan found (libsystemd0 and libwayland-client0 for the Wayland foreground
+# library, which the engine loads by name on Wayland), the two things loaded by name, python3 (scripts),
 # wl-clipboard (paste on Wayland) and qttranslations5-l10n (Qt's own Russian texts) recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libx11-6 libxi6 libxtst6 xdg-utils libc6; do
+for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libx11-6 libxi6 libxtst6 libsystemd0 \
+    libwayland-client0 xdg-utils libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "python3, wl-clipboard, qttranslations5-l10n" ] ||

@@ -131,15 +131,16 @@ TEST(SessionStart, ChoosesAndStartsTheSessionsSource) {
     expect_named_after_focus(*session.source, alpha, beta);
 }
 
-// The kernel-device backend as the Linux backend puts it together on a Wayland session asks the desktop's source.
-// No input device is opened.
+// The kernel-device backend as the Linux backend puts it together on a Wayland session asks the desktop's source,
+// through the Wayland foreground library it loads from the program folder. No input device is opened.
 TEST(SessionStart, TheKernelDeviceBackendAsksTheDesktopsSource) {
     test::TestWindow alpha(QUILLET_TEST_CLIENT_ALPHA);
     test::TestWindow beta(QUILLET_TEST_CLIENT_BETA);
     ASSERT_TRUE(alpha.shown() && beta.shown());
     linux_desktop::SessionFacts wayland_session;
     wayland_session.wayland = true;
-    const auto backend = linux_desktop::make_linux_backend(linux_desktop::InputBackend::evdev, wayland_session);
+    const auto backend = linux_desktop::make_linux_backend(linux_desktop::InputBackend::evdev, wayland_session,
+                                                           QUILLET_TEST_PROGRAM_DIR);
     expect_named_after_focus(backend->desktop().foreground, alpha, beta);
 }
 
