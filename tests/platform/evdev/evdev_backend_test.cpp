@@ -1,5 +1,6 @@
 // The kernel-device backend linked in, over devices the test makes with uinput, in the virtual machine: what the
-// shipped libraries' exports cannot show, such as a caller of the seam meeting a busy input thread.
+// shipped libraries' exports cannot show, such as a caller of the seam meeting a busy input thread. And the test
+// devices' reader itself, which the soaks keep for a whole run.
 
 #include "common/macro_codes.h"
 #include "platform/evdev/evdev_backend.h"
@@ -123,6 +124,25 @@ TEST(EvdevBackend, AHookTheInputThreadCannotTakeInTimeIsUndoneAndReportedAsFaile
     EXPECT_FALSE(keyboard.grabbed()) << "a hook reported as failed still took the keyboard's bound key";
     EXPECT_TRUE(hooks.remove_mouse_hook());
     EXPECT_FALSE(hooks.remove_keyboard_hook()) << "the failed hook was never left in";
+}
+
+// A soak takes what its readers got all along, for half an hour: each take leaves nothing behind, time stamps
+// included, so the reader holds only what came since and each event read after keeps its own stamp.
+TEST(TestDeviceReader, WhatIsTakenIsForgottenWithItsTimeStamps) {
+    TestDevice keyboard("test keyboard taken", {KEY_A}, {});
+    DeviceReader reader(keyboard.node());
+    for (int round = 0; round < 50; ++round) {
+        keyboard.press(KEY_A);
+        keyboard.release(KEY_A);
+        ASSERT_TRUE(reader.read_until_has({EV_KEY, KEY_A, 0}));
+        EXPECT_FALSE(reader.take().empty());
+    }
+    EXPECT_TRUE(reader.events().empty());
+    EXPECT_TRUE(reader.times().empty()) << reader.times().size() << " time stamps kept of events taken";
+    keyboard.press(KEY_A);
+    ASSERT_TRUE(reader.read_until_has({EV_KEY, KEY_A, 1}));
+    EXPECT_EQ(reader.times().size(), reader.events().size());
+    keyboard.release(KEY_A);
 }
 
 } // namespace
