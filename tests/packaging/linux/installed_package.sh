@@ -32,6 +32,9 @@ expected=$(
     echo usr/bin/quillet
     echo usr/share/applications/example.velkor.quillet.desktop
     echo usr/lib/udev/rules.d/61-quillet-twins.rules
+    echo usr/share/polkit-1/actions/example.velkor.quillet.input-rights.policy
+    echo usr/share/gnome-shell/extensions/quillet-foreground@velkor.example/metadata.json
+    echo usr/share/gnome-shell/extensions/quillet-foreground@velkor.example/extension.js
     echo usr/share/metainfo/example.velkor.quillet.metainfo.xml
     for size in 16 22 24 32 48 64 128 256; do
         echo "usr/share/icons/hicolor/${size}x$size/apps/quillet.png"
@@ -48,7 +51,7 @@ else
     diff <(sort <<<"$expected") <(echo "$actual") | grep '^[<>]' || true
 fi
 [ "$(readlink "$root/usr/bin/quillet")" = ../lib/quillet/quillet ] || fail "usr/bin/quillet is no link to the program"
-for file in quillet; do
+for file in quillet quillet-input-rights; do
     [ -x "$program/$file" ] || fail "$file is not executable"
 done
 # The package's own list shows owners and modes as dpkg will install them.
@@ -60,13 +63,15 @@ file "$program/quillet" | grep -q 'stripped$' && ! file "$program/quillet" | gre
     fail "the program is not stripped"
 
 # Declared dependencies: what the library scan found, the two things loaded by name, python3 (scripts),
-# wl-clipboard (paste on Wayland) and qttranslations5-l10n (Qt's own Russian texts) recommended.
+# wl-clipboard (paste on Wayland), qttranslations5-l10n (Qt's own Russian texts), qtwayland5 (the window as a native
+# Wayland client) and pkexec (the window's grant of the input rights) recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libx11-6 libxi6 libxtst6 xdg-utils libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "python3, wl-clipboard, qttranslations5-l10n" ] ||
-    fail "python3, wl-clipboard and qttranslations5-l10n are not recommended: $(dpkg-deb -f "$deb" Recommends)"
+recommends="python3, wl-clipboard, qttranslations5-l10n, qtwayland5, pkexec"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "$recommends" ] ||
+    fail "not recommended as they should be ($recommends): $(dpkg-deb -f "$deb" Recommends)"
 pass "declared dependencies: $depends; recommends: $(dpkg-deb -f "$deb" Recommends)"
 if [ "$(id -u)" -eq 0 ]; then
     # apt resolves what an install would bring, without installing anything.
@@ -84,6 +89,15 @@ cat "$work/lintian.log"
 ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.velkor.quillet.metainfo.xml" || fail "the metainfo is refused"
+echo "== the polkit action"
+xmllint --noout --dtdvalid /usr/share/polkit-1/policyconfig-1.dtd \
+    "$root/usr/share/polkit-1/actions/example.velkor.quillet.input-rights.policy" || fail "the polkit action is refused"
+grep -q '<annotate key="org.freedesktop.policykit.exec.path">/usr/lib/quillet/quillet-input-rights</annotate>' \
+    "$root/usr/share/polkit-1/actions/example.velkor.quillet.input-rights.policy" ||
+    fail "the polkit action does not name the installed helper"
+cmp -s "$root/usr/share/gnome-shell/extensions/quillet-foreground@velkor.example/metadata.json" \
+    "$program/gnome-shell/43/quillet-foreground@velkor.example/metadata.json" ||
+    fail "the system-wide GNOME Shell extension is not the one for GNOME 43"
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/example.velkor.quillet.desktop" || fail "the launcher is refused"
 
