@@ -17,11 +17,14 @@ namespace {
 const char* const kNoticeStyle = "QFrame[notice=\"true\"] {background: rgba(0, 20, 30, 150);"
                                  "border: 1px solid rgba(56, 200, 190, 160); border-radius: 8px;}"
                                  "QLabel {color: white; font: 12px; border: 0px; background: transparent;}"
-                                 "QPushButton {color: white; font: 12px; padding: 6px 10px;"
+                                 "QPushButton {color: white; font: 12px; padding: 5px 10px;"
                                  "border: 1px dotted white; border-radius: 6px; background: transparent;}"
                                  "QPushButton:pressed {background: rgba(255, 255, 255, 40);}"
                                  "QPushButton:disabled {color: rgba(255, 255, 255, 110);"
                                  "border-color: rgba(255, 255, 255, 110);}";
+
+// The space between a notice's frame and its text.
+constexpr int kPadding = 10;
 
 const char* kind_name(NoticeKind kind) {
     switch (kind) {
@@ -43,7 +46,7 @@ NoticePanel::NoticePanel(QWidget* parent, quillet::controllers::SessionProbe& pr
     setObjectName(QStringLiteral("notice_panel"));
     setStyleSheet(QLatin1String(kNoticeStyle));
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(6);
     column->addStretch(1);
     hide();
 }
@@ -68,13 +71,16 @@ void NoticePanel::add(NoticeKind kind) {
     notice.kind = kind;
     notice.frame = new QFrame(this);
     notice.frame->setProperty("notice", true);
+    // As tall as its text, the rest of the panel left empty below.
+    notice.frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     notice.frame->setObjectName(QStringLiteral("notice_") + QLatin1String(kind_name(kind)));
     auto* rows = new QVBoxLayout(notice.frame);
-    rows->setContentsMargins(10, 8, 10, 10);
-    rows->setSpacing(8);
+    rows->setContentsMargins(kPadding, 6, kPadding, 8);
+    rows->setSpacing(6);
     notice.label = new QLabel(notice.frame);
     notice.label->setObjectName(QStringLiteral("label_notice_") + QLatin1String(kind_name(kind)));
     notice.label->setWordWrap(true);
+    notice.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     notice.label->setTextFormat(Qt::PlainText);
     rows->addWidget(notice.label);
     notice.button = new QPushButton(notice.frame);
@@ -181,6 +187,13 @@ void NoticePanel::show_state(Notice& notice) {
         break;
     }
     notice.label->setText(text);
+    // A wrapped label's height for the panel's width, which layouts do not ask of it by themselves, in the font it
+    // is drawn with (a label gets its style sheet's only when first shown otherwise); the old height is let go of
+    // first, since a label never measures itself smaller than its minimum.
+    notice.label->ensurePolished();
+    notice.label->setMinimumHeight(0);
+    notice.label->setMaximumHeight(QWIDGETSIZE_MAX);
+    notice.label->setFixedHeight(notice.label->heightForWidth(width() - 2 * kPadding - 2));
     notice.button->setText(SessionNotices::button(notice.kind));
     notice.button->setEnabled(notice.state != State::running);
     notice.button->setVisible(button);

@@ -101,12 +101,18 @@ void Tavo::show_start_hint() {
     exec_blurred(hint);
 }
 
+void Tavo::set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe) {
+    delete notice_panel;
+    notice_panel = nullptr;
+    session_probe = std::move(probe);
+}
+
 void Tavo::show_session_notices() {
     if (notice_panel == nullptr) {
         notice_panel = new NoticePanel(ui->page_0, *session_probe,
                                        [this] { quillet::store::write_no_foreground_told(session.db()); });
-        // Beside the mouse on the first page, above the backup buttons.
-        notice_panel->setGeometry(520, 10, 250, 280);
+        // Left of the mouse on the first page, where nothing else is.
+        notice_panel->setGeometry(14, 10, 214, 410);
     }
     notice_panel->show_notices(quillet::store::read_no_foreground_told(session.db()));
 }

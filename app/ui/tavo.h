@@ -64,10 +64,9 @@ public:
     // The notices of this desktop on the first page (the rights to the input devices, what names the application
     // in front), run by the program entry once the window is shown. They are in the window, tray or no tray.
     void show_session_notices();
-    // What the notices ask of the desktop; this desktop's own unless replaced before they are shown.
-    void set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe) {
-        session_probe = std::move(probe);
-    }
+    // What the notices ask of the desktop, this desktop's own unless replaced; the notices shown go with the probe
+    // they came from.
+    void set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe);
     void load_translation(const QString& language);
 
     // Rebuild the profile selector and the macros list from the database (after start-up, a restore, a model

@@ -72,11 +72,14 @@ TEST_F(SessionNoticesTest, TheGrantRunsOnlyOnThePressAndTellsToLogOutAndIn) {
     session->grant =
         QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("echo x >>'%1'").arg(ran)};
     start_on(session);
+    const int offered_height = notice("input_rights")->height();
     EXPECT_FALSE(QFile::exists(ran));
     press_and_wait("input_rights");
     EXPECT_EQ(read_file(QStringLiteral("granted")), QByteArray("x\n")) << "the grant ran once";
     EXPECT_EQ(text("input_rights"), QStringLiteral("The rights are granted. Log out and back in so that they apply."));
     EXPECT_FALSE(button("input_rights")->isVisible());
+    QApplication::processEvents();
+    EXPECT_LT(notice("input_rights")->height(), offered_height) << "the notice kept the height of its longer text";
 }
 
 TEST_F(SessionNoticesTest, AGrantInEffectAtOnceSaysSo) {
