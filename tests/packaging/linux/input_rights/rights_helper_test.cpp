@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,11 +33,15 @@ protected:
         char pattern[] = "/tmp/quillet-rights-helper-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
-        ASSERT_EQ(std::system(("mkdir -p '" + root_ + "/bin' '" + root_ + "/sbin'").c_str()), 0);
+        ASSERT_TRUE(std::filesystem::create_directories(root_ + "/bin"));
+        ASSERT_TRUE(std::filesystem::create_directories(root_ + "/sbin"));
         stand_in("sbin/modprobe", 0);
         stand_in("bin/udevadm", 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
 
     // A program below the root that writes its name, arguments and environment to calls.log and ends with `status`.
     void stand_in(const std::string& relative, int status) {
@@ -106,7 +111,7 @@ TEST_F(RightsHelper, TakesNoArgumentsAndDoesNothingWhenGivenOne) {
 }
 
 TEST_F(RightsHelper, AFileOfOtherRulesIsKeptAndNothingIsApplied) {
-    ASSERT_EQ(std::system(("mkdir -p '" + root_ + "/etc/udev/rules.d'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(root_ + "/etc/udev/rules.d"));
     std::ofstream(root_ + "/etc/udev/rules.d/70-quillet.rules") << "# the administrator's own\n";
     const HelperRun refused = run();
     EXPECT_EQ(refused.status, 1);

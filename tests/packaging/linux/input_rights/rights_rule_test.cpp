@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -26,7 +26,10 @@ public:
         const char* made = mkdtemp(pattern);
         path_ = made != nullptr ? std::string(made) + "/" : "";
     }
-    ~TempRoot() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    ~TempRoot() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
     const std::string& path() const { return path_; }
     std::string rules() const { return path_ + kRuleFolder + "/"; }
     std::string rule() const { return rules() + kRuleName; }
@@ -44,7 +47,7 @@ std::string read_file(const std::string& path) {
 
 void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-void make_rules_folder(const TempRoot& root) { ASSERT_EQ(std::system(("mkdir -p '" + root.rules() + "'").c_str()), 0); }
+void make_rules_folder(const TempRoot& root) { ASSERT_TRUE(std::filesystem::create_directories(root.rules())); }
 
 std::vector<std::string> names_in(const std::string& folder) {
     std::vector<std::string> names;
@@ -130,10 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                                ASSERT_EQ(symlink("elsewhere", r.rule().c_str()), 0);
                            },
                            Placed::refused, [](const TempRoot&) { return kOtherRule; }},
-                      Case{
-                          "a folder of that name is left alone",
-                          [](const TempRoot& r) { ASSERT_EQ(std::system(("mkdir -p '" + r.rule() + "'").c_str()), 0); },
-                          Placed::refused, [](const TempRoot&) { return std::string(); }}),
+                      Case{"a folder of that name is left alone",
+                           [](const TempRoot& r) { ASSERT_TRUE(std::filesystem::create_directories(r.rule())); },
+                           Placed::refused, [](const TempRoot&) { return std::string(); }}),
     [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 TEST(PlaceRule, WritesTheRuleReadableByAllAndWritableByItsOwnerOnly) {
