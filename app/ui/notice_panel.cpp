@@ -82,6 +82,8 @@ void NoticePanel::add(NoticeKind kind) {
     notice.label->setWordWrap(true);
     notice.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     notice.label->setTextFormat(Qt::PlainText);
+    // No indent: a framed label left at its default measures its height for a narrower text than it draws.
+    notice.label->setIndent(0);
     rows->addWidget(notice.label);
     notice.button = new QPushButton(notice.frame);
     notice.button->setObjectName(QStringLiteral("button_notice_") + QLatin1String(kind_name(kind)));

@@ -40,6 +40,17 @@ protected:
         return window->findChild<QPushButton*>(QStringLiteral("button_notice_") + QLatin1String(kind));
     }
     bool shown(const char* kind) const { return notice(kind) != nullptr && notice(kind)->isVisible(); }
+    // How much taller the notice's label is than its text, wrapped as the label draws it: 0 when it neither cuts a
+    // line nor leaves an empty one below.
+    int height_beyond_text(const char* kind) const {
+        auto* label = window->findChild<QLabel*>(QStringLiteral("label_notice_") + QLatin1String(kind));
+        const QRect drawn = label->contentsRect();
+        const QMargins margins = label->contentsMargins();
+        return label->height() - margins.top() - margins.bottom() -
+               label->fontMetrics()
+                   .boundingRect(drawn, Qt::TextWordWrap | int(label->alignment()), label->text())
+                   .height();
+    }
 
     // Presses the notice's button and waits for its command to end (the button is enabled again or gone).
     void press_and_wait(const char* kind) {
@@ -64,6 +75,7 @@ TEST_F(SessionNoticesTest, MissingRightsAreSaidOnTheFirstPageWithWhatTheyAllowAn
     EXPECT_FALSE(shown("gnome_extension"));
     EXPECT_FALSE(shown("no_foreground"));
     EXPECT_EQ(probe->commands_asked, 0) << "nothing is run before the user presses";
+    EXPECT_EQ(height_beyond_text("input_rights"), 0);
 }
 
 TEST_F(SessionNoticesTest, TheGrantRunsOnlyOnThePressAndTellsToLogOutAndIn) {
@@ -112,6 +124,8 @@ TEST_P(GrantEnds, EachEndIsNamedAndNothingIsClaimed) {
     press_and_wait("input_rights");
     EXPECT_TRUE(text("input_rights").startsWith(QString::fromUtf8(end.said))) << text("input_rights").toStdString();
     EXPECT_EQ(button("input_rights")->isVisible(), end.retry);
+    QApplication::processEvents();
+    EXPECT_EQ(height_beyond_text("input_rights"), 0) << text("input_rights").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
