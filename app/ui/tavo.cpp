@@ -13,10 +13,12 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGraphicsBlurEffect>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 using quillet::controllers::EngineController;
@@ -62,22 +64,31 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     if (startup_exit_code != 0) {
         return;
     }
-    engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
     settings.read();
     fill_model_selector(ui->combo_model, models.files(), models.load(settings.model()));
     load_translation(settings.language());
-    settings_dialog = new Settings(this);
-    settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
     if (!buttons_page.show_model()) {
         startup_exit_code = StartupFailure::kNoModel;
         return;
     }
     shape_window();
+    // The window's own, on the taskbar from its first frame; the tray shows it too.
+    setWindowIcon(QIcon(QStringLiteral(":bg/img/logo.png")));
+    fill_profiles(-1);
+    fill_macros(-1);
+}
+
+void Tavo::finish_start() {
+    if (start_finished_ || startup_exit_code != 0) {
+        return;
+    }
+    start_finished_ = true;
+    engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
+    settings_dialog = new Settings(this);
+    settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
     tray = new TrayIcon(this);
     connect(tray, &TrayIcon::activated, this, &Tavo::icon_action);
     connect(tray, &TrayIcon::quit_chosen, this, &Tavo::on_close);
-    fill_profiles(-1);
-    fill_macros(-1);
 }
 
 Tavo::~Tavo() {
@@ -171,6 +182,11 @@ void Tavo::on_macros_setup() { show_page(2); }
 void Tavo::on_url() { QDesktopServices::openUrl(QUrl(QLatin1String(kSiteAddress), QUrl::TolerantMode)); }
 
 bool Tavo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Paint && !finish_queued) {
+        // Queued, the rest of the start runs once this frame has gone to the screen.
+        finish_queued = true;
+        QTimer::singleShot(0, this, &Tavo::finish_start);
+    }
     drag.handle_event(this, ui->label_info, watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == ui->label_page1) {
@@ -215,6 +231,8 @@ void Tavo::on_close() {
 }
 
 void Tavo::on_min() {
+    // "/min" hides the window before it was ever drawn, and the tray is the way back.
+    finish_start();
     setWindowState(Qt::WindowMinimized);
     hide();
     if (engine_handover.hand_over() == EngineController::Handover::not_built) {
@@ -274,7 +292,10 @@ void Tavo::on_button_del_macro() { macros_page.remove(); }
 
 void Tavo::on_button_rec_macro() { macros_page.record(); }
 
-void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check()); }
+void Tavo::on_button_script_macro() {
+    finish_start();
+    macros_page.edit_script(engine.script_check());
+}
 
 void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
     auto* window = reinterpret_cast<Tavo*>(owner);
@@ -294,6 +315,7 @@ void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
 // Settings, backup and restore.
 
 void Tavo::on_settings() {
+    finish_start();
     if (settings_dialog == nullptr || exec_blurred(*settings_dialog) != 1) {
         return;
     }

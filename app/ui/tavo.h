@@ -58,6 +58,12 @@ public:
 
     // The one-time autostart hint, run once by the program entry after the window is shown.
     void show_start_hint();
+    // The part of the start the first frame does not need: the engine's library loaded (and logged), the settings
+    // dialog made with the saved language and the engine's answer whether the autostart entry exists, and the tray
+    // icon. Runs once, as soon as the window's first frame has been drawn, or earlier when a slot needs one of them
+    // (going to the tray, the settings, the script dialog); not after a failed start.
+    void finish_start();
+    bool start_finished() const { return start_finished_; }
     void load_translation(const QString& language);
 
     // Rebuild the profile selector and the macros list from the database (after start-up, a restore, a model
@@ -136,14 +142,17 @@ private:
     ProfilesPage profiles_page;
     MacrosPage macros_page;
 
+    // Both made by finish_start.
     TrayIcon* tray = nullptr;
-    // Made once at start, after the translation is loaded: it shows the saved language and whether the autostart
-    // entry exists.
+    // Made once, after the translation is loaded: it shows the saved language and whether the autostart entry
+    // exists.
     Settings* settings_dialog = nullptr;
     // Asked by backup and restore for the file to write or read.
     BackupDialogs backup_dialogs = system_backup_dialogs();
 
     int startup_exit_code = 0;
+    bool finish_queued = false;
+    bool start_finished_ = false;
 };
 
 // Registers the compiled-in pictures (:/bg/img/); the window does it, tests of a lone dialog call it themselves.

@@ -16,14 +16,12 @@ const char* const kTrayMenuStyle = "QMenu {background-color: #003333;border: 1px
 } // namespace
 
 TrayIcon::TrayIcon(QWidget* window) : QObject(window) {
-    const QIcon logo(QStringLiteral(":bg/img/logo.png"));
-    window->setWindowIcon(logo);
     quit = new QAction(this);
     connect(quit, &QAction::triggered, this, &TrayIcon::quit_chosen);
     menu = new QMenu(window);
     menu->addAction(quit);
     menu->setStyleSheet(QLatin1String(kTrayMenuStyle));
-    icon = new QSystemTrayIcon(logo, this);
+    icon = new QSystemTrayIcon(window->windowIcon(), this);
     icon->setContextMenu(menu);
     connect(icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     retranslate();
