@@ -38,7 +38,8 @@ TEST(Pictures, BackgroundFillsTheWholeWindow) {
     for (const QPoint corner : {QPoint(0, 0), QPoint(799, 0), QPoint(0, 599), QPoint(799, 599), QPoint(400, 300)}) {
         EXPECT_EQ(qAlpha(background.pixel(corner)), 255) << corner.x() << "," << corner.y();
     }
-    // Stored without an alpha channel, it decodes in 60% of the time on the way to the first frame.
+    // Decoded on the way to the first frame, it is stored in 256 colours of its own, without an alpha channel.
+    EXPECT_EQ(background.format(), QImage::Format_Indexed8);
     EXPECT_FALSE(background.hasAlphaChannel());
 }
 
