@@ -5,6 +5,7 @@
 #include "app/ui/program_folder.h"
 #include "app/ui/raster_only_start.h"
 #include "app/ui/single_instance.h"
+#include "app/ui/start_warm_up.h"
 #include "app/ui/tavo.h"
 #ifdef Q_OS_WIN
 #include "app/ui/popup_windows.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     RasterOnlyStart raster_only;
     NativeWaylandStart native_wayland;
     QApplication app(argc, argv);
+    const StartWarmUp warm_up;
     // The Windows styles frame the focused push button with a dotted line, which the flat look has no room for;
     // Linux draws none under the program's style sheets.
     app.setStyleSheet(QStringLiteral("QPushButton { outline: none; }"));
