@@ -5,12 +5,26 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QSqlDatabase>
+
+namespace {
+
+const char* const kConnection = "quillet-warm-up";
+
+} // namespace
 
 StartWarmUp::StartWarmUp() {
+    // In the order the window needs them: its form reads pictures at once, it opens the database some 10 ms later,
+    // and it measures text when it is styled, just before it is shown.
     thread.reset(QThread::create([] {
         // A picture named *.png is offered to every image plugin before the built-in reader takes it.
         init_pictures();
         QImageReader(QStringLiteral(":/bg/img/logo.png")).canRead();
+        // The driver plugin and SQLite itself are loaded with the first connection, and stay loaded after this one.
+        if (QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
+            QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+        }
         // Qt 5 measures text on any thread; the database it fills is shared, behind Qt's own lock.
         QFontMetrics(QFont()).height();
     }));
