@@ -1,5 +1,7 @@
 // The program entry: one instance at a time, the main window, the start-up hint, and "/min" for a start hidden in
-// the tray.
+// the tray; "--help" and "--version" are answered first.
+#include "app/command_line/command_line.h"
+#include "app/command_line/standard_output.h"
 #include "app/store/config_folder.h"
 #include "app/ui/native_wayland_start.h"
 #include "app/ui/program_folder.h"
@@ -14,6 +16,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Before anything that needs a display, the configuration or the single-instance lock.
+    if (const auto text = quillet::command_line::answer({argv + 1, argv + argc})) {
+        return quillet::command_line::write_standard_output(*text) ? 0 : 1;
+    }
     RasterOnlyStart raster_only;
     NativeWaylandStart native_wayland;
     QApplication app(argc, argv);

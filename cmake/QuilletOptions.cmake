@@ -1,8 +1,6 @@
-# Warnings and sanitizers for every target of ours.
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    add_compile_options(-Wall -Wextra)
-endif()
+include(QuilletWarnings)
 
+# Sanitizers instrument everything, the code of others included.
 option(QUILLET_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(QUILLET_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -305,6 +305,19 @@ std::vector<uint16_t> DeviceReader::keys_held() const {
     return held;
 }
 
+void DeviceReader::only_types(std::initializer_list<uint16_t> types) {
+    // In whole longs, as the kernel takes a mask.
+    constexpr std::size_t kLongBits = 8 * sizeof(unsigned long);
+    unsigned long bits[(EV_CNT + kLongBits - 1) / kLongBits] = {};
+    for (const uint16_t type : types) {
+        bits[type / kLongBits] |= 1ul << (type % kLongBits);
+    }
+    input_mask mask{0, sizeof bits, reinterpret_cast<uint64_t>(bits)};
+    if (ioctl(fd_, EVIOCSMASK, &mask) < 0) {
+        throw std::runtime_error(std::string("cannot mask a reader's events: ") + std::strerror(errno));
+    }
+}
+
 std::string node_named(const std::string& name, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     do {

@@ -102,6 +102,9 @@ public:
     void drain();
     // The keys and buttons the device holds now.
     std::vector<uint16_t> keys_held() const;
+    // Has the kernel hand this reader only events of these types (EV_SYN among them, for SYN_DROPPED): a reader
+    // that would not keep up with all of a fast device's events keeps up with its keys.
+    void only_types(std::initializer_list<uint16_t> types);
 
 private:
     int fd_ = -1;
