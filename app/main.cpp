@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+#include <future>
+
 int main(int argc, char* argv[]) {
     // Before anything that needs a display, the configuration or the single-instance lock.
     if (const auto text = quillet::command_line::answer({argv + 1, argv + argc})) {
@@ -38,12 +40,15 @@ int main(int argc, char* argv[]) {
     // cannot be made is reported by the window's start-up, which tries again.
     quillet::store::make_config_folder(folders);
     SingleInstanceGuard guard(folders.config);
-    if (!guard.acquire()) {
-        return 0;
-    }
+    // Taking the lock writes its file through to the disk, milliseconds on a busy one: it is taken on a thread of its
+    // own while the window builds its form, which reads nothing of the configuration before it asks.
+    std::future<bool> guard_taken = std::async(std::launch::async, [&guard] { return guard.acquire(); });
     int result = 0;
     {
-        Tavo window(folders);
+        Tavo window(folders, [&guard_taken] { return guard_taken.get(); });
+        if (window.another_copy_runs()) {
+            return 0;
+        }
         if (window.startup_failure() != 0) {
             window.show_startup_failure();
             return window.startup_failure();

@@ -42,7 +42,9 @@ Tavo::Tavo(const QString& program_folder)
     : Tavo(quillet::store::choose_folders(quillet::store::read_folder_facts(program_folder),
                                           quillet::store::kThisDesktop)) {}
 
-Tavo::Tavo(const quillet::store::ProgramFolders& folders)
+Tavo::Tavo(const quillet::store::ProgramFolders& folders) : Tavo(folders, [] { return true; }) {}
+
+Tavo::Tavo(const quillet::store::ProgramFolders& folders, const std::function<bool()>& config_is_ours)
     : QDialog(nullptr), ui(new Ui::MainDialog), blur(new QGraphicsBlurEffect(this)), dialogs(this, blur),
       session(folders), settings(folders.config, engine), engine_handover(session.db(), engine),
       models(folders.program), macros(session.db()), bindings(session.db(), macros.list()),
@@ -60,6 +62,10 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     ui->text_action->hide();
     qApp->installEventFilter(this);
 
+    if (!config_is_ours()) {
+        another_copy = true;
+        return;
+    }
     startup_exit_code = session.open();
     if (startup_exit_code != 0) {
         return;

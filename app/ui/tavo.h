@@ -28,6 +28,7 @@
 #include <QTranslator>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 class QListWidgetItem;
@@ -49,7 +50,13 @@ public:
     // in its config/ or, when the folder cannot be written, in the user's own folder.
     explicit Tavo(const QString& program_folder);
     explicit Tavo(const quillet::store::ProgramFolders& folders);
+    // The same, asking `config_is_ours` once, after the form is built and before anything of the configuration is
+    // read: whether this copy may use it. When another copy holds it the window stops there, shows nothing and
+    // another_copy_runs() says so.
+    Tavo(const quillet::store::ProgramFolders& folders, const std::function<bool()>& config_is_ours);
     ~Tavo() override;
+
+    bool another_copy_runs() const { return another_copy; }
 
     // Why the constructor could not finish: 0, or the exit code the program entry must end with.
     int startup_failure() const { return startup_exit_code; }
@@ -151,6 +158,7 @@ private:
     BackupDialogs backup_dialogs = system_backup_dialogs();
 
     int startup_exit_code = 0;
+    bool another_copy = false;
     bool finish_queued = false;
     bool start_finished_ = false;
 };
