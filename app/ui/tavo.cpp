@@ -73,7 +73,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders, const std::function<bo
     settings.read();
     fill_model_selector(ui->combo_model, models.files(), models.load(settings.model()));
     load_translation(settings.language());
-    if (!buttons_page.show_model()) {
+    if (!buttons_page.show_model_home()) {
         startup_exit_code = StartupFailure::kNoModel;
         return;
     }
@@ -89,6 +89,7 @@ void Tavo::finish_start() {
         return;
     }
     start_finished_ = true;
+    buttons_page.show_model_markers();
     engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
     settings_dialog = new Settings(this);
     settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
@@ -172,6 +173,8 @@ void Tavo::shape_window() {
 }
 
 void Tavo::show_page(int page) {
+    // The buttons page's markers come with the rest of the start.
+    finish_start();
     ui->tab_page_holder->setCurrentIndex(page);
     QLabel* const labels[] = {ui->label_page1, ui->label_page2, ui->label_page3};
     for (int i = 0; i < 3; ++i) {

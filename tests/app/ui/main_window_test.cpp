@@ -283,6 +283,20 @@ TEST_F(Startup, HiddenAtOnceTheWindowStillReachesTheTrayWithTheEngine) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(Startup, TheButtonsPageOpenedBeforeTheFirstFrameFindsItsMarkers) {
+    window = std::make_unique<Tavo>(folder.path());
+    ASSERT_EQ(window->startup_failure(), 0);
+    const auto* picture = child<QWidget>("image_model");
+    // The hidden page's markers are not part of the first frame.
+    EXPECT_EQ(child<QPushButton>("b_set_1"), nullptr);
+
+    window->on_buttons_setup();
+    EXPECT_TRUE(window->start_finished());
+    const auto* marker = child<QPushButton>("b_set_1");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->pos(), picture->pos() + QPoint(10, 20));
+}
+
 TEST_F(Startup, WhileAnotherCopyHoldsTheConfigurationNothingOfItIsRead) {
     write_file("config/tavo.ini", "rus\nMouse\n1\n");
     const QByteArray settings_before = read_file("config/tavo.ini");
