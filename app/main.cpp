@@ -3,6 +3,7 @@
 #include "app/command_line/command_line.h"
 #include "app/command_line/standard_output.h"
 #include "app/store/config_folder.h"
+#include "app/ui/lock_failure.h"
 #include "app/ui/native_wayland_start.h"
 #include "app/ui/program_folder.h"
 #include "app/ui/raster_only_start.h"
@@ -37,17 +38,22 @@ int main(int argc, char* argv[]) {
         quillet::store::read_folder_facts(running_program_folder()), quillet::store::kThisDesktop);
     // The lock lives in the config folder, so the first start of an installed program makes its per-user folder
     // before taking it; else that start would hold no lock and a second copy could start beside it. A folder that
-    // cannot be made is reported by the window's start-up, which tries again.
+    // cannot be made holds no lock, and the user is told so.
     quillet::store::make_config_folder(folders);
     SingleInstanceGuard guard(folders.config);
     // Taking the lock writes its file through to the disk, milliseconds on a busy one: it is taken on a thread of its
     // own while the window builds its form, which reads nothing of the configuration before it asks.
-    std::future<bool> guard_taken = std::async(std::launch::async, [&guard] { return guard.acquire(); });
+    std::future<SingleInstanceGuard::Outcome> lock_taken =
+        std::async(std::launch::async, [&guard] { return guard.acquire(); });
+    SingleInstanceGuard::Outcome lock = SingleInstanceGuard::Outcome::failed;
     int result = 0;
     {
-        Tavo window(folders, [&guard_taken] { return guard_taken.get(); });
-        if (window.another_copy_runs()) {
-            return 0;
+        Tavo window(folders, [&] {
+            lock = lock_taken.get();
+            return lock == SingleInstanceGuard::Outcome::taken;
+        });
+        if (window.config_refused()) {
+            return lock == SingleInstanceGuard::Outcome::held ? 0 : tell_lock_failure(guard, lock, folders.program);
         }
         if (window.startup_failure() != 0) {
             window.show_startup_failure();

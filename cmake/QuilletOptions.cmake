@@ -7,6 +7,15 @@ if(QUILLET_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz targets (tests/fuzz, clang only): every target of ours gets libFuzzer's coverage feedback and the two
+# sanitizers, so a fault deep in a parser is found where it happens.
+option(QUILLET_FUZZ "Build the libFuzzer targets" OFF)
+if(QUILLET_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 option(QUILLET_SANITIZE_THREADS "Build with ThreadSanitizer" OFF)
 if(QUILLET_SANITIZE_THREADS)
     add_compile_options(-fsanitize=thread)

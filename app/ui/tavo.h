@@ -11,6 +11,7 @@
 #include "app/controllers/macros_controller.h"
 #include "app/controllers/models_controller.h"
 #include "app/controllers/profiles_controller.h"
+#include "app/controllers/replaced_database_controller.h"
 #include "app/controllers/settings_controller.h"
 #include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
@@ -51,12 +52,13 @@ public:
     explicit Tavo(const QString& program_folder);
     explicit Tavo(const quillet::store::ProgramFolders& folders);
     // The same, asking `config_is_ours` once, after the form is built and before anything of the configuration is
-    // read: whether this copy may use it. When another copy holds it the window stops there, shows nothing and
-    // another_copy_runs() says so.
+    // read: whether this copy may use it (it holds the config folder's lock). When it may not, the window stops
+    // there, shows nothing and config_refused() says so; the program entry tells why, or ends quietly when another
+    // copy holds the lock.
     Tavo(const quillet::store::ProgramFolders& folders, const std::function<bool()>& config_is_ours);
     ~Tavo() override;
 
-    bool another_copy_runs() const { return another_copy; }
+    bool config_refused() const { return config_refused_; }
 
     // Why the constructor could not finish: 0, or the exit code the program entry must end with.
     int startup_failure() const { return startup_exit_code; }
@@ -124,6 +126,10 @@ private:
     void shape_window();
     void show_page(int page);
     void show_from_tray();
+    // Another program replaced the database file: the user keeps the new file or the configuration shown, asked
+    // once the store call that found it is over.
+    void queue_replaced_database_question();
+    void ask_about_replaced_database();
 
     // Made first: the pages hold on to it; its widgets come with the form's setup.
     Ui::MainDialog* ui;
@@ -145,6 +151,8 @@ private:
     quillet::controllers::BindingsController bindings;
     quillet::controllers::ProfilesController profiles;
     quillet::controllers::BackupController backup;
+    quillet::controllers::ReplacedDatabaseController replaced_database;
+    bool replaced_database_question_queued = false;
 
     ButtonsPage buttons_page;
     ProfilesPage profiles_page;
@@ -159,7 +167,7 @@ private:
     BackupDialogs backup_dialogs = system_backup_dialogs();
 
     int startup_exit_code = 0;
-    bool another_copy = false;
+    bool config_refused_ = false;
     bool finish_queued = false;
     bool start_finished_ = false;
 };

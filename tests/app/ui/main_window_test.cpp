@@ -314,7 +314,7 @@ TEST_F(Startup, WhileAnotherCopyHoldsTheConfigurationNothingOfItIsRead) {
     EXPECT_EQ(asked, 1);
     // Asked once the form stands, so the lock can be taken while it is built.
     EXPECT_TRUE(form_built);
-    EXPECT_TRUE(window->another_copy_runs());
+    EXPECT_TRUE(window->config_refused());
     EXPECT_EQ(window->startup_failure(), 0);
     EXPECT_FALSE(QFileInfo::exists(database_file()));
     EXPECT_EQ(read_file("config/tavo.ini"), settings_before);
