@@ -1,6 +1,7 @@
 #include "app/ui/start_warm_up.h"
 
 #include "app/ui/tavo.h"
+#include "app/ui/window_background.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -15,7 +16,7 @@ const char* const kConnection = "quillet-warm-up";
 
 StartWarmUp::StartWarmUp() {
     // In the order the window needs them: its form reads pictures at once, it opens the database some 10 ms later,
-    // and it measures text when it is styled, just before it is shown.
+    // it measures text when it is styled, just before it is shown, and it paints its background last.
     thread.reset(QThread::create([] {
         // A picture named *.png is offered to every image plugin before the built-in reader takes it.
         init_pictures();
@@ -27,6 +28,7 @@ StartWarmUp::StartWarmUp() {
         }
         // Qt 5 measures text on any thread; the database it fills is shared, behind Qt's own lock.
         QFontMetrics(QFont()).height();
+        window_background();
     }));
     thread->start();
 }

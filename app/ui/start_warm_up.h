@@ -1,8 +1,8 @@
 #pragma once
 // Work the first frame waits for that does not need the main thread, done on a thread of its own while the window is
 // being made: the image format plugins, which the first picture read loads every one of, the SQLite driver and
-// SQLite, loaded with the first connection, and the font database, which reads the system's whole font
-// configuration when the first text is measured (on Linux some 6 ms). The
+// SQLite, loaded with the first connection, the font database, which reads the system's whole font
+// configuration when the first text is measured (on Linux some 6 ms), and the window's background picture. The
 // window's own work reaches the same shared state later and finds it ready, or waits on Qt's lock for the little
 // that is left. Made right after the QApplication and gone before it: going away waits for the thread.
 

@@ -8,6 +8,7 @@
 #include "app/ui/program_folder.h"
 #include "app/ui/settings.h"
 #include "app/ui/tray_icon.h"
+#include "app/ui/window_background.h"
 #include "ui_tavo.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLibraryInfo>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -187,6 +189,11 @@ void Tavo::show_page(int page) {
     for (int i = 0; i < 3; ++i) {
         labels[i]->setStyleSheet(QLatin1String(i == page ? kSelectedPageLabel : kOtherPageLabel));
     }
+}
+
+void Tavo::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter(this).drawImage(0, 0, window_background());
 }
 
 void Tavo::on_home_setup() { show_page(0); }

@@ -121,6 +121,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The background picture under every page (window_background.h).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void shape_window();

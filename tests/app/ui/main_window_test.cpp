@@ -5,6 +5,7 @@
 #include "app/ui/script.h"
 #include "app/ui/settings.h"
 #include "app/ui/text.h"
+#include "app/ui/window_background.h"
 #include "tests/app/log_capture.h"
 #include "tests/app/ui/window_fixture.h"
 
@@ -150,6 +151,16 @@ TEST_F(MainWindow, BlurFollowsModalDialogs) {
     }
     EXPECT_EQ(during, 5.0);
     EXPECT_EQ(blur_radius(), 0.0);
+}
+
+TEST_F(MainWindow, DrawsTheBackgroundPictureUnderThePage) {
+    const QImage& background = window_background();
+    ASSERT_EQ(background.size(), QSize(800, 600));
+    const QImage drawn = window->grab().toImage();
+    // Spots of the home page no widget covers, in the gradient and near the corners.
+    for (const QPoint spot : {QPoint(100, 300), QPoint(30, 480), QPoint(700, 200)}) {
+        EXPECT_EQ(QColor(drawn.pixel(spot)), QColor(background.pixel(spot))) << spot.x() << "," << spot.y();
+    }
 }
 
 TEST_F(MainWindow, DeclaresItsSlotsInOrderWithTheirParameterNames) {
