@@ -15,9 +15,9 @@ const char* const kConnection = "quillet-warm-up";
 } // namespace
 
 StartWarmUp::StartWarmUp() {
-    // In the order the window needs them: its form reads pictures at once, it opens the database some 10 ms later,
-    // it measures text when it is styled, just before it is shown, and it paints its background last.
-    thread.reset(QThread::create([] {
+    // In the order the window needs them: its form reads pictures at once, it opens the database some 10 ms later and
+    // paints its background last.
+    loads.reset(QThread::create([] {
         // A picture named *.png is offered to every image plugin before the built-in reader takes it.
         init_pictures();
         QImageReader(QStringLiteral(":/bg/img/logo.png")).canRead();
@@ -26,11 +26,16 @@ StartWarmUp::StartWarmUp() {
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
         }
-        // Qt 5 measures text on any thread; the database it fills is shared, behind Qt's own lock.
-        QFontMetrics(QFont()).height();
         window_background();
     }));
-    thread->start();
+    // The window measures text while its form is built and styled. Qt 5 measures text on any thread; the database
+    // it fills is shared, behind Qt's own lock.
+    fonts.reset(QThread::create([] { QFontMetrics(QFont()).height(); }));
+    fonts->start();
+    loads->start();
 }
 
-StartWarmUp::~StartWarmUp() { thread->wait(); }
+StartWarmUp::~StartWarmUp() {
+    loads->wait();
+    fonts->wait();
+}
