@@ -60,8 +60,6 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders, const std::function<bo
     init_pictures();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui->setupUi(this);
-    install_combo_view(ui->combo_model);
-    install_combo_view(ui->combo_profile);
     ui->list_keys->hide();
     ui->text_action->hide();
     qApp->installEventFilter(this);
@@ -96,6 +94,9 @@ void Tavo::finish_start() {
         return;
     }
     start_finished_ = true;
+    // The selectors' lists are only seen once opened.
+    install_combo_view(ui->combo_model);
+    install_combo_view(ui->combo_profile);
     buttons_page.show_model_markers();
     engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
     settings_dialog = new Settings(this);

@@ -67,7 +67,8 @@ public:
 
     // The one-time autostart hint, run once by the program entry after the window is shown.
     void show_start_hint();
-    // The part of the start the first frame does not need: the markers on the hidden buttons page, the engine's
+    // The part of the start the first frame does not need: the selectors' own lists, the markers on the hidden
+    // buttons page, the engine's
     // library loaded (and logged), the settings dialog made with the saved language and the engine's answer whether
     // the autostart entry exists, and the tray icon. Runs once, as soon as the window's first frame has been drawn, or
     // earlier when a slot needs one of them (going to the tray, the settings, the script dialog, the buttons page); not
