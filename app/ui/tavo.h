@@ -12,6 +12,7 @@
 #include "app/controllers/models_controller.h"
 #include "app/controllers/profiles_controller.h"
 #include "app/controllers/replaced_database_controller.h"
+#include "app/controllers/session_probe.h"
 #include "app/controllers/settings_controller.h"
 #include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
@@ -30,10 +31,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QListWidgetItem;
 class QGraphicsBlurEffect;
+class NoticePanel;
 class Settings;
 class TrayIcon;
 
@@ -67,12 +70,17 @@ public:
 
     // The one-time autostart hint, run once by the program entry after the window is shown.
     void show_start_hint();
+    // The notices of this desktop on the first page (the rights to the input devices, what names the application
+    // in front), run by the program entry once the window is shown. They are in the window, tray or no tray.
+    void show_session_notices();
+    // What the notices ask of the desktop, this desktop's own unless replaced; the notices shown go with the probe
+    // they came from.
+    void set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe);
     // The part of the start the first frame does not need: the selectors' own lists, the markers on the hidden
-    // buttons page, the engine's
-    // library loaded (and logged), the settings dialog made with the saved language and the engine's answer whether
-    // the autostart entry exists, and the tray icon. Runs once, as soon as the window's first frame has been drawn, or
-    // earlier when a slot needs one of them (going to the tray, the settings, the script dialog, the buttons page); not
-    // after a failed start.
+    // buttons page, the engine's library loaded (and logged), the settings dialog made with the saved language and
+    // the engine's answer whether the autostart entry exists, and the tray icon. Runs once, as soon as the window's
+    // first frame has been drawn, or earlier when a slot needs one of them (going to the tray, the settings, the
+    // script dialog, the buttons page); not after a failed start.
     void finish_start();
     bool start_finished() const { return start_finished_; }
     void load_translation(const QString& language);
@@ -161,10 +169,13 @@ private:
     ProfilesPage profiles_page;
     MacrosPage macros_page;
 
-    // Both made by finish_start.
+    std::unique_ptr<quillet::controllers::SessionProbe> session_probe;
+    // Made by the first show_session_notices, on the first page.
+    NoticePanel* notice_panel = nullptr;
+    // Made by finish_start.
     TrayIcon* tray = nullptr;
-    // Made once, after the translation is loaded: it shows the saved language and whether the autostart entry
-    // exists.
+    // Made once by finish_start, after the translation is loaded: it shows the saved language and whether the
+    // autostart entry exists.
     Settings* settings_dialog = nullptr;
     // Asked by backup and restore for the file to write or read.
     BackupDialogs backup_dialogs = system_backup_dialogs();
