@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -384,7 +384,9 @@ QImage in_own_palette(const QImage& drawn_image, int count) {
         QRgb rgb;
         qint64 pixels;
     };
-    QHash<QRgb, qint64> histogram;
+    // Ordered by colour: a QHash's order changes from run to run (its seed is random), and with it the boxes the ties
+    // fall into, so two builds would store different pictures.
+    std::map<QRgb, qint64> histogram;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -392,8 +394,8 @@ QImage in_own_palette(const QImage& drawn_image, int count) {
         }
     }
     std::vector<Colour> colours;
-    for (auto it = histogram.cbegin(); it != histogram.cend(); ++it) {
-        colours.push_back({it.key(), it.value()});
+    for (const auto& [rgb, pixels] : histogram) {
+        colours.push_back({rgb, pixels});
     }
     struct Box {
         std::size_t begin;
