@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         native_wayland.restore_environment();
         window.show_start_hint();
         if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("/min")) {
-            window.on_min();
+            window.start_hidden();
         }
         result = app.exec();
     }

@@ -581,6 +581,16 @@
         <source>Enabled</source>
         <translation>Enabled</translation>
     </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="139" />
+        <source>Profile notices:</source>
+        <translation>Profile notices:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="144" />
+        <source>A short notice near the tray when another profile becomes active</source>
+        <translation>A short notice near the tray when another profile becomes active</translation>
+    </message>
 </context>
 <context>
     <name>StartupFailure</name>
@@ -754,6 +764,16 @@ minimize to the tray with the cross.</translation>
         <source>Restore result:</source>
         <translation>Restore result:</translation>
     </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="265" />
+        <source>No system tray</source>
+        <translation>No system tray</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="266" />
+        <source>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</source>
+        <translation>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</translation>
+    </message>
 </context>
 <context>
     <name>TextDialog</name>
@@ -779,11 +799,69 @@ minimize to the tray with the cross.</translation>
     </message>
 </context>
 <context>
+    <name>TrayController</name>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>No profile is active</source>
+        <translation>No profile is active</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>Profile %1 is active</source>
+        <translation>Profile %1 is active</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="41" />
+        <source>quillet: bindings off while the window is open</source>
+        <translation>quillet: bindings off while the window is open</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="44" />
+        <source>quillet: bindings on</source>
+        <translation>quillet: bindings on</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, no profile</source>
+        <translation>quillet: bindings on, no profile</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, profile %1</source>
+        <translation>quillet: bindings on, profile %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="49" />
+        <source>quillet: bindings paused</source>
+        <translation>quillet: bindings paused</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="51" />
+        <source>quillet: bindings off, the engine library is not loaded</source>
+        <translation>quillet: bindings off, the engine library is not loaded</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="53" />
+        <source>quillet: bindings off, the configuration could not be read</source>
+        <translation>quillet: bindings off, the configuration could not be read</translation>
+    </message>
+</context>
+<context>
     <name>TrayIcon</name>
     <message>
         <location filename="../app/ui/tray_icon.cpp" line="35" />
         <source>&amp;Quit</source>
         <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="50" />
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="51" />
+        <source>Pause bindings</source>
+        <translation>Pause bindings</translation>
     </message>
 </context>
 <context>

@@ -581,6 +581,16 @@
         <source>Enabled</source>
         <translation>Включен</translation>
     </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="139" />
+        <source>Profile notices:</source>
+        <translation>Уведомления о профиле:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="144" />
+        <source>A short notice near the tray when another profile becomes active</source>
+        <translation>Короткое сообщение у значка в трее, когда становится активен другой профиль</translation>
+    </message>
 </context>
 <context>
     <name>StartupFailure</name>
@@ -754,6 +764,16 @@ minimize the program to tray by clicking on the cross.</source>
         <source>Restore result:</source>
         <translation>Результат восстановления:</translation>
     </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="265" />
+        <source>No system tray</source>
+        <translation>Нет системного трея</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="266" />
+        <source>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</source>
+        <translation>На этом рабочем столе нет системного трея, поэтому quillet остаётся на панели задач: окно свёрнуто, и пока оно свёрнуто, привязки работают. Чтобы изменить их, разверните окно с панели задач.</translation>
+    </message>
 </context>
 <context>
     <name>TextDialog</name>
@@ -779,11 +799,69 @@ minimize the program to tray by clicking on the cross.</source>
     </message>
 </context>
 <context>
+    <name>TrayController</name>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>No profile is active</source>
+        <translation>Ни один профиль не активен</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>Profile %1 is active</source>
+        <translation>Активен профиль %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="41" />
+        <source>quillet: bindings off while the window is open</source>
+        <translation>quillet: привязки выключены, пока открыто окно</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="44" />
+        <source>quillet: bindings on</source>
+        <translation>quillet: привязки включены</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, no profile</source>
+        <translation>quillet: привязки включены, профиля нет</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, profile %1</source>
+        <translation>quillet: привязки включены, профиль %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="49" />
+        <source>quillet: bindings paused</source>
+        <translation>quillet: привязки приостановлены</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="51" />
+        <source>quillet: bindings off, the engine library is not loaded</source>
+        <translation>quillet: привязки выключены, библиотека движка не загружена</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="53" />
+        <source>quillet: bindings off, the configuration could not be read</source>
+        <translation>quillet: привязки выключены, не удалось прочитать настройки</translation>
+    </message>
+</context>
+<context>
     <name>TrayIcon</name>
     <message>
         <location filename="../app/ui/tray_icon.cpp" line="35" />
         <source>&amp;Quit</source>
         <translation>&amp;Выход</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="50" />
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="51" />
+        <source>Pause bindings</source>
+        <translation>Приостановить привязки</translation>
     </message>
 </context>
 <context>

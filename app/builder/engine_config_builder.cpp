@@ -76,6 +76,9 @@ public:
         profile_node** tail = &first;
         for (const store::ProfileRow& row : rows) {
             profile_node* profile = append_node(tail);
+            if (extension != nullptr) {
+                extension->add_profile_name(row.name);
+            }
             profile->is_current = row.type > 0 ? 1 : 0;
             copy_utf16(profile->exe_name, kExeNameUnits, row.exe);
             copy_utf16(profile->keymap_table, kKeymapTableUnits, row.keymap);
@@ -263,6 +266,7 @@ void EngineExtension::set_notice(engine_notice_fn notice, void* context) {
 
 void EngineExtension::clear() {
     extras_.clear();
+    profile_names_.clear();
     record_.extras = nullptr;
     record_.hold_ms = 0;
     record_.double_ms = 0;

@@ -6,6 +6,7 @@
 #include "common/engine_extension.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -24,9 +25,13 @@ public:
     // Notes what `binding` is besides a click, and the thresholds; the builder's.
     void add(const binding_node* binding, int32_t gesture, int32_t profile);
     void set_times(uint32_t hold_ms, uint32_t double_ms);
+    // The names of the block's profiles, in its order: what a notice's place of a profile stands for.
+    void add_profile_name(const QString& name) { profile_names_.append(name); }
+    const QStringList& profile_names() const { return profile_names_; }
 
 private:
     std::vector<std::unique_ptr<binding_extra>> extras_;
+    QStringList profile_names_;
     engine_extension record_{sizeof(engine_extension), 0, 0, 0, nullptr, nullptr, nullptr};
 };
 

@@ -1,5 +1,6 @@
 #include "app/engine_library/engine_library.h"
 
+#include <QMetaObject>
 #include <QThreadPool>
 
 #include <utility>
@@ -59,6 +60,7 @@ void EngineLibrary::unload() {
 void EngineLibrary::start(profile_node* given, builder::EngineExtension given_extension) {
     block = given;
     extension = std::move(given_extension);
+    extension.set_notice(&EngineLibrary::relay, this);
     if (start_engine_ex != nullptr) {
         start_engine_ex(block, extension.record());
     } else if (start_engine != nullptr) {
@@ -70,8 +72,23 @@ void EngineLibrary::stop() {
     if (stop_engine != nullptr) {
         stop_engine();
     }
+    ++run;
     builder::free_engine_config(block);
     extension.clear();
+}
+
+void QUILLET_CDECL EngineLibrary::relay(void* context, int32_t notice, int32_t value) {
+    // On the engine's worker, which must not wait: the notice is only posted.
+    auto* self = static_cast<EngineLibrary*>(context);
+    const int told_by = self->run.load();
+    QMetaObject::invokeMethod(
+        &self->receiver,
+        [self, told_by, notice, value] {
+            if (told_by == self->run.load() && self->on_notice) {
+                self->on_notice(notice, value);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool EngineLibrary::autostart_exists() const { return get_run != nullptr && get_run() != 0; }

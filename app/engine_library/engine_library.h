@@ -8,9 +8,12 @@
 #include "common/exports.h"
 
 #include <QLibrary>
+#include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace quillet::engine_library {
 
@@ -41,6 +44,12 @@ public:
     // stop_engine, whether or not the engine runs, then frees the block and the extension it was given.
     void stop();
 
+    // A notice of the engine (QUILLET_NOTICE_*, common/engine_extension.h) about the run started last, handed to
+    // `handler` on the thread that made this object. The engine calls from its worker; what it told before a stop
+    // and is still queued then is dropped, as it is when this object goes.
+    using NoticeHandler = std::function<void(int32_t notice, int32_t value)>;
+    void set_notice_handler(NoticeHandler handler) { on_notice = std::move(handler); }
+
     // The autostart entry: whether it exists (false without the library), and writing or, for null, removing it.
     bool autostart_exists() const;
     void set_autostart(const char* utf8_command) const;
@@ -49,6 +58,8 @@ public:
     CheckScriptFn script_check() const { return check_script; }
 
 private:
+    static void QUILLET_CDECL relay(void* context, int32_t notice, int32_t value);
+
     QLibrary library;
     StartEngineFn start_engine = nullptr;
     StartEngineExFn start_engine_ex = nullptr;
@@ -58,6 +69,10 @@ private:
     CheckScriptFn check_script = nullptr;
     profile_node* block = nullptr;
     builder::EngineExtension extension;
+    NoticeHandler on_notice;
+    QObject receiver;
+    // Counts the stops; changed only while the engine is stopped, read by its worker.
+    std::atomic<int> run{0};
 };
 
 } // namespace quillet::engine_library

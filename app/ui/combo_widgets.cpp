@@ -1,6 +1,7 @@
 #include "app/ui/combo_widgets.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStylePainter>
@@ -19,8 +20,17 @@ const char* const kPopupStyle = "QListView::item {     color: white;     padding
 QComboBoxEx::~QComboBoxEx() = default;
 
 bool QComboBoxEx::event(QEvent* e) {
-    // The selectors are driven by the mouse only: a key would switch profiles without the checks of a press.
+    // The selectors are driven by the mouse only: a key would switch profiles without the checks of a press. Tab
+    // still moves the focus on, and Esc reaches the window.
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            return QComboBox::event(e);
+        }
+        if (key == Qt::Key_Escape) {
+            e->ignore();
+            return false;
+        }
         return true;
     }
     return QComboBox::event(e);

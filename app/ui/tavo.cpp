@@ -42,7 +42,9 @@ Tavo::Tavo(const QString& program_folder)
 
 Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     : QDialog(nullptr), ui(new Ui::MainDialog), blur(new QGraphicsBlurEffect(this)), dialogs(this, blur),
-      session(folders), settings(folders.config, engine), engine_handover(session.db(), engine),
+      session(folders), settings(folders.config, engine),
+      engine_handover(session.db(), engine,
+                      [this](int32_t notice, int32_t value) { take_engine_notice(notice, value); }),
       models(folders.program), macros(session.db()), bindings(session.db(), macros.list()),
       profiles(session.db(), bindings.shown()), backup(session.db(), folders.config),
       buttons_page(
@@ -68,6 +70,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     load_translation(settings.language());
     settings_dialog = new Settings(this);
     settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
+    settings_dialog->init_notices(settings.profile_notices());
     if (!buttons_page.show_model()) {
         startup_exit_code = StartupFailure::kNoModel;
         return;
@@ -75,7 +78,17 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     shape_window();
     tray = new TrayIcon(this);
     connect(tray, &TrayIcon::activated, this, &Tavo::icon_action);
+    connect(tray, &TrayIcon::show_chosen, this, [this] {
+        if (isVisible() && !isMinimized()) {
+            activateWindow();
+            raise();
+        } else {
+            on_restore();
+        }
+    });
+    connect(tray, &TrayIcon::pause_chosen, this, &Tavo::pause_bindings);
     connect(tray, &TrayIcon::quit_chosen, this, &Tavo::on_close);
+    show_tray_status();
     fill_profiles(-1);
     fill_macros(-1);
 }
@@ -126,6 +139,7 @@ void Tavo::load_translation(const QString& code) {
     // old language.
     if (tray != nullptr) {
         tray->retranslate();
+        show_tray_status();
     }
     profiles_page.retranslate();
     buttons_page.retranslate();
@@ -190,7 +204,8 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
         return;
     }
-    if (isVisible()) {
+    // A window left minimised for want of a tray, when a tray came later, is in the tray as far as the user sees.
+    if (isVisible() && !isMinimized()) {
         on_min();
     } else {
         on_restore();
@@ -198,7 +213,10 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void Tavo::on_restore() {
+    minimised_without_tray = false;
     engine_handover.take_back();
+    tray_state.set_bindings(quillet::controllers::TrayController::Bindings::editing);
+    show_tray_status();
     show_from_tray();
 }
 
@@ -208,19 +226,108 @@ void Tavo::show_from_tray() {
 }
 
 void Tavo::on_close() {
+    quitting = true;
     close();
     // Closing a window that sits hidden in the tray does not count as closing the last window, so the loop is
     // ended here; otherwise Quit would leave the program running without a window.
     QCoreApplication::quit();
 }
 
+void Tavo::reject() {
+    if (quitting) {
+        QDialog::reject();
+        return;
+    }
+    on_min();
+}
+
 void Tavo::on_min() {
+    if (!tray_present()) {
+        minimise_without_tray(true);
+        return;
+    }
+    minimised_without_tray = false;
     setWindowState(Qt::WindowMinimized);
     hide();
-    if (engine_handover.hand_over() == EngineController::Handover::not_built) {
+    hand_over();
+}
+
+void Tavo::start_hidden() {
+    if (tray_present()) {
+        on_min();
+    } else {
+        minimise_without_tray(false);
+    }
+}
+
+void Tavo::minimise_without_tray(bool tell) {
+    if (tell && !told_no_tray) {
+        told_no_tray = true;
+        dialogs.tell(tr("No system tray"),
+                     tr("This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised "
+                        "and the bindings work while it is. Bring the window back from the taskbar to edit them."));
+    }
+    hand_over();
+    if (tray_state.bindings() != quillet::controllers::TrayController::Bindings::not_built) {
+        minimised_without_tray = true;
+        showMinimized();
+    }
+}
+
+void Tavo::hand_over() {
+    using Bindings = quillet::controllers::TrayController::Bindings;
+    switch (engine_handover.hand_over()) {
+    case EngineController::Handover::started:
+        tray_state.engine_started(engine_handover.profile_names());
+        break;
+    case EngineController::Handover::no_engine:
+        tray_state.set_bindings(Bindings::no_engine);
+        break;
+    case EngineController::Handover::not_built:
+        tray_state.set_bindings(Bindings::not_built);
+        show_tray_status();
+        minimised_without_tray = false;
         show_from_tray();
         dialogs.tell(tr("Engine not started"),
                      tr("The configuration could not be read; the buttons keep their normal job."));
+        return;
+    }
+    show_tray_status();
+}
+
+void Tavo::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Brought back from the taskbar: the user edits again, with the engine stopped.
+    if (event->type() == QEvent::WindowStateChange && minimised_without_tray && !isMinimized()) {
+        minimised_without_tray = false;
+        engine_handover.take_back();
+        tray_state.set_bindings(quillet::controllers::TrayController::Bindings::editing);
+        show_tray_status();
+    }
+}
+
+void Tavo::pause_bindings(bool pause) {
+    using Bindings = quillet::controllers::TrayController::Bindings;
+    if (pause) {
+        engine_handover.take_back();
+        tray_state.set_bindings(Bindings::paused);
+        show_tray_status();
+    } else if (tray_state.pause_checked()) {
+        hand_over();
+    }
+}
+
+void Tavo::take_engine_notice(int32_t notice, int32_t value) {
+    const QString text = tray_state.take_notice(notice, value, settings.profile_notices());
+    show_tray_status();
+    if (!text.isEmpty() && tray != nullptr) {
+        tray->show_notice(text);
+    }
+}
+
+void Tavo::show_tray_status() {
+    if (tray != nullptr) {
+        tray->show_status(tray_state.tooltip(), tray_state.pause_checked(), tray_state.pause_enabled());
     }
 }
 
@@ -297,7 +404,7 @@ void Tavo::on_settings() {
     if (settings_dialog == nullptr || exec_blurred(*settings_dialog) != 1) {
         return;
     }
-    settings.save(settings_dialog->language, settings_dialog->autostart == 1);
+    settings.save(settings_dialog->language, settings_dialog->autostart == 1, settings_dialog->profile_notices);
     load_translation(settings.language());
 }
 

@@ -266,7 +266,7 @@ if shown Settings; then
     grab settings_over_window "Velkor Software"
     grab settings Settings
     check "the window is blurred while the settings dialog is open" test "$(below settings_over_window)" != "$sharp"
-    click Settings 320 230 # Cancel
+    click Settings 320 270 # Cancel
     gone Settings || fail "Cancel closes the settings dialog"
     sleep 0.5
     grab main_after_settings "Velkor Software"
@@ -552,7 +552,7 @@ toggle_autostart() {
         return
     fi
     click Settings 276 172 # the switch
-    click Settings 190 230 # Save
+    click Settings 190 270 # Save
     gone Settings || fail "Save closes the settings dialog"
 }
 toggle_autostart
