@@ -130,14 +130,19 @@ wait_end() {
     wait "$1" || end_status=$?
 }
 
-# start_tray_session HOST: the private X server with a notification area on it (tests/app/ui/tray_host.cpp, its log
-# in $work/tray.log); the script ends when the area does not start.
-start_tray_session() {
-    x_session_start 1024x768 -noreset
+# start_tray HOST: a notification area (tests/app/ui/tray_host.cpp, its log in $work/tray.log) on the X server
+# already started, as a desktop has; the script ends when the area does not start.
+start_tray() {
     "$1" >"$work/tray.log" 2>&1 &
     pids+=($!)
     wait_for 5 grep -q '^ready' "$work/tray.log" || {
         echo "FAIL: the tray host did not start: $(cat "$work/tray.log")"
         exit 1
     }
+}
+
+# start_tray_session HOST: the private X server with a notification area on it.
+start_tray_session() {
+    x_session_start 1024x768 -noreset
+    start_tray "$1"
 }
