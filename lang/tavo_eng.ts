@@ -396,6 +396,36 @@
         <source>Profile for application</source>
         <translation>Profile for application</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>standard</source>
+        <translation>standard</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>for %1</source>
+        <translation>for %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="51" />
+        <source>No profile yet: every button keeps its own job.</source>
+        <translation>No profile yet: every button keeps its own job.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="53" />
+        <source>Where no application profile matches, the profile shown last applies: %1</source>
+        <translation>Where no application profile matches, the profile shown last applies: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>standard, applies elsewhere</source>
+        <translation>standard, applies elsewhere</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>for %1, applies elsewhere</source>
+        <translation>for %1, applies elsewhere</translation>
+    </message>
 </context>
 <context>
     <name>ProfilesPage</name>

@@ -396,6 +396,36 @@
         <source>Profile for application</source>
         <translation>Профиль для программы</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>standard</source>
+        <translation>стандартный</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>for %1</source>
+        <translation>для %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="51" />
+        <source>No profile yet: every button keeps its own job.</source>
+        <translation>Профилей пока нет: все кнопки работают как обычно.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="53" />
+        <source>Where no application profile matches, the profile shown last applies: %1</source>
+        <translation>Где не подходит профиль приложения, действует показанный последним: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>standard, applies elsewhere</source>
+        <translation>стандартный, для всех прочих</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>for %1, applies elsewhere</source>
+        <translation>для %1 и всех прочих</translation>
+    </message>
 </context>
 <context>
     <name>ProfilesPage</name>
