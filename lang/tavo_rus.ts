@@ -158,6 +158,19 @@
     </message>
 </context>
 <context>
+    <name>MacrosController</name>
+    <message>
+        <location filename="../app/controllers/macros_controller.cpp" line="76" />
+        <source>%1 in %2</source>
+        <translation>%1 в %2</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/macros_controller.cpp" line="78" />
+        <source>Buttons that play it: %1. They go back to their default behavior.</source>
+        <translation>Кнопки, которые его запускают: %1. Они вернутся к обычной работе.</translation>
+    </message>
+</context>
+<context>
     <name>MacrosPage</name>
     <message>
         <location filename="../app/ui/macros_page.cpp" line="101" />

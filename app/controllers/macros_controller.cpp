@@ -3,6 +3,7 @@
 #include "app/macro_text/macro_line_text.h"
 #include "app/store/macro_data_store.h"
 #include "app/store/macro_store.h"
+#include "app/store/macro_uses.h"
 #include "app/store/table_names.h"
 
 namespace quillet::controllers {
@@ -65,12 +66,25 @@ Change MacrosController::add(const QString& name) {
     return {id < 0 ? Outcome::failed : Outcome::done, id};
 }
 
+QString MacrosController::uses_text(int row) const {
+    QVector<store::MacroUse> uses;
+    if (!macros.is_row(row) || !store::find_macro_uses(db, macros.at(row).name, uses) || uses.isEmpty()) {
+        return QString();
+    }
+    QStringList places;
+    for (const store::MacroUse& use : uses) {
+        places << tr("%1 in %2").arg(use.buttons).arg(use.profile);
+    }
+    return tr("Buttons that play it: %1. They go back to their default behavior.")
+        .arg(places.join(QStringLiteral(", ")));
+}
+
 Change MacrosController::remove(int row) {
     if (!macros.is_row(row)) {
         return {};
     }
     const store::MacroRow& macro = macros.at(row);
-    if (!store::delete_macro(db, macro.id, macro.data)) {
+    if (!store::delete_macro(db, macro.id, macro.name, macro.data)) {
         // The list shows what is stored, on the macro the user meant, when it is still there.
         return {Outcome::failed, macro.id};
     }

@@ -7,6 +7,7 @@
 #include "app/window_model/macro_list.h"
 #include "app/window_model/recorded_codes.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@
 namespace quillet::controllers {
 
 class MacrosController {
+    Q_DECLARE_TR_FUNCTIONS(MacrosController)
+
 public:
     explicit MacrosController(QSqlDatabase& db);
 
@@ -28,7 +31,11 @@ public:
     QStringList select(int row);
 
     Change add(const QString& name);
-    // Deletes the macro of `row` and its data table; the list then selects as MacroList::id_after_delete says.
+    // What deleting the macro of `row` does to the buttons that play it, for the question before: which profiles'
+    // buttons, how many in each, and that they go back to their own job. Empty when no button plays it.
+    QString uses_text(int row) const;
+    // Deletes the macro of `row` and its data table, and sends the buttons that play it back to their own job, all
+    // or nothing; the list then selects as MacroList::id_after_delete says.
     Change remove(int row);
 
     // Whether the macro last selected holds anything a recording or a script would replace: the lines it showed.

@@ -116,7 +116,12 @@ void MacrosPage::remove() {
         return;
     }
     const QString name = macros.list().at(row).name;
-    if (!dialogs.ask(tr("Confirm action!"), tr("Delete macro ") + QStringLiteral("'") + name + QStringLiteral("' ?"))) {
+    QString question = tr("Delete macro ") + QStringLiteral("'") + name + QStringLiteral("' ?");
+    const QString uses = macros.uses_text(row);
+    if (!uses.isEmpty()) {
+        question += QLatin1Char('\n') + uses;
+    }
+    if (!dialogs.ask(tr("Confirm action!"), question)) {
         return;
     }
     fill_after(macros.remove(row));

@@ -377,7 +377,11 @@ void Tavo::on_select_macro() { macros_page.show_selected(); }
 
 void Tavo::on_button_add_macro() { macros_page.add(); }
 
-void Tavo::on_button_del_macro() { macros_page.remove(); }
+void Tavo::on_button_del_macro() {
+    macros_page.remove();
+    // Buttons that played the macro may have gone back to their own job.
+    profiles_page.show(0);
+}
 
 void Tavo::on_button_rec_macro() { macros_page.record(); }
 

@@ -209,11 +209,16 @@ TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
         const char* deleted;
         const char* then_selected;
         QStringList left;
+        const char* uses; // the question's second line: the buttons that play it
     };
+    ASSERT_EQ(marker(1)->property("load").toInt(), 8);
     const Case cases[] = {
-        {"jump", "Build", {"Build", "Zoom"}},
-        {"Build", "Zoom", {"Zoom"}},
-        {"Zoom", nullptr, {}},
+        {"jump",
+         "Build",
+         {"Build", "Zoom"},
+         "\nButtons that play it: 1 in Home. They go back to their default behavior."},
+        {"Build", "Zoom", {"Zoom"}, ""},
+        {"Zoom", nullptr, {}, ""},
     };
     for (const Case& c : cases) {
         select(c.deleted);
@@ -225,7 +230,7 @@ TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
         }
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].title, "Confirm action!");
-        EXPECT_EQ(seen[0].text, QStringLiteral("Delete macro '%1' ?").arg(QLatin1String(c.deleted)));
+        EXPECT_EQ(seen[0].text, QStringLiteral("Delete macro '%1' ?%2").arg(QLatin1String(c.deleted), c.uses));
         EXPECT_EQ(item_texts(form.list_macros), c.left);
         if (c.then_selected != nullptr) {
             EXPECT_EQ(form.list_macros->currentItem()->text(), QLatin1String(c.then_selected));
@@ -239,9 +244,10 @@ TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
         EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='macro_data_%1'").arg(id)),
                   QStringList{"0"});
     }
-    // The hidden macro and the binding that named a deleted macro stay.
+    // The hidden macro stays; the button that played a deleted macro keeps its own job again.
     EXPECT_EQ(rows("SELECT name FROM macros"), QStringList{"const_macro_mlb"});
-    EXPECT_EQ(rows("SELECT macro FROM keymap_1"), QStringList{"jump"});
+    EXPECT_EQ(rows("SELECT count(*) FROM keymap_1"), QStringList{"0"});
+    EXPECT_EQ(marker(1)->property("load").toInt(), 0) << "the buttons page shows it at once";
 }
 
 TEST_F(MacrosPage, DeclinedDeleteKeepsTheMacro) {
@@ -252,6 +258,7 @@ TEST_F(MacrosPage, DeclinedDeleteKeepsTheMacro) {
     }
     EXPECT_EQ(form.list_macros->count(), 3);
     EXPECT_EQ(rows("SELECT count(*) FROM macro_data_1"), QStringList{"3"});
+    EXPECT_EQ(rows("SELECT macro FROM keymap_1"), QStringList{"jump"}) << "its button stays bound";
 }
 
 TEST_F(MacrosPage, StoredCodesLeaveOutLeadingReleasesAndDelays) {
