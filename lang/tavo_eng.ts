@@ -30,6 +30,89 @@
     </message>
 </context>
 <context>
+    <name>BackupController</name>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 exists already; a backup never replaces a file.</source>
+        <translation>The file %1 exists already; a backup never replaces a file.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 does not exist.</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No permission: %1 cannot be written or read.</source>
+        <translation>No permission: %1 cannot be written or read.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No room on the disk of %1.</source>
+        <translation>No room on the disk of %1.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a regular file.</source>
+        <translation>%1 is not a regular file.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is empty.</source>
+        <translation>%1 is empty.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a database, or a damaged one.</source>
+        <translation>%1 is not a database, or a damaged one.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 fails SQLite&apos;s integrity check: it is damaged.</source>
+        <translation>%1 fails SQLite&apos;s integrity check: it is damaged.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds neither profiles nor macros.</source>
+        <translation>%1 holds neither profiles nor macros.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the table &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 holds the table &quot;%2&quot;, which quillet does not make.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>In %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
+        <translation>In %1 the table &quot;%2&quot; has other columns than quillet makes.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the view &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 holds the view &quot;%2&quot;, which quillet does not make.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
+        <translation>%1 holds the trigger &quot;%2&quot;, which would run by itself.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The database %1 could not be replaced or opened again.</source>
+        <translation>The database %1 could not be replaced or opened again.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>BindingsController</name>
     <message>
         <location filename="../app/controllers/bindings_controller.cpp" line="33" />
@@ -816,6 +899,16 @@ minimize to the tray with the cross.</translation>
         <location filename="../app/ui/tavo.cpp" line="266" />
         <source>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</source>
         <translation>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Backup failed</source>
+        <translation>Backup failed</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Restore failed</source>
+        <translation>Restore failed</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,89 @@
     </message>
 </context>
 <context>
+    <name>BackupController</name>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 exists already; a backup never replaces a file.</source>
+        <translation>Файл %1 уже существует; резервная копия никогда не заменяет файл.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The folder %1 does not exist.</source>
+        <translation>Папка %1 не существует.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 does not exist.</source>
+        <translation>Файл %1 не существует.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No permission: %1 cannot be written or read.</source>
+        <translation>Нет прав: %1 нельзя записать или прочитать.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No room on the disk of %1.</source>
+        <translation>Нет места на диске %1.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a regular file.</source>
+        <translation>%1 — не обычный файл.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is empty.</source>
+        <translation>%1 пуст.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a database, or a damaged one.</source>
+        <translation>%1 — не база данных или повреждённая база.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 fails SQLite&apos;s integrity check: it is damaged.</source>
+        <translation>%1 не проходит проверку целостности SQLite: файл повреждён.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds neither profiles nor macros.</source>
+        <translation>В %1 нет ни профилей, ни макросов.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the table &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 содержит таблицу «%2», которую quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>In %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
+        <translation>В %1 у таблицы «%2» другие столбцы, чем создаёт quillet.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the view &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 содержит представление «%2», которое quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
+        <translation>%1 содержит триггер «%2», который запускался бы сам.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The database %1 could not be replaced or opened again.</source>
+        <translation>Базу данных %1 не удалось заменить или открыть снова.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>BindingsController</name>
     <message>
         <location filename="../app/controllers/bindings_controller.cpp" line="33" />
@@ -816,6 +899,16 @@ minimize the program to tray by clicking on the cross.</source>
         <location filename="../app/ui/tavo.cpp" line="266" />
         <source>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</source>
         <translation>На этом рабочем столе нет системного трея, поэтому quillet остаётся на панели задач: окно свёрнуто, и пока оно свёрнуто, привязки работают. Чтобы изменить их, разверните окно с панели задач.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Backup failed</source>
+        <translation>Сохранение не удалось</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Restore failed</source>
+        <translation>Восстановление не удалось</translation>
     </message>
 </context>
 <context>

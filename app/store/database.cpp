@@ -51,10 +51,15 @@ void close_database(QSqlDatabase& connection) {
     QSqlDatabase::removeDatabase(name);
 }
 
-bool copy_database(const QSqlDatabase& connection, const QString& new_file) {
+bool copy_database(const QSqlDatabase& connection, const QString& new_file, QSqlError* error) {
     QSqlQuery query(connection);
     // VACUUM INTO reads one snapshot through SQLite, like any reader, and writes a compact file from it.
-    return exec_bound(query, QStringLiteral("VACUUM INTO ?"), {new_file}, "failed to copy database");
+    const bool copied = exec_bound(query, QStringLiteral("VACUUM INTO ?"), {new_file},
+                                   error == nullptr ? "failed to copy database" : nullptr);
+    if (!copied && error != nullptr) {
+        *error = query.lastError();
+    }
+    return copied;
 }
 
 } // namespace quillet::store

@@ -418,8 +418,13 @@ void Tavo::on_button_exp_profile() {
     if (chosen.isEmpty()) {
         return;
     }
-    const bool copied = backup.back_up(chosen);
-    dialogs.tell(tr("Backup complete"), tr("Backup result:") + (copied ? tr("ok") : tr("error")));
+    quillet::store::BackupFault fault;
+    if (backup.back_up(chosen, fault)) {
+        dialogs.tell(tr("Backup complete"), tr("Backup result:") + tr("ok"));
+    } else {
+        dialogs.tell(tr("Backup failed"), tr("Backup result:") + tr("error") + QLatin1Char('\n') +
+                                              quillet::controllers::BackupController::cause_text(fault));
+    }
 }
 
 void Tavo::on_button_imp_profile() {
@@ -431,11 +436,16 @@ void Tavo::on_button_imp_profile() {
     if (chosen.isEmpty()) {
         return;
     }
-    const quillet::store::RestoreResult outcome = backup.restore(chosen);
+    quillet::store::BackupFault fault;
+    const quillet::store::RestoreResult outcome = backup.restore(chosen, fault);
     if (outcome != quillet::store::RestoreResult::refused) {
         fill_profiles(-1);
         fill_macros(-1);
     }
-    const bool restored = outcome == quillet::store::RestoreResult::restored;
-    dialogs.tell(tr("Restore complete"), tr("Restore result:") + (restored ? tr("ok") : tr("error")));
+    if (outcome == quillet::store::RestoreResult::restored) {
+        dialogs.tell(tr("Restore complete"), tr("Restore result:") + tr("ok"));
+    } else {
+        dialogs.tell(tr("Restore failed"), tr("Restore result:") + tr("error") + QLatin1Char('\n') +
+                                               quillet::controllers::BackupController::cause_text(fault));
+    }
 }
