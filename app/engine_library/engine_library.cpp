@@ -35,6 +35,9 @@ bool EngineLibrary::load(const QString& path) {
     get_run = bound<GetRunFn>(library, "get_run");
     set_run = bound<SetRunFn>(library, "set_run");
     check_script = bound<CheckScriptFn>(library, "check_script");
+    // Optional too: an engine older than them lacks them.
+    check_script_ex = reinterpret_cast<CheckScriptExFn>(library.resolve("check_script_ex"));
+    play_macro = reinterpret_cast<PlayMacroFn>(library.resolve("play_macro"));
     qDebug("engine library loaded");
     return true;
 }
@@ -54,6 +57,8 @@ void EngineLibrary::unload() {
     get_run = nullptr;
     set_run = nullptr;
     check_script = nullptr;
+    check_script_ex = nullptr;
+    play_macro = nullptr;
     library.unload();
 }
 

@@ -54,8 +54,17 @@ public:
     bool autostart_exists() const;
     void set_autostart(const char* utf8_command) const;
 
-    // The script check the script dialog runs on a pool thread; null without the library.
+    // The script check the script dialog runs on a pool thread; null without the library. The one that also hands
+    // back what the script printed is null as well with an engine older than it.
     CheckScriptFn script_check() const { return check_script; }
+    CheckScriptExFn script_check_ex() const { return check_script_ex; }
+
+    // Plays the steps once into the window in front (play_macro); false when the engine has no such export or
+    // will not play now. `played` is told on the engine's thread, as a notice is; stop ends the playing.
+    bool play_once(const macro_step* steps, engine_notice_fn played, void* context) const {
+        return play_macro != nullptr && play_macro(steps, played, context) == 0;
+    }
+    bool can_play() const { return play_macro != nullptr; }
 
 private:
     static void QUILLET_CDECL relay(void* context, int32_t notice, int32_t value);
@@ -67,6 +76,8 @@ private:
     GetRunFn get_run = nullptr;
     SetRunFn set_run = nullptr;
     CheckScriptFn check_script = nullptr;
+    CheckScriptExFn check_script_ex = nullptr;
+    PlayMacroFn play_macro = nullptr;
     profile_node* block = nullptr;
     builder::EngineExtension extension;
     NoticeHandler on_notice;

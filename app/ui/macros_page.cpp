@@ -160,7 +160,7 @@ void MacrosPage::record() {
     fill_after(macros.end_recording());
 }
 
-void MacrosPage::edit_script(quillet::CheckScriptFn check) {
+void MacrosPage::edit_script(quillet::CheckScriptFn check, quillet::CheckScriptExFn check_ex) {
     const int row = ui.list_macros->currentRow();
     if (!macros.list().is_row(row)) {
         return;
@@ -169,7 +169,7 @@ void MacrosPage::edit_script(quillet::CheckScriptFn check) {
     if (macros.holds_content() && script.isEmpty() && !replace_content(row, true)) {
         return;
     }
-    Script dialog(dialogs.window(), script, check);
+    Script dialog(dialogs.window(), script, check, check_ex);
     if (dialogs.exec_blurred(dialog) != 1) {
         return;
     }

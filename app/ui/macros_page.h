@@ -38,8 +38,9 @@ public:
     void add();
     void remove();
     void record();
-    // `check` is the engine's script check, null without the engine.
-    void edit_script(quillet::CheckScriptFn check);
+    // `check` is the engine's script check, null without the engine; `check_ex` the one that hands back what the
+    // script printed, null with an engine older than it.
+    void edit_script(quillet::CheckScriptFn check, quillet::CheckScriptExFn check_ex);
 
     // One code of the recording under way.
     void take_code(int32_t code);

@@ -385,7 +385,7 @@ void Tavo::on_button_del_macro() {
 
 void Tavo::on_button_rec_macro() { macros_page.record(); }
 
-void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check()); }
+void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check(), engine.script_check_ex()); }
 
 void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
     auto* window = reinterpret_cast<Tavo*>(owner);
