@@ -111,6 +111,11 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>Another program replaced the database %1; choose first which configuration to keep.</source>
+        <translation>Another program replaced the database %1; choose first which configuration to keep.</translation>
+    </message>
 </context>
 <context>
     <name>BindingsController</name>
@@ -765,6 +770,22 @@
         <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
         <translation>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</translation>
     </message>
+    <message>
+        <source>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</source>
+        <translation>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is not a file. Remove it to start.</source>
+        <translation>The lock file %1 is not a file. Remove it to start.</translation>
+    </message>
+    <message>
+        <source>The configuration folder %1 cannot be written.</source>
+        <translation>The configuration folder %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be made.</source>
+        <translation>The lock file %1 cannot be made.</translation>
+    </message>
 </context>
 <context>
     <name>Tavo</name>
@@ -909,6 +930,30 @@ minimize to the tray with the cross.</translation>
         <location filename="../app/ui/tavo.cpp" line="1" />
         <source>Restore failed</source>
         <translation>Restore failed</translation>
+    </message>
+    <message>
+        <source>Configuration file replaced</source>
+        <translation>Configuration file replaced</translation>
+    </message>
+    <message>
+        <source>Another program replaced the configuration file %1.
+
+Load the new file? &quot;No&quot; keeps the configuration shown here and saves it over the new one. The one not chosen is kept as %2.</source>
+        <translation>Another program replaced the configuration file %1.
+
+Load the new file? &quot;No&quot; keeps the configuration shown here and saves it over the new one. The one not chosen is kept as %2.</translation>
+    </message>
+    <message>
+        <source>Another program removed the configuration file %1. The configuration shown here is saved in its place.</source>
+        <translation>Another program removed the configuration file %1. The configuration shown here is saved in its place.</translation>
+    </message>
+    <message>
+        <source>Another program replaced the configuration file %1. The configuration shown here is saved over it; the other file is kept as %2.</source>
+        <translation>Another program replaced the configuration file %1. The configuration shown here is saved over it; the other file is kept as %2.</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1, and nothing more is written to it. quillet asks again when its window comes back from the tray.</source>
+        <translation>The configuration could not be saved to %1, and nothing more is written to it. quillet asks again when its window comes back from the tray.</translation>
     </message>
 </context>
 <context>

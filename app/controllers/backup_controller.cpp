@@ -74,6 +74,8 @@ QString BackupController::cause_text(const store::BackupFault& fault) {
         break;
     case Kind::not_replaced:
         return tr("The database %1 could not be replaced or opened again.").arg(path);
+    case Kind::replaced:
+        return tr("Another program replaced the database %1; choose first which configuration to keep.").arg(path);
     case Kind::other:
         return tr("%1: %2").arg(path, fault.detail);
     }

@@ -1,15 +1,14 @@
 #include "app/store/backup_file.h"
 
 #include "app/store/database.h"
+#include "app/store/database_copy.h"
+#include "app/store/database_file.h"
 #include "app/store/file_install.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QStorageInfo>
-#include <QUuid>
-#include <QVariant>
 
 namespace quillet::store {
 namespace {
@@ -44,41 +43,6 @@ void set_write_fault(BackupFault* fault, const QSqlError& error, const QString& 
     } else {
         set(fault, BackupFault::Kind::other, file, error.text());
     }
-}
-
-// The files SQLite may keep beside a database.
-void remove_database_files(const QString& database) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        QFile::remove(database + QLatin1String(suffix));
-    }
-}
-
-// Runs `work` on a read-only connection of its own to `path`, so the program's default connection is neither used
-// nor disturbed.
-template <typename Work>
-bool with_reading_connection(const QString& path, Work work) {
-    const QString name = QStringLiteral("backup_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            ok = work(db);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-bool passes_integrity_check(const QSqlDatabase& db) {
-    QSqlQuery query(db);
-    // integrity_check answers one row "ok" for a sound file and lists the damage otherwise.
-    const bool ok = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next() &&
-                    query.value(0).toString() == QLatin1String("ok") && !query.next();
-    query.finish();
-    return ok;
 }
 
 // A sound backup passes the integrity check and holds at least one of the program's tables (an empty database
@@ -120,12 +84,19 @@ bool stage_backup(const QString& chosen, const QString& staged, BackupFault* fau
         set(fault, BackupFault::Kind::no_permission, chosen);
         return false;
     }
+    // Checked as chosen too: a copy overlooks a malformed schema (VACUUM reads past it), so the copy alone would let
+    // a file SQLite calls damaged replace the configuration.
     QSqlError error;
-    const bool copied = with_reading_connection(
-        chosen, [&staged, &error](const QSqlDatabase& db) { return copy_database(db, staged, &error); });
-    if (!copied) {
+    bool sound_as_chosen = true;
+    const bool copied = with_reading_connection(chosen, [&](const QSqlDatabase& db) {
+        sound_as_chosen = passes_integrity_check(db, &error);
+        return sound_as_chosen && copy_database(db, staged, &error);
+    });
+    if (!sound_as_chosen && error.type() == QSqlError::NoError) {
+        set(fault, BackupFault::Kind::damaged, chosen);
+    } else if (!copied) {
         const int code = error.nativeErrorCode().toInt();
-        if (code == kSqliteNotADatabase || code == kSqliteCorrupt) {
+        if (error.type() == QSqlError::NoError || code == kSqliteNotADatabase || code == kSqliteCorrupt) {
             set(fault, BackupFault::Kind::not_database, chosen, error.text());
         } else {
             set_write_fault(fault, error, QFileInfo(staged).absolutePath(), staged, info.size());
@@ -134,37 +105,6 @@ bool stage_backup(const QString& chosen, const QString& staged, BackupFault* fau
                    staged, [&chosen, fault](const QSqlDatabase& db) { return is_sound_backup(db, chosen, fault); })) {
         return true;
     }
-    remove_database_files(staged);
-    return false;
-}
-
-bool write_safety_copy(const QSqlDatabase& connection, const QString& safety_copy, BackupFault* fault) {
-    const QString fresh = new_file_beside(safety_copy);
-    QSqlError error;
-    QString not_moved;
-    if (!copy_database(connection, fresh, &error)) {
-        set_write_fault(fault, error, QFileInfo(safety_copy).absolutePath(), safety_copy,
-                        QFileInfo(database_path(QFileInfo(safety_copy).absolutePath())).size());
-    } else if (move_over(fresh, safety_copy, &not_moved)) {
-        return true;
-    } else {
-        set(fault, BackupFault::Kind::other, safety_copy, not_moved);
-    }
-    QFile::remove(fresh);
-    return false;
-}
-
-// With the connection closed: the staged backup moves over the database.
-bool install_staged_backup(const QString& staged, const QString& database, BackupFault* fault) {
-    // A log left beside the old database belongs to it (another program still has it open): everything in it is in
-    // the safety copy now, and replayed into the new file it would corrupt it.
-    QFile::remove(database + QStringLiteral("-wal"));
-    QFile::remove(database + QStringLiteral("-shm"));
-    QString not_moved;
-    if (move_over(staged, database, &not_moved)) {
-        return true;
-    }
-    set(fault, BackupFault::Kind::not_replaced, database, not_moved);
     remove_database_files(staged);
     return false;
 }
@@ -199,6 +139,8 @@ QString fault_log_text(const BackupFault& fault) {
         return path + QStringLiteral(" holds what quillet does not make (%1)").arg(fault.schema.object);
     case BackupFault::Kind::not_replaced:
         return QStringLiteral("%1 could not be replaced or opened again").arg(path) + said;
+    case BackupFault::Kind::replaced:
+        return QStringLiteral("%1 was replaced by another program").arg(path);
     case BackupFault::Kind::other:
         return path + QStringLiteral(": ") + fault.detail;
     }
@@ -242,6 +184,12 @@ bool write_backup(const QSqlDatabase& connection, const QString& target, BackupF
 
 RestoreResult restore_backup(QSqlDatabase& connection, const QString& config_folder, const QString& chosen,
                              BackupFault* fault) {
+    // The file at the database's place is not the one the connection has: the user is asked about that first, and
+    // the restore would lose whatever was put there.
+    if (database_file_replaced(connection)) {
+        set(fault, BackupFault::Kind::replaced, database_path(config_folder));
+        return RestoreResult::refused;
+    }
     const QString database = database_path(config_folder);
     // Only the program's own unfinished files carry these names, and one copy at a time works on this folder.
     remove_unfinished_beside(database);
@@ -251,12 +199,24 @@ RestoreResult restore_backup(QSqlDatabase& connection, const QString& config_fol
         return RestoreResult::refused;
     }
     // Made through the open connection, so it holds every commit, also those still in the log.
-    if (!write_safety_copy(connection, safety_copy_path(config_folder), fault)) {
+    const QString safety_copy = safety_copy_path(config_folder);
+    QSqlError copy_error;
+    QString move_error;
+    if (!copy_database_over(connection, safety_copy, &copy_error, &move_error)) {
+        if (copy_error.type() != QSqlError::NoError) {
+            set_write_fault(fault, copy_error, config_folder, safety_copy, QFileInfo(database).size());
+        } else {
+            set(fault, BackupFault::Kind::other, safety_copy, move_error);
+        }
         remove_database_files(staged);
         return RestoreResult::refused;
     }
     close_database(connection);
-    const bool installed = install_staged_backup(staged, database, fault);
+    QString not_moved;
+    const bool installed = install_staged_database(staged, database, &not_moved);
+    if (!installed) {
+        set(fault, BackupFault::Kind::not_replaced, database, not_moved);
+    }
     const bool reopened = open_database(connection, config_folder) == 0;
     if (installed && !reopened) {
         set(fault, BackupFault::Kind::not_replaced, database);

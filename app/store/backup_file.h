@@ -26,6 +26,7 @@ struct BackupFault {
         damaged,       // a restore: the chosen database fails SQLite's integrity check
         foreign,       // a restore: the chosen database holds what the program does not make (`schema`)
         not_replaced,  // a restore: the database could not be replaced by the backup, or not opened again
+        replaced,      // a restore: another program put a file at the database's place; that is settled first
         other,         // anything else; `detail` says what SQLite or the system answered
     };
     Kind kind = Kind::none;

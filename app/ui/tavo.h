@@ -11,6 +11,7 @@
 #include "app/controllers/macros_controller.h"
 #include "app/controllers/models_controller.h"
 #include "app/controllers/profiles_controller.h"
+#include "app/controllers/replaced_database_controller.h"
 #include "app/controllers/settings_controller.h"
 #include "app/controllers/tray_controller.h"
 #include "app/engine_library/engine_library.h"
@@ -129,6 +130,10 @@ private:
     void show_tray_status();
     void take_engine_notice(int32_t notice, int32_t value);
     void pause_bindings(bool pause);
+    // Another program replaced the database file: the user keeps the new file or the configuration shown, asked
+    // once the store call that found it is over.
+    void queue_replaced_database_question();
+    void ask_about_replaced_database();
 
     // Made first: the pages hold on to it; its widgets come with the form's setup.
     Ui::MainDialog* ui;
@@ -151,6 +156,8 @@ private:
     quillet::controllers::BindingsController bindings;
     quillet::controllers::ProfilesController profiles;
     quillet::controllers::BackupController backup;
+    quillet::controllers::ReplacedDatabaseController replaced_database;
+    bool replaced_database_question_queued = false;
 
     ButtonsPage buttons_page;
     ProfilesPage profiles_page;

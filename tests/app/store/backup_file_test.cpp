@@ -221,6 +221,15 @@ TEST_F(Backup, FilesThatAreNoSoundBackupAreRefusedAndNothingChanges) {
         bytes.replace(3 * 4096, 4096, QByteArray(4096, '\x7f'));
         write_all(damaged, bytes);
     }
+    // A schema whose entry names another table than its statement makes: SQLite calls the file malformed, and only
+    // a copy, which overlooks that, would read it.
+    const QString malformed = outside_file("malformed.tavo");
+    make_backup(malformed, {QStringLiteral("restored")});
+    with_database(malformed, [](const QSqlDatabase& db) {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA writable_schema=ON")));
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE sqlite_master SET name='macros_0' WHERE name='macros'")));
+    });
     // A database with no table at all would replace the configuration with nothing.
     const QString no_tables = outside_file("no_tables.tavo");
     with_database(no_tables,
@@ -238,6 +247,7 @@ TEST_F(Backup, FilesThatAreNoSoundBackupAreRefusedAndNothingChanges) {
         {garbage, {Kind::not_database}},
         {header_only, {Kind::not_database, Kind::damaged}},
         {damaged, {Kind::not_database, Kind::damaged}},
+        {malformed, {Kind::not_database, Kind::damaged}},
         {no_tables, {Kind::foreign}},
         {folder, {Kind::not_regular}},
         {fifo, {Kind::not_regular}},
