@@ -15,16 +15,6 @@ namespace {
 
 QString plays_macro() { return QStringLiteral("action=%1 AND macro=?").arg(static_cast<int>(ActionCode::macro)); }
 
-bool has_table(const QSqlDatabase& db, const QString& table, const char* failure_line, bool& found) {
-    QSqlQuery query(db);
-    if (!exec_bound(query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table},
-                    failure_line)) {
-        return false;
-    }
-    found = query.next();
-    return true;
-}
-
 } // namespace
 
 bool find_macro_uses(const QSqlDatabase& db, const QString& name, QVector<MacroUse>& uses) {
