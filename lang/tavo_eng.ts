@@ -291,6 +291,36 @@
         <source>Replace existing data ?</source>
         <translation>Replace existing data ?</translation>
     </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>This engine cannot play a macro once.</source>
+        <translation>This engine cannot play a macro once.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Plays in %1 s into the window in front</source>
+        <translation>Plays in %1 s into the window in front</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Playing...</source>
+        <translation>Playing...</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>The engine cannot play a macro now.</source>
+        <translation>The engine cannot play a macro now.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Played once.</source>
+        <translation>Played once.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Stopped before its end.</source>
+        <translation>Stopped before its end.</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>
@@ -415,6 +445,61 @@
         <location filename="../app/ui/tavo.ui" line="399" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step up</source>
+        <translation>Move the selected step up</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step down</source>
+        <translation>Move the selected step down</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete the selected step</source>
+        <translation>Delete the selected step</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete step</source>
+        <translation>Delete step</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>The length of the selected pause</source>
+        <translation>The length of the selected pause</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Pause </source>
+        <translation>Pause </translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play the macro once into the window in front, after a countdown</source>
+        <translation>Play the macro once into the window in front, after a countdown</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play once</source>
+        <translation>Play once</translation>
     </message>
 </context>
 <context>

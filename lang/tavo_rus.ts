@@ -291,6 +291,36 @@
         <source>Replace existing data ?</source>
         <translation>Заменить записанные данные?</translation>
     </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>This engine cannot play a macro once.</source>
+        <translation>Этот движок не умеет проигрывать макрос один раз.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Plays in %1 s into the window in front</source>
+        <translation>Проигрывание через %1 с в активном окне</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Playing...</source>
+        <translation>Проигрывается...</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>The engine cannot play a macro now.</source>
+        <translation>Движок сейчас не может проиграть макрос.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Played once.</source>
+        <translation>Проигран один раз.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Stopped before its end.</source>
+        <translation>Остановлен до конца.</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>
@@ -415,6 +445,61 @@
         <location filename="../app/ui/tavo.ui" line="399" />
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Перейти на сайт&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step up</source>
+        <translation>Переместить выбранный шаг вверх</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step down</source>
+        <translation>Переместить выбранный шаг вниз</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete the selected step</source>
+        <translation>Удалить выбранный шаг</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete step</source>
+        <translation>Удалить шаг</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>The length of the selected pause</source>
+        <translation>Длительность выбранной паузы</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Pause </source>
+        <translation>Пауза </translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play the macro once into the window in front, after a countdown</source>
+        <translation>Воспроизвести макрос один раз в активном окне после обратного отсчёта</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play once</source>
+        <translation>Проиграть</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,8 @@
 #include "app/store/macro_uses.h"
 #include "app/store/table_names.h"
 
+#include <algorithm>
+
 namespace quillet::controllers {
 
 namespace {
@@ -28,11 +30,13 @@ MacrosController::MacrosController(QSqlDatabase& db) : db(db) {}
 
 int MacrosController::reload(int select_id) {
     shown_lines = 0;
+    steps.clear();
     return macros.reset(store::list_macros(db), select_id);
 }
 
 QStringList MacrosController::select(int row) {
     shown_lines = 0;
+    steps.clear();
     if (!macros.is_row(row)) {
         return {};
     }
@@ -53,9 +57,33 @@ QStringList MacrosController::select(int row) {
         for (const store::MacroDataRow& step : contents.rows) {
             lines.append(macro_text::macro_line_text(step.type, step.code));
         }
+        steps = contents.rows;
     }
     shown_lines = lines.size();
     return lines;
+}
+
+std::optional<uint32_t> MacrosController::pause_at(int line) const {
+    if (line < 0 || line >= steps.size() || steps[line].type != store::kDelayStep) {
+        return std::nullopt;
+    }
+    return steps[line].code;
+}
+
+Change MacrosController::edit_step(int row, int& line, window_model::StepEdit edit, uint32_t pause_ms) {
+    if (!macros.is_row(row) || !macros.at(row).script.isEmpty()) {
+        return {};
+    }
+    QVector<store::MacroDataRow> mended = steps;
+    const std::optional<int> selected = window_model::edit_steps(mended, line, edit, pause_ms);
+    if (!selected) {
+        return {Outcome::nothing, macros.at(row).id};
+    }
+    if (!store::replace_macro_steps(db, macros.at(row).data, mended)) {
+        return {Outcome::failed, macros.at(row).id};
+    }
+    line = *selected;
+    return {Outcome::done, macros.at(row).id};
 }
 
 Change MacrosController::add(const QString& name) {
@@ -113,9 +141,13 @@ void MacrosController::begin_recording(int row) {
     recording_table = macros.is_row(row) ? macros.at(row).data : QString();
     recorded.begin();
     recording_failed = false;
+    recording = true;
 }
 
 bool MacrosController::take_code(int32_t code) {
+    if (!recording) {
+        return false;
+    }
     const window_model::RecordedCodes::Decision decision = recorded.take(code);
     switch (decision.kind) {
     case window_model::RecordedCodes::Kind::start:
@@ -136,7 +168,16 @@ bool MacrosController::take_code(int32_t code) {
     return false;
 }
 
-Change MacrosController::end_recording() {
+Change MacrosController::end_recording(bool by_done) {
+    recording = false;
+    if (!recording_failed && by_done && recorded.trailing_click() > 0) {
+        QVector<store::MacroDataRow> kept;
+        recording_failed = !store::read_macro_steps(db, recording_table, kept);
+        if (!recording_failed) {
+            kept.resize(std::max(0, static_cast<int>(kept.size()) - recorded.trailing_click()));
+            recording_failed = !store::replace_macro_steps(db, recording_table, kept);
+        }
+    }
     if (recording_failed) {
         store::clear_macro_data(db, recording_table);
         return {Outcome::failed, recording_id};

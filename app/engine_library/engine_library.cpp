@@ -63,6 +63,8 @@ void EngineLibrary::unload() {
 }
 
 void EngineLibrary::start(profile_node* given, builder::EngineExtension given_extension) {
+    // A macro played once ends with this start: its word, still queued, is dropped.
+    ++run;
     block = given;
     extension = std::move(given_extension);
     extension.set_notice(&EngineLibrary::relay, this);
@@ -91,6 +93,32 @@ void QUILLET_CDECL EngineLibrary::relay(void* context, int32_t notice, int32_t v
         [self, told_by, notice, value] {
             if (told_by == self->run.load() && self->on_notice) {
                 self->on_notice(notice, value);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool EngineLibrary::play_once(const macro_step* steps, PlayedHandler played) {
+    if (play_macro == nullptr) {
+        return false;
+    }
+    on_played = std::move(played);
+    return play_macro(steps, &EngineLibrary::relay_played, this) == 0;
+}
+
+void QUILLET_CDECL EngineLibrary::relay_played(void* context, int32_t notice, int32_t value) {
+    // On the engine's thread: only posted. A stop or a start in between ends the playing without this call, so a
+    // word posted before them is dropped as a notice is.
+    auto* self = static_cast<EngineLibrary*>(context);
+    const int told_by = self->run.load();
+    if (notice != QUILLET_NOTICE_PLAYED) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        &self->receiver,
+        [self, told_by, value] {
+            if (told_by == self->run.load() && self->on_played) {
+                self->on_played(value != 0);
             }
         },
         Qt::QueuedConnection);

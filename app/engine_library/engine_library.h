@@ -59,15 +59,17 @@ public:
     CheckScriptFn script_check() const { return check_script; }
     CheckScriptExFn script_check_ex() const { return check_script_ex; }
 
-    // Plays the steps once into the window in front (play_macro); false when the engine has no such export or
-    // will not play now. `played` is told on the engine's thread, as a notice is; stop ends the playing.
-    bool play_once(const macro_step* steps, engine_notice_fn played, void* context) const {
-        return play_macro != nullptr && play_macro(steps, played, context) == 0;
-    }
+    // Plays `steps` (linked, see builder::linked_steps; null for none) once into the window in front, on the
+    // engine's thread (play_macro). false, playing nothing, when the engine lacks that export, runs, or plays one
+    // already. `played` is then told on the thread that made this object whether the macro played to its end; not
+    // when a stop or a start of the engine cut it short, nor once this object is gone.
+    using PlayedHandler = std::function<void(bool finished)>;
+    bool play_once(const macro_step* steps, PlayedHandler played);
     bool can_play() const { return play_macro != nullptr; }
 
 private:
     static void QUILLET_CDECL relay(void* context, int32_t notice, int32_t value);
+    static void QUILLET_CDECL relay_played(void* context, int32_t notice, int32_t value);
 
     QLibrary library;
     StartEngineFn start_engine = nullptr;
@@ -81,6 +83,7 @@ private:
     profile_node* block = nullptr;
     builder::EngineExtension extension;
     NoticeHandler on_notice;
+    PlayedHandler on_played;
     QObject receiver;
     // Counts the stops; changed only while the engine is stopped, read by its worker.
     std::atomic<int> run{0};

@@ -17,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QThread>
 #include <QUrl>
 
@@ -60,6 +61,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     install_combo_view(ui->combo_profile);
     ui->list_keys->hide();
     ui->text_action->hide();
+    connect_macro_editing();
     qApp->installEventFilter(this);
 
     startup_exit_code = session.open();
@@ -287,6 +289,7 @@ void Tavo::minimise_without_tray(bool tell) {
 
 void Tavo::hand_over() {
     using Bindings = quillet::controllers::TrayController::Bindings;
+    macros_page.stop_playing();
     switch (engine_handover.hand_over()) {
     case EngineController::Handover::started:
         tray_state.engine_started(engine_handover.profile_names());
@@ -397,6 +400,16 @@ void Tavo::on_button_del_macro() {
 void Tavo::on_button_rec_macro() { macros_page.record(); }
 
 void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check(), engine.script_check_ex()); }
+
+void Tavo::connect_macro_editing() {
+    using quillet::window_model::StepEdit;
+    connect(ui->button_step_up, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::up); });
+    connect(ui->button_step_down, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::down); });
+    connect(ui->button_step_delete, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::remove); });
+    connect(ui->spin_pause, &QSpinBox::editingFinished, this, [this] { macros_page.edit_step(StepEdit::set_pause); });
+    connect(ui->button_play_macro, &QPushButton::clicked, this, [this] { macros_page.play(engine); });
+    connect(ui->list_macros_data, &QListWidget::currentRowChanged, this, [this] { macros_page.show_step(); });
+}
 
 void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
     auto* window = reinterpret_cast<Tavo*>(owner);

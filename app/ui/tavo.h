@@ -133,6 +133,8 @@ private:
     // Another program replaced the database file: the user keeps the new file or the configuration shown, asked
     // once the store call that found it is over.
     void queue_replaced_database_question();
+    // The Macros page's step buttons, pause box and play button.
+    void connect_macro_editing();
     void ask_about_replaced_database();
 
     // Made first: the pages hold on to it; its widgets come with the form's setup.

@@ -54,6 +54,10 @@ QUILLET_EXPORT int32_t QUILLET_CDECL fake_desktop_executable_queries() {
 QUILLET_EXPORT const char* QUILLET_CDECL fake_desktop_injected() {
     static std::string text;
     text.clear();
+    // The desktop is made with the engine, at its first start or play.
+    if (desktop == nullptr) {
+        return text.c_str();
+    }
     char line[64];
     for (const quillet::platform::InjectedInput& in : desktop->output.injected()) {
         using Kind = quillet::platform::InjectedInput::Kind;

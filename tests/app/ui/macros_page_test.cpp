@@ -520,4 +520,83 @@ TEST_F(MacrosPage, ARecordingWithALostStepKeepsNoneOfItAndSaysSo) {
     EXPECT_TRUE(item_texts(form.list_macros_data).isEmpty());
 }
 
+TEST_F(MacrosPage, AClickOnDoneWhileRecordingIsNoStepAndNothingIsStoredAfterTheEnd) {
+    select("Zoom");
+    const auto delay = [](uint32_t ms) { return static_cast<int32_t>(0x80000000u | ms); };
+    {
+        // A key, then the way to "Done" and its click, which the recorder sees before the dialog does.
+        ModalAnswers answers({record_with([&](Macro&) {
+            for (const int32_t code : {0x1E, delay(100), 0x100001E, delay(900), 0x201, delay(80), 0x1000201}) {
+                recorder.send(code);
+            }
+        })});
+        press(form.button_rec_macro);
+    }
+    const QStringList kept = {"1|30", "0|100", "1|16777246"};
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_4 ORDER BY id"), kept);
+    EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"Press, A", "Delay, 100ms", "Release, A"}));
+    // A code the recorder still had under way when the recording ended belongs to no recording.
+    record_callback(0x1F, reinterpret_cast<intptr_t>(window.get()));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_4 ORDER BY id"), kept);
+}
+
+TEST_F(MacrosPage, StepsAreMendedOneAtATimeAndStoredInTheOrderShown) {
+    select("jump");
+    const auto stored = [this] { return rows("SELECT type,code FROM macro_data_1 ORDER BY id"); };
+    EXPECT_FALSE(form.button_step_delete->isEnabled()) << "no step selected";
+    EXPECT_FALSE(form.spin_pause->isEnabled());
+    EXPECT_TRUE(form.button_play_macro->isEnabled());
+
+    form.list_macros_data->setCurrentRow(1);
+    EXPECT_TRUE(form.spin_pause->isEnabled()) << "a pause is selected";
+    EXPECT_EQ(form.spin_pause->value(), 120);
+    form.spin_pause->setFocus();
+    form.spin_pause->selectAll();
+    QTest::keyClicks(form.spin_pause, QStringLiteral("250"));
+    QTest::keyClick(form.spin_pause, Qt::Key_Return);
+    EXPECT_EQ(stored(), (QStringList{"1|262174", "0|250", "1|17039390"}));
+    EXPECT_EQ(form.list_macros_data->currentItem()->text(), QStringLiteral("Delay, 250ms"));
+
+    form.button_step_up->click();
+    EXPECT_EQ(stored(), (QStringList{"0|250", "1|262174", "1|17039390"}));
+    EXPECT_EQ(form.list_macros_data->currentRow(), 0) << "the moved step stays selected";
+    EXPECT_FALSE(form.button_step_up->isEnabled()) << "the first step goes no higher";
+    form.button_step_down->click();
+    form.button_step_down->click();
+    EXPECT_EQ(stored(), (QStringList{"1|262174", "1|17039390", "0|250"}));
+    EXPECT_FALSE(form.button_step_down->isEnabled()) << "the last step goes no lower";
+
+    form.list_macros_data->setCurrentRow(0);
+    EXPECT_FALSE(form.spin_pause->isEnabled()) << "an input has no length";
+    form.button_step_delete->click();
+    EXPECT_EQ(stored(), (QStringList{"1|17039390", "0|250"}));
+    EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"Release, A + LSHIFT", "Delay, 250ms"}));
+    EXPECT_EQ(form.list_macros_data->currentRow(), 0);
+
+    // A script has no steps to mend or play.
+    select("Build");
+    form.list_macros_data->setCurrentRow(0);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form.button_step_up, form.button_step_down, form.button_step_delete,
+                                         form.spin_pause, form.button_play_macro}) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(MacrosPage, AMendThatCannotBeStoredSaysSoAndShowsWhatIsStored) {
+    select("jump");
+    form.list_macros_data->setCurrentRow(2);
+    run_sql({"CREATE TRIGGER refuse BEFORE INSERT ON macro_data_1 BEGIN SELECT RAISE(ABORT, 'no'); END"});
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers({answer_action(true, &seen)});
+        form.button_step_delete->click();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), (QStringList{"1|262174", "0|120", "1|17039390"}))
+        << "all or nothing";
+    EXPECT_EQ(form.list_macros_data->count(), 3);
+}
+
 } // namespace

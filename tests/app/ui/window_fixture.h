@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,6 +65,12 @@ struct MainForm {
     QPushButton* button_del_macro = nullptr;
     QPushButton* button_rec_macro = nullptr;
     QPushButton* button_script_macro = nullptr;
+    QPushButton* button_play_macro = nullptr;
+    QPushButton* button_step_up = nullptr;
+    QPushButton* button_step_down = nullptr;
+    QPushButton* button_step_delete = nullptr;
+    QSpinBox* spin_pause = nullptr;
+    QLabel* label_play = nullptr;
 };
 
 inline QStringList item_texts(const QListWidget* list) {
@@ -305,6 +312,12 @@ private:
         f.button_del_macro = child<QPushButton>("button_del_macro");
         f.button_rec_macro = child<QPushButton>("button_rec_macro");
         f.button_script_macro = child<QPushButton>("button_script_macro");
+        f.button_play_macro = child<QPushButton>("button_play_macro");
+        f.button_step_up = child<QPushButton>("button_step_up");
+        f.button_step_down = child<QPushButton>("button_step_down");
+        f.button_step_delete = child<QPushButton>("button_step_delete");
+        f.spin_pause = child<QSpinBox>("spin_pause");
+        f.label_play = child<QLabel>("label_play");
         return f;
     }
 
