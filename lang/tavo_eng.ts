@@ -321,6 +321,11 @@
         <source>Stopped before its end.</source>
         <translation>Stopped before its end.</translation>
     </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>

@@ -97,7 +97,10 @@ void MacrosPage::show_step() {
     const std::optional<uint32_t> pause = macros.pause_at(line);
     const QSignalBlocker blocker(ui.spin_pause);
     ui.spin_pause->setEnabled(pause.has_value());
-    ui.spin_pause->setValue(static_cast<int>(pause.value_or(0)));
+    // Without a pause selected the box shows no length: the one below its range, which reads "Pause".
+    ui.spin_pause->setSpecialValueText(pause ? QString() : tr("Pause"));
+    ui.spin_pause->setMinimum(pause ? 0 : -1);
+    ui.spin_pause->setValue(pause ? static_cast<int>(*pause) : -1);
 }
 
 void MacrosPage::edit_step(quillet::window_model::StepEdit edit) {

@@ -91,6 +91,8 @@ Script::Script(QWidget* parent, const QString& script, quillet::CheckScriptFn ch
     : QDialog(parent), ui(new Ui::ScriptDialog), frame(this), check(check), check_ex(check_ex) {
     ui->setupUi(this);
     frame.watch_title(ui->label_title);
+    // Typing goes into the script at once.
+    ui->script_text->setFocus();
 
     auto* view = new QListView(ui->combo_preset);
     view->setStyleSheet(QLatin1String(kPresetViewStyle));

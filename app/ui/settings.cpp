@@ -25,6 +25,11 @@ Settings::Settings(QWidget* parent) : QDialog(parent), ui(new Ui::SettingsDialog
 
 Settings::~Settings() { delete ui; }
 
+void Settings::showEvent(QShowEvent* event) {
+    ui->combo_language->setFocus();
+    QDialog::showEvent(event);
+}
+
 void Settings::init(const QString& saved_language, int autostart_on) {
     ui->combo_language->setCurrentIndex(saved_language == QLatin1String("rus") ? 0 : 1);
     ui->check_autostart->setCheckState(autostart_on != 0 ? Qt::Checked : Qt::Unchecked);

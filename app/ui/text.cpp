@@ -8,6 +8,8 @@ Text::Text(QWidget* parent, QString initial) : QDialog(parent), ui(new Ui::TextD
     frame.set_mask();
     ui->text_copy->setPlainText(initial);
     ui->text_copy->setTabStopDistance(15.0);
+    // Typing goes into the text at once.
+    ui->text_copy->setFocus();
 }
 
 Text::~Text() { delete ui; }
