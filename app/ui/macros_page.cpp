@@ -83,7 +83,12 @@ void MacrosPage::show_selected() {
     ui.button_del_macro->setEnabled(selected);
     ui.button_rec_macro->setEnabled(selected);
     ui.button_script_macro->setEnabled(selected);
-    ui.button_play_macro->setEnabled(!macros.shown_steps().isEmpty() && !countdown.isActive() && !playing);
+    const bool trying = countdown.isActive() || playing;
+    ui.button_play_macro->setEnabled(!macros.shown_steps().isEmpty() && !trying);
+    if (!trying) {
+        // What the last try came to belongs to the macro it tried.
+        ui.label_play->clear();
+    }
     show_step();
 }
 
