@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QListView>
+#include <QShortcut>
 #include <QStringList>
 #include <QtConcurrent>
 
@@ -91,8 +92,16 @@ Script::Script(QWidget* parent, const QString& script, quillet::CheckScriptFn ch
     : QDialog(parent), ui(new Ui::ScriptDialog), frame(this), check(check), check_ex(check_ex) {
     ui->setupUi(this);
     frame.watch_title(ui->label_title);
-    // Typing goes into the script at once.
+    // Typing goes into the script at once; Enter there starts a new line, so Ctrl+Enter accepts (once a test
+    // passed and Ok is enabled).
     ui->script_text->setFocus();
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        new QShortcut(QKeySequence(static_cast<int>(Qt::CTRL) | key), this, [this] {
+            if (ui->button_ok->isEnabled()) {
+                ui->button_ok->click();
+            }
+        });
+    }
 
     auto* view = new QListView(ui->combo_preset);
     view->setStyleSheet(QLatin1String(kPresetViewStyle));

@@ -157,4 +157,24 @@ TEST(DialogKeys, TheFocusMarkShowsOnceTheKeyboardMovedTheFocus) {
     EXPECT_EQ(accent_pixels(question.grab().toImage(), question.ui->button_save->geometry()), 0);
 }
 
+TEST(DialogKeys, CtrlEnterAcceptsWhereEnterStartsANewLine) {
+    Text text(nullptr, QStringLiteral("Best regards"));
+    text.show();
+    QApplication::setActiveWindow(&text);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&text));
+    QTest::keyClick(text.ui->text_copy, Qt::Key_Return);
+    EXPECT_TRUE(text.isVisible()) << "Enter is a new line of the text";
+    QTest::keyClick(text.ui->text_copy, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(text.result(), 1);
+    EXPECT_EQ(text.text, QStringLiteral("\nBest regards")) << "the new line kept, at the cursor";
+
+    // The script's Ok waits for a passing test: until then Ctrl+Enter does nothing.
+    Script script(nullptr, QStringLiteral("pass\n"), nullptr);
+    script.show();
+    QApplication::setActiveWindow(&script);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&script));
+    QTest::keyClick(script.ui->script_text, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(script.isVisible());
+}
+
 } // namespace
