@@ -9,9 +9,13 @@ FocusStyle::FocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style
 
 void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
-    // As desktops do, the mark shows once the keyboard moved the focus (Tab), not after every click.
-    if (element != PE_FrameFocusRect || (option->state & State_KeyboardFocusChange) == 0) {
+    if (element != PE_FrameFocusRect) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // As desktops do, the mark shows once the keyboard moved the focus (Tab), not after every click; the platform
+    // style's own frame (the Windows styles' dotted one) never.
+    if ((option->state & State_KeyboardFocusChange) == 0) {
         return;
     }
     painter->save();

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,23 @@ TEST(DialogKeys, TheFocusMarkShowsOnceTheKeyboardMovedTheFocus) {
     ASSERT_EQ(QApplication::focusWidget(), question.ui->button_cancel);
     EXPECT_GT(accent_pixels(question.grab().toImage(), no), 100) << "a frame round \"No\"";
     EXPECT_EQ(accent_pixels(question.grab().toImage(), question.ui->button_save->geometry()), 0);
+}
+
+TEST(DialogKeys, UnderTheWindowsStyleAClickLeavesNoDottedFrame) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new FocusStyle);
+    Action question(nullptr, QStringLiteral("Confirm action!"), QStringLiteral("?"), 1);
+    question.show();
+    QApplication::setActiveWindow(&question);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+    question.ui->button_save->setFocus(Qt::MouseFocusReason);
+    const QRect no = question.ui->button_cancel->geometry();
+    const QImage unfocused = question.grab(no).toImage();
+    question.ui->button_cancel->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(question.grab(no).toImage(), unfocused) << "the focus a click gives shows no frame";
+    question.ui->button_save->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(question.ui->button_save, Qt::Key_Tab);
+    EXPECT_GT(accent_pixels(question.grab().toImage(), no), 100) << "the keyboard's focus shows the program's mark";
 }
 
 TEST(DialogKeys, CtrlEnterAcceptsWhereEnterStartsANewLine) {
