@@ -282,16 +282,23 @@ TEST_F(Startup, EngineSettingsDialogAndTrayComeOnceTheFirstFrameIsDrawn) {
     EXPECT_TRUE(window->findChild<QSystemTrayIcon*>()->isVisible());
 }
 
-TEST_F(Startup, HiddenAtOnceTheWindowStillReachesTheTrayWithTheEngine) {
+TEST_F(Startup, HiddenAtOnceTheWindowStillHandsOverToTheEngine) {
     with_engine();
-    window = std::make_unique<Tavo>(folder.path());
-    ASSERT_EQ(window->startup_failure(), 0);
-    // "/min": shown and hidden again before any frame was drawn.
-    window->show();
-    window->on_min();
-    EXPECT_NE(window->findChild<QSystemTrayIcon*>(), nullptr);
-    EXPECT_TRUE(engine_calls().contains(QLatin1String("start_engine"))) << engine_calls().toStdString();
-    EXPECT_FALSE(window->isVisible());
+    for (const bool tray_available : {true, false}) {
+        SCOPED_TRACE(tray_available ? "tray" : "no tray");
+        window = std::make_unique<Tavo>(folder.path());
+        ASSERT_EQ(window->startup_failure(), 0);
+        window->set_tray_check([tray_available] { return tray_available; });
+        // "/min": shown and hidden again before any frame was drawn.
+        window->show();
+        window->start_hidden();
+        EXPECT_TRUE(window->start_finished());
+        EXPECT_NE(window->findChild<QSystemTrayIcon*>(), nullptr);
+        EXPECT_TRUE(engine_calls().contains(QLatin1String("start_engine"))) << engine_calls().toStdString();
+        EXPECT_EQ(window->isVisible(), !tray_available);
+        EXPECT_TRUE(window->isMinimized());
+        window.reset();
+    }
 }
 
 TEST_F(Startup, TheButtonsPageOpenedBeforeTheFirstFrameFindsItsMarkers) {
