@@ -22,7 +22,7 @@ bool may_run(const QSqlQuery& query, const QString& statement) {
 
 // The file of the connection a query runs on. A query knows only its driver; the store's few connections are
 // looked through only when a failure is to be logged.
-QString database_path(const QSqlDriver* driver) {
+QString connection_file(const QSqlDriver* driver) {
     for (const QString& name : QSqlDatabase::connectionNames()) {
         const QSqlDatabase connection = QSqlDatabase::database(name, false);
         if (connection.driver() == driver) {
@@ -50,12 +50,13 @@ bool log_failure(const QString& path, const QString& statement, const QString& r
 
 bool run(QSqlQuery& query, const QString& statement, bool prepared, const char* failure_line) {
     if (!may_run(query, statement)) {
-        return log_failure(database_path(query.driver()), statement, QString::fromUtf8(kReplacedReason), failure_line);
+        return log_failure(connection_file(query.driver()), statement, QString::fromUtf8(kReplacedReason),
+                           failure_line);
     }
     if (prepared ? query.exec() : query.exec(statement)) {
         return true;
     }
-    return log_failure(database_path(query.driver()), statement, reason_of(query.lastError()), failure_line);
+    return log_failure(connection_file(query.driver()), statement, reason_of(query.lastError()), failure_line);
 }
 
 bool log_transaction_failure(const QSqlDatabase& connection, const char* step, const char* failure_line) {
@@ -67,7 +68,7 @@ bool log_transaction_failure(const QSqlDatabase& connection, const char* step, c
 
 bool logged(bool ok, const QSqlQuery& query, const char* failure_line) {
     return ok ||
-           log_failure(database_path(query.driver()), query.lastQuery(), reason_of(query.lastError()), failure_line);
+           log_failure(connection_file(query.driver()), query.lastQuery(), reason_of(query.lastError()), failure_line);
 }
 
 bool begin_logged(QSqlDatabase& connection, const char* failure_line) {
@@ -75,7 +76,17 @@ bool begin_logged(QSqlDatabase& connection, const char* failure_line) {
 }
 
 bool commit_logged(QSqlDatabase& connection, const char* failure_line) {
-    return connection.commit() || log_transaction_failure(connection, "commit", failure_line);
+    if (connection.commit()) {
+        return true;
+    }
+    log_transaction_failure(connection, "commit", failure_line);
+    // SQLite keeps a transaction whose commit it refused: left open, it would take in every later write unsaved.
+    if (!connection.rollback()) {
+        qCWarning(quillet_store_log, "database %s: \"rollback\" failed: %s",
+                  qUtf8Printable(QDir::toNativeSeparators(connection.databaseName())),
+                  qUtf8Printable(reason_of(connection.lastError())));
+    }
+    return false;
 }
 
 bool exec_logged(QSqlQuery& query, const QString& statement, const char* failure_line) {
@@ -89,7 +100,7 @@ bool exec_logged(QSqlQuery& query, const char* failure_line) {
 bool exec_bound(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values,
                 const char* failure_line) {
     if (!query.prepare(statement)) {
-        return log_failure(database_path(query.driver()), statement, reason_of(query.lastError()), failure_line);
+        return log_failure(connection_file(query.driver()), statement, reason_of(query.lastError()), failure_line);
     }
     for (const QVariant& value : values) {
         query.addBindValue(value);
@@ -118,7 +129,7 @@ TableRead exec_read(const QSqlDatabase& db, QSqlQuery& query, const QString& sta
     if (has_table(db, table, nullptr, found) && !found) {
         return TableRead::missing;
     }
-    log_failure(database_path(query.driver()), statement, reason_of(query.lastError()), failure_line);
+    log_failure(connection_file(query.driver()), statement, reason_of(query.lastError()), failure_line);
     return TableRead::failed;
 }
 

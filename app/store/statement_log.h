@@ -21,7 +21,8 @@ namespace quillet::store {
 // Logs the failure line when `ok` is false, with the statement `query` holds and the driver's reason; returns `ok`.
 bool logged(bool ok, const QSqlQuery& query, const char* failure_line);
 
-// Begins a transaction, or commits the one begun; a failure logs the failure line, with the step and the reason.
+// Begins a transaction, or commits the one begun; a failure logs the failure line, with the step and the reason. A
+// commit that fails rolls the transaction back: nothing of it is kept, and the connection takes a new one.
 bool begin_logged(QSqlDatabase& connection, const char* failure_line);
 bool commit_logged(QSqlDatabase& connection, const char* failure_line);
 
