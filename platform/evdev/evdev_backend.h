@@ -25,7 +25,10 @@ public:
 class EvdevOutput final : public Output {
 public:
     explicit EvdevOutput(EvdevHooks& hooks) : hooks_(hooks) {}
-    void inject(const InjectedInput& input) override;
+    // The kernel's events of them all, each step closed by its report.
+    std::unique_ptr<PreparedInput> prepare(const std::vector<InjectedInput>& inputs) override;
+    // In one write. The kernel stamps what it is written, so `time` is not used.
+    void send(const PreparedInput& prepared, uint32_t time) override;
 
 private:
     EvdevHooks& hooks_;
