@@ -6,7 +6,6 @@
 #include "platform/backend.h"
 #include "platform/evdev/evdev_hooks.h"
 #include "platform/posix/shell_launch.h"
-#include "platform/steady_clock.h"
 
 #include <memory>
 
@@ -50,7 +49,7 @@ private:
     EvdevKeyboard keyboard_;
     EvdevOutput output_{hooks_};
     posix::ShellProgramStart programs_;
-    SteadyClock clock_;
+    InputWatchClock clock_{hooks_.input_watch()};
 };
 
 // Whether this user can read the input devices (a keyboard or a pointer among them) and make a virtual device.
