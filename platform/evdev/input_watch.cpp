@@ -109,9 +109,14 @@ bool InputWatch::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
         return wait_on_steady_clock(deadline_ms, wake);
     }
     const Listening listening(wake, descriptor);
-    // Given up for this wait once the input thread did not answer within the limit.
+    // Given up while the input thread does not answer within the limit (its input, unread, would keep the devices
+    // ready), and taken up again once it has gone on.
     bool watching = true;
+    uint64_t passes_when_given_up = 0;
     for (;;) {
+        if (!watching && passes_.load(std::memory_order_acquire) != passes_when_given_up) {
+            watching = true;
+        }
         descriptor.set_polling(true);
         if (signalled(wake)) {
             descriptor.set_polling(false);
@@ -125,6 +130,9 @@ bool InputWatch::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
                 return false;
             }
             timeout_ms = static_cast<int>(std::min<uint64_t>(deadline_ms - now, 60000));
+        }
+        if (!watching && (timeout_ms < 0 || timeout_ms > kRecheckMs)) {
+            timeout_ms = kRecheckMs;
         }
         const uint64_t passes = passes_.load(std::memory_order_acquire);
         pollfd ready[2] = {{descriptor.fd(), POLLIN, 0}, {epoll_, POLLIN, 0}};
@@ -146,6 +154,7 @@ bool InputWatch::wait_until(uint64_t deadline_ms, WakeSignal& wake) {
         while (!wake.raised() && passes_.load(std::memory_order_acquire) == passes) {
             if (std::chrono::steady_clock::now() >= until) {
                 watching = false;
+                passes_when_given_up = passes;
                 break;
             }
             std::this_thread::yield();

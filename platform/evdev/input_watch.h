@@ -19,6 +19,8 @@ public:
     // How long a waiter stays awake for the input thread's answer at most: it answers in microseconds, and a
     // waiter whose input thread is stuck must not spin for longer.
     static constexpr std::chrono::microseconds kAnswerLimit{2000};
+    // How often a waiter that gave up on a slow input thread looks whether it has gone on, in milliseconds.
+    static constexpr int kRecheckMs = 10;
 
     InputWatch();
     ~InputWatch();
