@@ -1,9 +1,12 @@
 #include "app/ui/tavo.h"
 
 #include "app/controllers/startup_failure.h"
+#include "app/store/database_file.h"
+#include "app/store/options_store.h"
 #include "app/translation/interface_language.h"
 #include "app/ui/action.h"
 #include "app/ui/model_selector.h"
+#include "app/ui/notice_panel.h"
 #include "app/ui/program_folder.h"
 #include "app/ui/settings.h"
 #include "app/ui/tray_icon.h"
@@ -45,10 +48,12 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
       session(folders), settings(folders.config, engine), engine_handover(session.db(), engine),
       models(folders.program), macros(session.db()), bindings(session.db(), macros.list()),
       profiles(session.db(), bindings.shown()), backup(session.db(), folders.config),
+      replaced_database(session.db(), folders.config),
       buttons_page(
           *ui, dialogs, models, bindings, [this] { profiles_page.show(0); }, [this] { on_button(); }),
       profiles_page(*ui, dialogs, profiles, buttons_page),
-      macros_page(*ui, dialogs, macros, folders.program, record_callback, reinterpret_cast<intptr_t>(this)) {
+      macros_page(*ui, dialogs, macros, folders.program, record_callback, reinterpret_cast<intptr_t>(this)),
+      session_probe(std::make_unique<quillet::controllers::DesktopSessionProbe>(folders.program)) {
     init_pictures();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui->setupUi(this);
@@ -62,6 +67,9 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     if (startup_exit_code != 0) {
         return;
     }
+    quillet::store::set_database_replaced_handler([this] { queue_replaced_database_question(); });
+    // A write refused because the file was replaced has the question say why.
+    dialogs.set_store_failure_explained([this] { return replaced_database.replaced(); });
     engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
     settings.read();
     fill_model_selector(ui->combo_model, models.files(), models.load(settings.model()));
@@ -81,6 +89,8 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
 }
 
 Tavo::~Tavo() {
+    // Closing the database may find the file replaced, with no window left to ask.
+    quillet::store::set_database_replaced_handler({});
     // The filter dereferences the form, which goes before the base class stops seeing events.
     qApp->removeEventFilter(this);
     delete settings_dialog;
@@ -96,6 +106,22 @@ void Tavo::show_start_hint() {
                    "\nminimize the program to tray by clicking on the cross."),
                 0);
     exec_blurred(hint);
+}
+
+void Tavo::set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe) {
+    delete notice_panel;
+    notice_panel = nullptr;
+    session_probe = std::move(probe);
+}
+
+void Tavo::show_session_notices() {
+    if (notice_panel == nullptr) {
+        notice_panel = new NoticePanel(ui->page_0, *session_probe,
+                                       [this] { quillet::store::write_no_foreground_told(session.db()); });
+        // Left of the mouse on the first page, where nothing else is.
+        notice_panel->setGeometry(14, 10, 214, 410);
+    }
+    notice_panel->show_notices(quillet::store::read_no_foreground_told(session.db()));
 }
 
 void Tavo::show_startup_failure() {
@@ -132,6 +158,9 @@ void Tavo::load_translation(const QString& code) {
     macros_page.retranslate();
     if (settings_dialog != nullptr) {
         settings_dialog->retranslate();
+    }
+    if (notice_panel != nullptr) {
+        notice_panel->retranslate();
     }
 }
 
@@ -200,6 +229,10 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
 void Tavo::on_restore() {
     engine_handover.take_back();
     show_from_tray();
+    // Another program may have replaced the database file while the window was away.
+    if (replaced_database.replaced()) {
+        queue_replaced_database_question();
+    }
 }
 
 void Tavo::show_from_tray() {
@@ -327,4 +360,59 @@ void Tavo::on_button_imp_profile() {
     }
     const bool restored = outcome == quillet::store::RestoreResult::restored;
     dialogs.tell(tr("Restore complete"), tr("Restore result:") + (restored ? tr("ok") : tr("error")));
+}
+
+// The database file replaced by another program.
+
+void Tavo::queue_replaced_database_question() {
+    if (replaced_database_question_queued) {
+        return;
+    }
+    replaced_database_question_queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            replaced_database_question_queued = false;
+            ask_about_replaced_database();
+        },
+        Qt::QueuedConnection);
+}
+
+void Tavo::ask_about_replaced_database() {
+    using Question = quillet::controllers::ReplacedDatabaseController::Question;
+    if (!replaced_database.replaced()) {
+        return;
+    }
+    const QString title = tr("Configuration file replaced");
+    const QString database = replaced_database.database();
+    const QString safety_copy = replaced_database.safety_copy();
+    bool load_new = false;
+    switch (replaced_database.prepare()) {
+    case Question::choose:
+        load_new = dialogs.ask(title, tr("Another program replaced the configuration file %1.\n\nLoad the new file? "
+                                         "\"No\" keeps the configuration shown here and saves it over the new one. "
+                                         "The one not chosen is kept as %2.")
+                                          .arg(database, safety_copy));
+        break;
+    case Question::removed:
+        dialogs.tell(title, tr("Another program removed the configuration file %1. The configuration shown here is "
+                               "saved in its place.")
+                                .arg(database));
+        break;
+    case Question::keep:
+        dialogs.tell(title, tr("Another program replaced the configuration file %1. The configuration shown here is "
+                               "saved over it; the other file is kept as %2.")
+                                .arg(database, safety_copy));
+        break;
+    }
+    const quillet::store::RestoreResult outcome = replaced_database.settle(load_new);
+    if (outcome != quillet::store::RestoreResult::refused) {
+        fill_profiles(-1);
+        fill_macros(-1);
+    }
+    if (outcome != quillet::store::RestoreResult::restored) {
+        dialogs.tell(title, tr("The configuration could not be saved to %1, and nothing more is written to it. "
+                               "quillet asks again when its window comes back from the tray.")
+                                .arg(database));
+    }
 }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillet::test {
 namespace {
@@ -289,6 +290,11 @@ void DeviceReader::drain() {
     read_until([](const std::vector<Event>&) { return true; });
     events_.clear();
     times_.clear();
+}
+
+std::vector<Event> DeviceReader::take() {
+    read_until([](const std::vector<Event>&) { return true; });
+    return std::exchange(events_, {});
 }
 
 std::vector<uint16_t> DeviceReader::keys_held() const {
