@@ -45,6 +45,7 @@ public:
     void apply_macro(int macro_row);
 
 private:
+    QStringList marker_tips() const;
     void finish(quillet::controllers::BindingsController::Write write);
     void apply_path(quillet::ActionCode action, const QString& path);
 

@@ -159,13 +159,15 @@ MacroPlan::MacroPlan(platform::Output& output, const std::vector<MacroStep>& ste
     }
 }
 
-bool MacroPlan::play(platform::Output& output, platform::Clock& clock, uint32_t start_time, StopSignal& stop) const {
+bool MacroPlan::play(platform::Output& output, platform::Clock& clock, std::optional<uint32_t> start_time,
+                     StopSignal& stop) const {
     // Read once the first inputs are out, so that the clock does not hold them up.
     std::optional<uint64_t> started_ms;
     uint64_t elapsed_ms = 0;
     const platform::PreparedInput* held = nullptr;
     for (const Burst& burst : bursts_) {
-        const uint32_t stamp = start_time + burst.offset_ms;
+        // 0 asks the desktop to stamp the input.
+        const uint32_t stamp = start_time ? *start_time + burst.offset_ms : 0;
         if (stop.requested()) {
             if (held != nullptr) {
                 output.send(*held, stamp);
@@ -194,7 +196,7 @@ bool MacroPlan::play(platform::Output& output, platform::Clock& clock, uint32_t 
 }
 
 bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
-                uint32_t start_time, StopSignal& stop) {
+                std::optional<uint32_t> start_time, StopSignal& stop) {
     return MacroPlan(output, steps).play(output, clock, start_time, stop);
 }
 

@@ -67,9 +67,11 @@ public:
     MacroPlan(platform::Output& output, const std::vector<MacroStep>& steps);
 
     // Plays it on the output it was prepared for: each burst, then its pause, every pause ending at an absolute
-    // deadline counted from the moment the first burst went out; time stamps count from `start_time` and follow the
-    // pauses. Returns false when the stop signal cut it short (everything the macro held is released then).
-    bool play(platform::Output& output, platform::Clock& clock, uint32_t start_time, StopSignal& stop) const;
+    // deadline counted from the moment the first burst went out. The inputs are stamped from `start_time` (the
+    // press's time) on, each pause later than the one before; without one the desktop stamps each input itself.
+    // Returns false when the stop signal cut it short (everything the macro held is released then).
+    bool play(platform::Output& output, platform::Clock& clock, std::optional<uint32_t> start_time,
+              StopSignal& stop) const;
 
 private:
     struct Burst {
@@ -85,6 +87,6 @@ private:
 
 // Works a macro out and plays it at once.
 bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
-                uint32_t start_time, StopSignal& stop);
+                std::optional<uint32_t> start_time, StopSignal& stop);
 
 } // namespace quillet::engine
