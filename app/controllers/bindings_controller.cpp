@@ -2,6 +2,9 @@
 
 #include "app/store/keymap_store.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quillet::controllers {
 
 namespace {
@@ -17,6 +20,10 @@ constexpr ActionCode kPanelActions[] = {
     ActionCode::run_application,  ActionCode::open_folder, ActionCode::macro,
     ActionCode::paste_text,
 };
+
+// How much of a target the panel's checked row and a tooltip name.
+constexpr int kPanelTextChars = 18;
+constexpr int kTooltipTextChars = 120;
 
 BindingsController::Write written(bool ok) {
     return ok ? BindingsController::Write::written : BindingsController::Write::failed;
@@ -63,9 +70,58 @@ QVector<PanelRow> BindingsController::action_rows(int key) const {
     const ActionCode current = bindings.action(key);
     QVector<PanelRow> rows;
     for (const ActionCode action : kPanelActions) {
-        rows.append({action_name(action), action == current, kActionItemBase + static_cast<int>(action)});
+        const bool marked = action == current;
+        rows.append({row_text(action, key), marked, kActionItemBase + static_cast<int>(action),
+                     marked ? target_text(key, true) : QString()});
     }
     return rows;
+}
+
+QString BindingsController::row_text(ActionCode action, int key) const {
+    const QString target = action == bindings.action(key) ? target_text(key, false) : QString();
+    return target.isEmpty() ? action_name(action) : QStringLiteral("%1: %2").arg(action_name(action), target);
+}
+
+QString BindingsController::marker_tip(int key) const {
+    if (!bindings.has_key(key)) {
+        return QString();
+    }
+    const QString name = bindings.model_key(key).name;
+    const QString action = action_name(bindings.action(key));
+    if (bindings.action(key) == ActionCode::default_behavior || action.isEmpty()) {
+        return name;
+    }
+    const QString target = target_text(key, true);
+    return name + QLatin1Char('\n') + (target.isEmpty() ? action : QStringLiteral("%1: %2").arg(action, target));
+}
+
+QString BindingsController::first_words(const QString& text, int max_chars) {
+    const QString line = text.simplified();
+    if (line.size() <= max_chars) {
+        return line;
+    }
+    const int space = line.lastIndexOf(QLatin1Char(' '), max_chars);
+    return line.left(space > 0 ? space : max_chars) + QChar(0x2026);
+}
+
+QString BindingsController::target_text(int key, bool whole) const {
+    const store::KeymapRow& row = bindings.stored(key);
+    switch (bindings.action(key)) {
+    case ActionCode::run_application: {
+        const QString program = whole ? QDir::toNativeSeparators(row.exe) : QFileInfo(row.exe).fileName();
+        return row.args.isEmpty() || !whole ? program : program + QLatin1Char(' ') + row.args;
+    }
+    case ActionCode::open_folder: {
+        const QString name = QFileInfo(row.exe).fileName();
+        return whole || name.isEmpty() ? QDir::toNativeSeparators(row.exe) : name;
+    }
+    case ActionCode::macro:
+        return row.macro;
+    case ActionCode::paste_text:
+        return first_words(row.txt, whole ? kTooltipTextChars : kPanelTextChars);
+    default:
+        return QString();
+    }
 }
 
 BindingsController::PanelChoice BindingsController::choice(int item) {
@@ -112,7 +168,7 @@ BindingQuestion BindingsController::question(ActionCode action) const {
         const QString bound = store::binding_values(db, target->table, target->key).macro;
         for (int row = 0; row < macros.count(); ++row) {
             const QString& name = macros.at(row).name;
-            question.rows.append({name, !bound.isEmpty() && name == bound, kMacroItemBase + row});
+            question.rows.append({name, !bound.isEmpty() && name == bound, kMacroItemBase + row, QString()});
         }
         break;
     }

@@ -15,11 +15,13 @@
 
 namespace quillet::controllers {
 
-// One row of the action panel: its text, whether it is the key's current choice, and the value its item carries.
+// One row of the action panel: its text, whether it is the key's current choice, the value its item carries, and
+// its tooltip (the whole target of the key's current choice).
 struct PanelRow {
     QString text;
     bool marked = false;
     int item = 0;
+    QString tooltip;
 };
 
 // What the window asks the user before an action can be written for the selected key.
@@ -51,8 +53,18 @@ public:
     // The action panel's text for an Action code; empty for a code no action has.
     static QString action_name(ActionCode action);
 
-    // The action panel of `key`, one row per action in the order of their codes.
+    // The action panel of `key`, one row per action in the order of their codes. The row of the key's current
+    // action keeps its text and names what it runs, opens, plays or pastes ("Macro: Copy line").
     QVector<PanelRow> action_rows(int key) const;
+    // The text of the panel row of `action` for `key`, as action_rows makes it.
+    QString row_text(ActionCode action, int key) const;
+
+    // A marker's tooltip: the button's name and, for a bound key of the shown profile, its action with its target
+    // on a second line ("Run application: /usr/bin/xterm").
+    QString marker_tip(int key) const;
+
+    // The first words of a text to paste, on one line, cut after a word to at most `max_chars` (with "…").
+    static QString first_words(const QString& text, int max_chars);
 
     // What a panel item stands for: an action, or the macro of a row of the macros list.
     struct PanelChoice {
@@ -68,6 +80,9 @@ public:
     Write apply_macro(int macro_row);
 
 private:
+    // What the key's action acts on, for the panel (short: a file name, the text's first words) or the tooltip.
+    QString target_text(int key, bool whole) const;
+
     QSqlDatabase& db;
     const window_model::MacroList& macros;
     window_model::ShownBindings bindings;

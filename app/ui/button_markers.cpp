@@ -50,11 +50,12 @@ void ButtonMarkers::place(QWidget* page, QPoint origin, const QVector<ModelKey>&
     }
 }
 
-void ButtonMarkers::show_states(const quillet::window_model::ShownBindings& bindings) {
+void ButtonMarkers::show_states(const quillet::window_model::ShownBindings& bindings, const QStringList& tips) {
     for (int key = 1; key <= bindings.key_count(); ++key) {
         QPushButton* marker = markers[key - 1];
         const quillet::ActionCode action = bindings.action(key);
         marker->setProperty("load", static_cast<int>(action));
+        marker->setToolTip(tips.value(key - 1));
         if (key == bindings.selected_key()) {
             style(marker, selected_marker_style());
         } else {

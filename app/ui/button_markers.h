@@ -6,6 +6,7 @@
 #include "app/window_model/shown_bindings.h"
 
 #include <QPoint>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -23,8 +24,9 @@ public:
                const std::function<void()>& on_press);
     void hide_all();
 
-    // Each marker's look: selected, bound or keeping its own job in the shown profile.
-    void show_states(const quillet::window_model::ShownBindings& bindings);
+    // Each marker's look (selected, bound or keeping its own job in the shown profile) and its tooltip, `tips`
+    // holding one per key from key 1.
+    void show_states(const quillet::window_model::ShownBindings& bindings, const QStringList& tips);
 
     // The key number (from 1) of the marker held down, 0 when none is.
     int pressed_key() const;

@@ -27,6 +27,7 @@ void show_rows(QListWidget* list, const QVector<PanelRow>& rows) {
             QIcon(row.marked ? QStringLiteral(":bg/img/select.png") : QStringLiteral(":bg/img/deselect.png")),
             row.text);
         item->setData(Qt::UserRole, row.item);
+        item->setToolTip(row.tooltip);
         list->addItem(item);
     }
 }
@@ -40,18 +41,31 @@ ButtonsPage::ButtonsPage(Ui::MainDialog& form, const WindowDialogs& dialogs,
       on_marker(std::move(on_marker)) {}
 
 bool ButtonsPage::show_model() {
+    if (!show_model_home()) {
+        return false;
+    }
+    show_model_markers();
+    return true;
+}
+
+bool ButtonsPage::show_model_home() {
     markers.hide_all();
     const int row = ui.combo_model->currentIndex();
     if (!models.is_row(row)) {
         return false;
     }
     ui.label_model_big->setStyleSheet(models.logo_sheet(row));
-    ui.image_model->setStyleSheet(models.picture_sheet(row));
     ui.image_model_home->setStyleSheet(models.picture_sheet(row));
-    const QVector<quillet::models::ModelKey> keys = models.keys(row);
-    bindings.shown().set_keys(keys);
-    markers.place(ui.page_1, ui.image_model->pos(), keys, on_marker);
+    bindings.shown().set_keys(models.keys(row));
     return true;
+}
+
+void ButtonsPage::show_model_markers() {
+    const int row = ui.combo_model->currentIndex();
+    ui.image_model->setStyleSheet(models.picture_sheet(row));
+    markers.place(ui.page_1, ui.image_model->pos(), models.keys(row), on_marker);
+    markers_placed = true;
+    show_bindings();
 }
 
 void ButtonsPage::close_panel() {
@@ -60,16 +74,30 @@ void ButtonsPage::close_panel() {
     ui.text_action->hide();
 }
 
-void ButtonsPage::show_bindings() { markers.show_states(bindings.shown()); }
+void ButtonsPage::show_bindings() {
+    if (markers_placed) {
+        markers.show_states(bindings.shown(), marker_tips());
+    }
+}
+
+QStringList ButtonsPage::marker_tips() const {
+    QStringList tips;
+    for (int key = 1; key <= bindings.shown().key_count(); ++key) {
+        tips << bindings.marker_tip(key);
+    }
+    return tips;
+}
 
 void ButtonsPage::retranslate() {
+    const int key = bindings.shown().selected_key();
     for (int row = 0; row < ui.list_keys->count(); ++row) {
         QListWidgetItem* item = ui.list_keys->item(row);
         const BindingsController::PanelChoice choice = BindingsController::choice(item->data(Qt::UserRole).toInt());
         if (choice.action) {
-            item->setText(BindingsController::action_name(*choice.action));
+            item->setText(bindings.row_text(*choice.action, key));
         }
     }
+    show_bindings();
 }
 
 void ButtonsPage::press_marker() {
@@ -90,7 +118,7 @@ void ButtonsPage::select_key(int key) {
         show_profile_again();
         return;
     }
-    markers.show_states(bindings.shown());
+    show_bindings();
     if (bindings.shown().has_key(key)) {
         ui.text_action->setText(bindings.shown().model_key(key).name);
     }

@@ -27,6 +27,11 @@ public:
 
     // The model the device selector stands on: its picture, logo and markers. false when there is none to show.
     bool show_model();
+    // At start, in two steps: first the home page's picture and logo and the model's keys, all the first frame
+    // shows (false when there is no model to show), then the hidden buttons page's picture and markers, with the
+    // shown profile's bindings on them. Until then the bindings are shown on no marker.
+    bool show_model_home();
+    void show_model_markers();
     // Before another profile's bindings are shown: the panel closes.
     void close_panel();
     // Every marker in the look of its key in the shown profile.
@@ -45,6 +50,7 @@ public:
     void apply_macro(int macro_row);
 
 private:
+    QStringList marker_tips() const;
     void finish(quillet::controllers::BindingsController::Write write);
     void apply_path(quillet::ActionCode action, const QString& path);
 
@@ -55,4 +61,5 @@ private:
     std::function<void()> show_profile_again;
     std::function<void()> on_marker;
     ButtonMarkers markers;
+    bool markers_placed = false;
 };

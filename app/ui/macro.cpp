@@ -25,10 +25,8 @@ Macro::Macro(quillet::RecordCallback callback, intptr_t callback_value, QWidget*
 }
 
 Macro::~Macro() {
-    // A recording may still run when the dialog closes early; removing twice is harmless.
-    if (remove_hook_fn != nullptr) {
-        remove_hook_fn();
-    }
+    // A recording may still run when the dialog closes early.
+    stop_recorder();
     library.unload();
     delete ui;
 }
@@ -40,8 +38,15 @@ QString Macro::hook_library_path(const QString& program_folder) {
 void Macro::finish_record() { show_finished(); }
 
 void Macro::on_cancel() {
+    ended_by_done = timer.isActive();
     timer.stop();
     done(0);
+}
+
+void Macro::stop_recorder() {
+    if (remove_hook_fn != nullptr) {
+        remove_hook_fn();
+    }
 }
 
 void Macro::on_record() {
@@ -64,9 +69,7 @@ void Macro::on_timeout() {
     show_countdown();
     if (countdown <= 0) {
         show_finished();
-        if (remove_hook_fn != nullptr) {
-            remove_hook_fn();
-        }
+        stop_recorder();
     }
 }
 

@@ -25,21 +25,33 @@ Settings::Settings(QWidget* parent) : QDialog(parent), ui(new Ui::SettingsDialog
 
 Settings::~Settings() { delete ui; }
 
+void Settings::showEvent(QShowEvent* event) {
+    ui->combo_language->setFocus();
+    QDialog::showEvent(event);
+}
+
 void Settings::init(const QString& saved_language, int autostart_on) {
     ui->combo_language->setCurrentIndex(saved_language == QLatin1String("rus") ? 0 : 1);
     ui->check_autostart->setCheckState(autostart_on != 0 ? Qt::Checked : Qt::Unchecked);
     show_autostart_text(autostart_on != 0);
 }
 
+void Settings::init_notices(bool on) {
+    ui->check_notices->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    show_notices_text(on);
+}
+
 void Settings::retranslate() {
     ui->retranslateUi(this);
     ui->label_val1->setText(QStringLiteral(QUILLET_VERSION));
     show_autostart_text(ui->check_autostart->checkState() == Qt::Checked);
+    show_notices_text(ui->check_notices->checkState() == Qt::Checked);
 }
 
 void Settings::on_save() {
     language = ui->combo_language->currentIndex() != 0 ? QStringLiteral("eng") : QStringLiteral("rus");
     autostart = ui->check_autostart->checkState() == Qt::Checked ? 1 : 0;
+    profile_notices = ui->check_notices->checkState() == Qt::Checked;
     done(1);
 }
 
@@ -49,10 +61,17 @@ void Settings::on_autostart(int ival) { show_autostart_text(ival != 0); }
 
 void Settings::on_language(int) {}
 
+void Settings::on_notices(int ival) { show_notices_text(ival != 0); }
+
 // The switch texts belong to the form's context, like every other text of this dialog.
 void Settings::show_autostart_text(bool on) {
     ui->check_autostart->setText(on ? QCoreApplication::translate("SettingsDialog", "Enabled")
                                     : QCoreApplication::translate("SettingsDialog", "Disabled"));
+}
+
+void Settings::show_notices_text(bool on) {
+    ui->check_notices->setText(on ? QCoreApplication::translate("SettingsDialog", "Enabled")
+                                  : QCoreApplication::translate("SettingsDialog", "Disabled"));
 }
 
 bool Settings::eventFilter(QObject* watched, QEvent* event) {

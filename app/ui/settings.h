@@ -1,6 +1,6 @@
 #pragma once
-// The settings dialog: the software version, the interface language and the autostart switch. It only collects
-// the choice; the main window applies it after a save.
+// The settings dialog: the software version, the interface language, the autostart switch and the switch of the
+// tray's profile notices. It only collects the choice; the main window applies it after a save.
 
 #include "app/ui/dialog_frame.h"
 
@@ -20,12 +20,15 @@ public:
 
     // Shows the saved state: the language from the settings file and whether the autostart entry exists.
     void init(const QString& saved_language, int autostart_on);
+    // Shows whether the tray tells each change of the active profile, as the settings file says.
+    void init_notices(bool on);
     // Runs after every (re)load of the interface translation.
     void retranslate();
 
     // The choice at the last save: "rus" or "eng" (empty before the first save), and 0 or 1.
     QString language;
     int autostart = 0;
+    bool profile_notices = false;
 
     Ui::SettingsDialog* ui;
 
@@ -34,13 +37,17 @@ public slots:
     void on_cancel();
     void on_autostart(int ival);
     void on_language(int idx);
+    void on_notices(int ival);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The dialog is kept and shown again: each time the focus starts on its first field.
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void show_autostart_text(bool on);
+    void show_notices_text(bool on);
 
     DialogFrame frame;
 };

@@ -10,16 +10,21 @@
 #include "app/ui/program_folder.h"
 #include "app/ui/settings.h"
 #include "app/ui/tray_icon.h"
+#include "app/ui/window_background.h"
 #include "ui_tavo.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGraphicsBlurEffect>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 using quillet::controllers::EngineController;
@@ -43,9 +48,13 @@ Tavo::Tavo(const QString& program_folder)
     : Tavo(quillet::store::choose_folders(quillet::store::read_folder_facts(program_folder),
                                           quillet::store::kThisDesktop)) {}
 
-Tavo::Tavo(const quillet::store::ProgramFolders& folders)
+Tavo::Tavo(const quillet::store::ProgramFolders& folders) : Tavo(folders, [] { return true; }) {}
+
+Tavo::Tavo(const quillet::store::ProgramFolders& folders, const std::function<bool()>& config_is_ours)
     : QDialog(nullptr), ui(new Ui::MainDialog), blur(new QGraphicsBlurEffect(this)), dialogs(this, blur),
-      session(folders), settings(folders.config, engine), engine_handover(session.db(), engine),
+      session(folders), settings(folders.config, engine),
+      engine_handover(session.db(), engine,
+                      [this](int32_t notice, int32_t value) { take_engine_notice(notice, value); }),
       models(folders.program), macros(session.db()), bindings(session.db(), macros.list()),
       profiles(session.db(), bindings.shown()), backup(session.db(), folders.config),
       replaced_database(session.db(), folders.config),
@@ -57,12 +66,15 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     init_pictures();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui->setupUi(this);
-    install_combo_view(ui->combo_model);
-    install_combo_view(ui->combo_profile);
     ui->list_keys->hide();
     ui->text_action->hide();
+    connect_macro_editing();
     qApp->installEventFilter(this);
 
+    if (!config_is_ours()) {
+        config_refused_ = true;
+        return;
+    }
     startup_exit_code = session.open();
     if (startup_exit_code != 0) {
         return;
@@ -70,22 +82,46 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     quillet::store::set_database_replaced_handler([this] { queue_replaced_database_question(); });
     // A write refused because the file was replaced has the question say why.
     dialogs.set_store_failure_explained([this] { return replaced_database.replaced(); });
-    engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
     settings.read();
     fill_model_selector(ui->combo_model, models.files(), models.load(settings.model()));
     load_translation(settings.language());
-    settings_dialog = new Settings(this);
-    settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
-    if (!buttons_page.show_model()) {
+    if (!buttons_page.show_model_home()) {
         startup_exit_code = StartupFailure::kNoModel;
         return;
     }
     shape_window();
-    tray = new TrayIcon(this);
-    connect(tray, &TrayIcon::activated, this, &Tavo::icon_action);
-    connect(tray, &TrayIcon::quit_chosen, this, &Tavo::on_close);
+    // The window's own, on the taskbar from its first frame; the tray shows it too.
+    setWindowIcon(QIcon(QStringLiteral(":bg/img/logo.png")));
     fill_profiles(-1);
     fill_macros(-1);
+}
+
+void Tavo::finish_start() {
+    if (start_finished_ || startup_exit_code != 0) {
+        return;
+    }
+    start_finished_ = true;
+    // The selectors' lists are only seen once opened.
+    install_combo_view(ui->combo_model);
+    install_combo_view(ui->combo_profile);
+    buttons_page.show_model_markers();
+    engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
+    settings_dialog = new Settings(this);
+    settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
+    settings_dialog->init_notices(settings.profile_notices());
+    tray = new TrayIcon(this);
+    connect(tray, &TrayIcon::activated, this, &Tavo::icon_action);
+    connect(tray, &TrayIcon::show_chosen, this, [this] {
+        if (isVisible() && !isMinimized()) {
+            activateWindow();
+            raise();
+        } else {
+            on_restore();
+        }
+    });
+    connect(tray, &TrayIcon::pause_chosen, this, &Tavo::pause_bindings);
+    connect(tray, &TrayIcon::quit_chosen, this, &Tavo::on_close);
+    show_tray_status();
 }
 
 Tavo::~Tavo() {
@@ -152,6 +188,7 @@ void Tavo::load_translation(const QString& code) {
     // old language.
     if (tray != nullptr) {
         tray->retranslate();
+        show_tray_status();
     }
     profiles_page.retranslate();
     buttons_page.retranslate();
@@ -184,11 +221,18 @@ void Tavo::shape_window() {
 }
 
 void Tavo::show_page(int page) {
+    // The buttons page's markers come with the rest of the start.
+    finish_start();
     ui->tab_page_holder->setCurrentIndex(page);
     QLabel* const labels[] = {ui->label_page1, ui->label_page2, ui->label_page3};
     for (int i = 0; i < 3; ++i) {
         labels[i]->setStyleSheet(QLatin1String(i == page ? kSelectedPageLabel : kOtherPageLabel));
     }
+}
+
+void Tavo::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter(this).drawImage(0, 0, window_background());
 }
 
 void Tavo::on_home_setup() { show_page(0); }
@@ -200,6 +244,11 @@ void Tavo::on_macros_setup() { show_page(2); }
 void Tavo::on_url() { QDesktopServices::openUrl(QUrl(QLatin1String(kSiteAddress), QUrl::TolerantMode)); }
 
 bool Tavo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Paint && !finish_queued) {
+        // Queued, the rest of the start runs once this frame has gone to the screen.
+        finish_queued = true;
+        QTimer::singleShot(0, this, &Tavo::finish_start);
+    }
     drag.handle_event(this, ui->label_info, watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == ui->label_page1) {
@@ -219,7 +268,8 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
         return;
     }
-    if (isVisible()) {
+    // A window left minimised for want of a tray, when a tray came later, is in the tray as far as the user sees.
+    if (isVisible() && !isMinimized()) {
         on_min();
     } else {
         on_restore();
@@ -227,7 +277,10 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void Tavo::on_restore() {
+    minimised_without_tray = false;
     engine_handover.take_back();
+    tray_state.set_bindings(quillet::controllers::TrayController::Bindings::editing);
+    show_tray_status();
     show_from_tray();
     // Another program may have replaced the database file while the window was away.
     if (replaced_database.replaced()) {
@@ -241,19 +294,113 @@ void Tavo::show_from_tray() {
 }
 
 void Tavo::on_close() {
+    quitting = true;
     close();
     // Closing a window that sits hidden in the tray does not count as closing the last window, so the loop is
     // ended here; otherwise Quit would leave the program running without a window.
     QCoreApplication::quit();
 }
 
+void Tavo::reject() {
+    if (quitting) {
+        QDialog::reject();
+        return;
+    }
+    on_min();
+}
+
 void Tavo::on_min() {
+    // "/min" comes before the first frame: the tray, the way back, and the engine are made first.
+    finish_start();
+    if (!tray_present()) {
+        minimise_without_tray(true);
+        return;
+    }
+    minimised_without_tray = false;
     setWindowState(Qt::WindowMinimized);
     hide();
-    if (engine_handover.hand_over() == EngineController::Handover::not_built) {
+    hand_over();
+}
+
+void Tavo::start_hidden() {
+    // Before the first frame: the engine is made first, tray or no tray.
+    finish_start();
+    if (tray_present()) {
+        on_min();
+    } else {
+        minimise_without_tray(false);
+    }
+}
+
+void Tavo::minimise_without_tray(bool tell) {
+    if (tell && !told_no_tray) {
+        told_no_tray = true;
+        dialogs.tell(tr("No system tray"),
+                     tr("This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised "
+                        "and the bindings work while it is. Bring the window back from the taskbar to edit them."));
+    }
+    hand_over();
+    if (tray_state.bindings() != quillet::controllers::TrayController::Bindings::not_built) {
+        minimised_without_tray = true;
+        showMinimized();
+    }
+}
+
+void Tavo::hand_over() {
+    using Bindings = quillet::controllers::TrayController::Bindings;
+    macros_page.stop_playing();
+    switch (engine_handover.hand_over()) {
+    case EngineController::Handover::started:
+        tray_state.engine_started(engine_handover.profile_names());
+        break;
+    case EngineController::Handover::no_engine:
+        tray_state.set_bindings(Bindings::no_engine);
+        break;
+    case EngineController::Handover::not_built:
+        tray_state.set_bindings(Bindings::not_built);
+        show_tray_status();
+        minimised_without_tray = false;
         show_from_tray();
         dialogs.tell(tr("Engine not started"),
                      tr("The configuration could not be read; the buttons keep their normal job."));
+        return;
+    }
+    show_tray_status();
+}
+
+void Tavo::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Brought back from the taskbar: the user edits again, with the engine stopped.
+    if (event->type() == QEvent::WindowStateChange && minimised_without_tray && !isMinimized()) {
+        minimised_without_tray = false;
+        engine_handover.take_back();
+        tray_state.set_bindings(quillet::controllers::TrayController::Bindings::editing);
+        show_tray_status();
+    }
+}
+
+void Tavo::pause_bindings(bool pause) {
+    using Bindings = quillet::controllers::TrayController::Bindings;
+    if (pause) {
+        engine_handover.take_back();
+        tray_state.set_bindings(Bindings::paused);
+        show_tray_status();
+    } else if (tray_state.pause_checked()) {
+        hand_over();
+    }
+}
+
+void Tavo::take_engine_notice(int32_t notice, int32_t value) {
+    const QString text = tray_state.take_notice(notice, value, settings.profile_notices());
+    show_tray_status();
+    if (!text.isEmpty() && tray != nullptr) {
+        tray->show_notice(text);
+    }
+}
+
+void Tavo::show_tray_status() {
+    if (tray != nullptr) {
+        tray->show_status(tray_state.tooltip(), tray_state.pause_checked(), tray_state.pause_enabled());
     }
 }
 
@@ -303,11 +450,28 @@ void Tavo::on_select_macro() { macros_page.show_selected(); }
 
 void Tavo::on_button_add_macro() { macros_page.add(); }
 
-void Tavo::on_button_del_macro() { macros_page.remove(); }
+void Tavo::on_button_del_macro() {
+    macros_page.remove();
+    // Buttons that played the macro may have gone back to their own job.
+    profiles_page.show(0);
+}
 
 void Tavo::on_button_rec_macro() { macros_page.record(); }
 
-void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check()); }
+void Tavo::on_button_script_macro() {
+    finish_start();
+    macros_page.edit_script(engine.script_check(), engine.script_check_ex());
+}
+
+void Tavo::connect_macro_editing() {
+    using quillet::window_model::StepEdit;
+    connect(ui->button_step_up, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::up); });
+    connect(ui->button_step_down, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::down); });
+    connect(ui->button_step_delete, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::remove); });
+    connect(ui->spin_pause, &QSpinBox::editingFinished, this, [this] { macros_page.edit_step(StepEdit::set_pause); });
+    connect(ui->button_play_macro, &QPushButton::clicked, this, [this] { macros_page.play(engine); });
+    connect(ui->list_macros_data, &QListWidget::currentRowChanged, this, [this] { macros_page.show_step(); });
+}
 
 void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
     auto* window = reinterpret_cast<Tavo*>(owner);
@@ -327,10 +491,11 @@ void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
 // Settings, backup and restore.
 
 void Tavo::on_settings() {
+    finish_start();
     if (settings_dialog == nullptr || exec_blurred(*settings_dialog) != 1) {
         return;
     }
-    settings.save(settings_dialog->language, settings_dialog->autostart == 1);
+    settings.save(settings_dialog->language, settings_dialog->autostart == 1, settings_dialog->profile_notices);
     load_translation(settings.language());
 }
 
@@ -340,8 +505,13 @@ void Tavo::on_button_exp_profile() {
     if (chosen.isEmpty()) {
         return;
     }
-    const bool copied = backup.back_up(chosen);
-    dialogs.tell(tr("Backup complete"), tr("Backup result:") + (copied ? tr("ok") : tr("error")));
+    quillet::store::BackupFault fault;
+    if (backup.back_up(chosen, fault)) {
+        dialogs.tell(tr("Backup complete"), tr("Backup result:") + tr("ok"));
+    } else {
+        dialogs.tell(tr("Backup failed"), tr("Backup result:") + tr("error") + QLatin1Char('\n') +
+                                              quillet::controllers::BackupController::cause_text(fault));
+    }
 }
 
 void Tavo::on_button_imp_profile() {
@@ -353,13 +523,18 @@ void Tavo::on_button_imp_profile() {
     if (chosen.isEmpty()) {
         return;
     }
-    const quillet::store::RestoreResult outcome = backup.restore(chosen);
+    quillet::store::BackupFault fault;
+    const quillet::store::RestoreResult outcome = backup.restore(chosen, fault);
     if (outcome != quillet::store::RestoreResult::refused) {
         fill_profiles(-1);
         fill_macros(-1);
     }
-    const bool restored = outcome == quillet::store::RestoreResult::restored;
-    dialogs.tell(tr("Restore complete"), tr("Restore result:") + (restored ? tr("ok") : tr("error")));
+    if (outcome == quillet::store::RestoreResult::restored) {
+        dialogs.tell(tr("Restore complete"), tr("Restore result:") + tr("ok"));
+    } else {
+        dialogs.tell(tr("Restore failed"), tr("Restore result:") + tr("error") + QLatin1Char('\n') +
+                                               quillet::controllers::BackupController::cause_text(fault));
+    }
 }
 
 // The database file replaced by another program.

@@ -14,6 +14,7 @@
 #include "app/controllers/replaced_database_controller.h"
 #include "app/controllers/session_probe.h"
 #include "app/controllers/settings_controller.h"
+#include "app/controllers/tray_controller.h"
 #include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
 #include "app/ui/backup_dialogs.h"
@@ -30,6 +31,7 @@
 #include <QTranslator>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -53,7 +55,14 @@ public:
     // in its config/ or, when the folder cannot be written, in the user's own folder.
     explicit Tavo(const QString& program_folder);
     explicit Tavo(const quillet::store::ProgramFolders& folders);
+    // The same, asking `config_is_ours` once, after the form is built and before anything of the configuration is
+    // read: whether this copy may use it (it holds the config folder's lock). When it may not, the window stops
+    // there, shows nothing and config_refused() says so; the program entry tells why, or ends quietly when another
+    // copy holds the lock.
+    Tavo(const quillet::store::ProgramFolders& folders, const std::function<bool()>& config_is_ours);
     ~Tavo() override;
+
+    bool config_refused() const { return config_refused_; }
 
     // Why the constructor could not finish: 0, or the exit code the program entry must end with.
     int startup_failure() const { return startup_exit_code; }
@@ -68,6 +77,13 @@ public:
     // What the notices ask of the desktop, this desktop's own unless replaced; the notices shown go with the probe
     // they came from.
     void set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe);
+    // The part of the start the first frame does not need: the selectors' own lists, the markers on the hidden
+    // buttons page, the engine's library loaded (and logged), the settings dialog made with the saved language and
+    // the engine's answer whether the autostart entry exists, and the tray icon. Runs once, as soon as the window's
+    // first frame has been drawn, or earlier when a slot needs one of them (going to the tray, the settings, the
+    // script dialog, the buttons page); not after a failed start.
+    void finish_start();
+    bool start_finished() const { return start_finished_; }
     void load_translation(const QString& language);
 
     // Rebuild the profile selector and the macros list from the database (after start-up, a restore, a model
@@ -83,6 +99,11 @@ public:
 
     // The file dialogs backup and restore ask; the system's own unless replaced.
     void set_backup_dialogs(BackupDialogs dialogs) { backup_dialogs = std::move(dialogs); }
+    // Whether the desktop has a system tray now, asked at each close; the desktop's own answer unless replaced.
+    void set_tray_check(std::function<bool()> check) { tray_present = std::move(check); }
+
+    // "/min" at start: to the tray, or minimised where there is none, without a word.
+    void start_hidden();
 
 public slots:
     void on_min();
@@ -113,16 +134,32 @@ public slots:
     void on_settings();
     void on_url();
 
+public:
+    // Esc, and the desktop's close of the window, do what the cross does, unless the program is ending.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The background picture under every page (window_background.h).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void shape_window();
     void show_page(int page);
     void show_from_tray();
+    // The engine takes over on what the database holds now; the tray tells what came of it.
+    void hand_over();
+    // Without a tray the window stays in the taskbar, minimised, while the engine runs; `tell` says why, once a run.
+    void minimise_without_tray(bool tell);
+    void show_tray_status();
+    void take_engine_notice(int32_t notice, int32_t value);
+    void pause_bindings(bool pause);
     // Another program replaced the database file: the user keeps the new file or the configuration shown, asked
     // once the store call that found it is over.
     void queue_replaced_database_question();
+    // The Macros page's step buttons, pause box and play button.
+    void connect_macro_editing();
     void ask_about_replaced_database();
 
     // Made first: the pages hold on to it; its widgets come with the form's setup.
@@ -139,6 +176,7 @@ private:
     quillet::controllers::ConfigSession session;
     quillet::engine_library::EngineLibrary engine;
     quillet::controllers::SettingsController settings;
+    quillet::controllers::TrayController tray_state;
     quillet::controllers::EngineController engine_handover;
     quillet::controllers::ModelsController models;
     quillet::controllers::MacrosController macros;
@@ -152,17 +190,26 @@ private:
     ProfilesPage profiles_page;
     MacrosPage macros_page;
 
-    TrayIcon* tray = nullptr;
     std::unique_ptr<quillet::controllers::SessionProbe> session_probe;
     // Made by the first show_session_notices, on the first page.
     NoticePanel* notice_panel = nullptr;
-    // Made once at start, after the translation is loaded: it shows the saved language and whether the autostart
-    // entry exists.
+    // Made by finish_start.
+    TrayIcon* tray = nullptr;
+    // Made once by finish_start, after the translation is loaded: it shows the saved language and whether the
+    // autostart entry exists.
     Settings* settings_dialog = nullptr;
     // Asked by backup and restore for the file to write or read.
     BackupDialogs backup_dialogs = system_backup_dialogs();
+    std::function<bool()> tray_present = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    // The window sits minimised in the taskbar with the engine running, for want of a tray.
+    bool minimised_without_tray = false;
+    bool told_no_tray = false;
+    bool quitting = false;
 
     int startup_exit_code = 0;
+    bool config_refused_ = false;
+    bool finish_queued = false;
+    bool start_finished_ = false;
 };
 
 // Registers the compiled-in pictures (:/bg/img/); the window does it, tests of a lone dialog call it themselves.

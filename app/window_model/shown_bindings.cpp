@@ -14,14 +14,21 @@ void ShownBindings::show_profile(const QString& table, const QVector<store::Keym
         // A stored code at or below default behaviour leaves the key shown as keeping its own job.
         if (row.action > ActionCode::default_behavior && has_key(row.id)) {
             actions[row.id - 1] = row.action;
+            stored_rows[row.id - 1] = row;
         }
     }
 }
 
 void ShownBindings::show_nothing() {
     actions.fill(ActionCode::default_behavior, keys.size());
+    stored_rows.fill(store::KeymapRow(), keys.size());
     keymap_table.clear();
     selected = 0;
+}
+
+const store::KeymapRow& ShownBindings::stored(int key) const {
+    static const store::KeymapRow unbound;
+    return has_key(key) ? stored_rows[key - 1] : unbound;
 }
 
 bool ShownBindings::press_key(int key) {

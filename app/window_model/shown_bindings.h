@@ -41,6 +41,8 @@ public:
 
     // The Action code bound to a key in the shown profile; default behaviour when it keeps its own job.
     ActionCode action(int key) const { return has_key(key) ? actions[key - 1] : ActionCode::default_behavior; }
+    // What is stored for a bound key: its program, folder, macro or text (an empty row for an unbound key).
+    const store::KeymapRow& stored(int key) const;
 
     // A press on marker `key`: the panel opens for it, or closes when it was open for that key already.
     // Returns whether the panel is open afterwards.
@@ -54,6 +56,7 @@ public:
 private:
     QVector<models::ModelKey> keys;
     QVector<ActionCode> actions;
+    QVector<store::KeymapRow> stored_rows;
     QString keymap_table;
     int selected = 0;
 };

@@ -23,8 +23,7 @@ TEST_F(ProfileStore, AFreshDatabaseListsNothingAndLogsNothing) {
 TEST_F(ProfileStore, TheFirstProfileCreatesTheTableAndBecomesCurrent) {
     LogCapture log;
     const int first = store::add_profile(db_, QStringLiteral("Work"), QString());
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert new profile")));
-    log.clear();
+    EXPECT_THAT(log.lines(), IsEmpty()) << "making the table on a fresh install is no failure";
     const int second = store::add_profile(db_, QStringLiteral("Game"), QStringLiteral("game.exe"));
     EXPECT_THAT(log.lines(), IsEmpty());
 
@@ -43,12 +42,20 @@ TEST_F(ProfileStore, TheFirstProfileCreatesTheTableAndBecomesCurrent) {
 }
 
 TEST_F(ProfileStore, ASecondInsertThatFailsIsLoggedAndNothingIsFound) {
-    // A temporary view shadows the table on this connection: the create succeeds, both inserts fail.
+    // A temporary view shadows the table on this connection: the create succeeds, both inserts fail; only the
+    // second is a failure, the first found no table yet.
     sql(QStringLiteral("CREATE TEMP VIEW profiles AS SELECT 1 AS id, 'other' AS name"));
     LogCapture log;
     EXPECT_EQ(store::add_profile(db_, QStringLiteral("p"), QString()), -1);
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert new profile"),
-                                         debug_line("failed to insert after create new profile")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to insert after create new profile")));
+}
+
+TEST_F(ProfileStore, AnInsertIntoTheTableThatFailsIsLogged) {
+    sql(QStringLiteral("CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT CHECK(name <> 'p'), exe TEXT, "
+                       "type INT, keymap TEXT)"));
+    LogCapture log;
+    EXPECT_EQ(store::add_profile(db_, QStringLiteral("p"), QString()), -1);
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to insert new profile")));
 }
 
 TEST_F(ProfileStore, ListedByNameWithAsciiLettersWithoutCase) {
@@ -84,8 +91,8 @@ TEST_F(ProfileStore, MarkingLeavesExactlyOneCurrentProfile) {
 TEST_F(ProfileStore, WithoutTheTableMarkingLogsBothLines) {
     LogCapture log;
     EXPECT_FALSE(store::mark_current_profile(db_, 3));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to update profile data 1"),
-                                         debug_line("failed to update profile data 2")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to update profile data 1"),
+                                                 debug_line("failed to update profile data 2")));
 }
 
 TEST_F(ProfileStore, NamesAndExecutablesRoundTripExactly) {
@@ -131,7 +138,7 @@ TEST_F(ProfileStore, EditingChangesNameAndExeButKeepsTheKeymap) {
 TEST_F(ProfileStore, EditingWithoutTheTableLogsOneLinePerStatement) {
     LogCapture log;
     EXPECT_FALSE(store::update_profile(db_, 1, QStringLiteral("x"), QString()));
-    EXPECT_THAT(log.lines(),
+    EXPECT_THAT(log.default_lines(),
                 ElementsAre(debug_line("failed to update profile name"), debug_line("failed to update profile name")));
 }
 
@@ -166,7 +173,7 @@ TEST_F(ProfileStore, AProfileThatCannotBeDeletedKeepsItsKeymap) {
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON profiles BEGIN SELECT RAISE(ABORT, 'no'); END"));
     LogCapture log;
     EXPECT_FALSE(store::delete_profile(db_, id, table));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete profile")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to delete profile")));
     EXPECT_TRUE(tables().contains(table));
 }
 
@@ -174,7 +181,7 @@ TEST_F(ProfileStore, AKeymapThatCannotBeDroppedIsReported) {
     const int id = store::add_profile(db_, QStringLiteral("gone"), QString());
     LogCapture log;
     EXPECT_FALSE(store::delete_profile(db_, id, QStringLiteral("keymap_5")));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to drop keymap")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to drop keymap")));
     EXPECT_THAT(store::list_profiles(db_), IsEmpty());
 }
 

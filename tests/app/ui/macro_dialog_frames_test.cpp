@@ -59,7 +59,7 @@ TEST(MacroDialogFrames, HaveTheirFormsSizeAndTitle) {
     const Case cases[] = {
         {[] { return std::make_unique<Macro>(nullptr, 0, nullptr); }, {543, 199}, "Record macro"},
         {[] { return std::make_unique<Script>(nullptr, QString(), nullptr); }, {640, 408}, "Python script"},
-        {[] { return std::make_unique<Settings>(nullptr); }, {543, 280}, "Settings"},
+        {[] { return std::make_unique<Settings>(nullptr); }, {543, 320}, "Settings"},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<QDialog> dialog = c.make();
