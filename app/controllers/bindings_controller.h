@@ -1,7 +1,10 @@
 #pragma once
 // The buttons page's bindings as the window works on them: the markers of the chosen model's keys, the action
-// panel of the selected key with its rows, what the window must ask before a binding is written, and the writing.
+// panel of the selected key with its gesture (click, hold, double click) and its rows, what the window must ask
+// before a binding is written, and the writing: a click into the profile's keymap table, a hold or a double click
+// into the gestures table.
 
+#include "app/store/options_store.h"
 #include "app/window_model/macro_list.h"
 #include "app/window_model/shown_bindings.h"
 #include "common/action_codes.h"
@@ -11,6 +14,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <optional>
 
 namespace quillet::controllers {
@@ -22,20 +26,34 @@ struct PanelRow {
     int item = 0;
 };
 
-// What the window asks the user before an action can be written for the selected key.
+// What the window asks the user before an action can be written for the selected key's chosen gesture.
 struct BindingQuestion {
     enum class Kind {
-        none,      // nothing to bind to (no key selected, no code, no keymap table, no such action)
-        write,     // nothing to ask: write it (apply with no value)
-        program,   // a program to run; `current` is the one bound now, when it is one
-        folder,    // a folder to open
-        macro,     // a macro from the panel's macro rows (`rows`)
-        no_macros, // a macro, but there is none yet
-        text,      // the text to paste; `current` is the one stored now
+        none,        // nothing to bind to (no key selected, no code, no keymap table, no such action)
+        write,       // nothing to ask: write it (apply with no value)
+        program,     // a program to run and its argument line; `current` and `arguments` are bound now, if any
+        folder,      // a folder to open
+        macro,       // a macro from the panel's macro rows (`rows`)
+        no_macros,   // a macro, but there is none yet
+        text,        // the text to paste; `current` is the one stored now
+        shortcut,    // a key combination; `keys` is the one bound now, 0 for none
+        profile,     // another profile from the panel's profile rows (`rows`), for a layer or a switch
+        no_profiles, // a layer or a switch, but there is no other profile
     };
     Kind kind = Kind::none;
     QString current;
+    QString arguments;
+    uint32_t keys = 0;
     QVector<PanelRow> rows;
+};
+
+// One of the panel's gesture buttons: its text, whether the key does something on it, and whether the panel binds
+// it now.
+struct GestureTab {
+    window_model::Gesture gesture = window_model::Gesture::click;
+    QString text;
+    bool bound = false;
+    bool chosen = false;
 };
 
 class BindingsController {
@@ -50,27 +68,61 @@ public:
 
     // The action panel's text for an Action code; empty for a code no action has.
     static QString action_name(ActionCode action);
+    static QString gesture_name(window_model::Gesture gesture);
 
-    // The action panel of `key`, one row per action in the order of their codes.
+    // What a gesture of a key does, as a row and a tooltip name it: the action's name, with the combination of a
+    // shortcut and the name of the profile a layer or a switch names.
+    QString bound_text(const window_model::ShownAction& bound) const;
+    // The marker's tooltip: the key's name, then a line for each gesture that does something ("Hold: Pause
+    // bindings"), the click first; only the name while the key keeps its own job.
+    QString marker_tooltip(int key) const;
+
+    // The panel's gesture buttons for the selected key, in the order click, hold, double click.
+    QVector<GestureTab> gesture_tabs() const;
+    // The panel now binds `gesture` of the selected key.
+    void choose_gesture(window_model::Gesture gesture);
+
+    // The action panel of `key` for the chosen gesture, one row per action in the order of their codes.
     QVector<PanelRow> action_rows(int key) const;
 
-    // What a panel item stands for: an action, or the macro of a row of the macros list.
+    // What a panel item stands for: an action, the macro of a row of the macros list, or a row of the profile list
+    // the last profile question offered.
     struct PanelChoice {
         std::optional<ActionCode> action;
         int macro_row = -1;
+        int profile_row = -1;
     };
     static PanelChoice choice(int item);
 
-    BindingQuestion question(ActionCode action) const;
-    // Writes `action` for the selected key, with the program or folder path or the text the question asked for.
+    // A question for a layer or a switch remembers which of the two it asked for and the profiles it offered.
+    BindingQuestion question(ActionCode action);
+    // Writes `action` for the selected key's chosen gesture, with the program or folder path or the text the
+    // question asked for.
     Write apply(ActionCode action, const QString& value = QString());
+    // "Run application" with its argument line (empty for none).
+    Write apply_program(const QString& path, const QString& arguments);
+    Write apply_shortcut(uint32_t keys);
     // Binds the selected key to the macro of a row of the macros list.
     Write apply_macro(int macro_row);
+    // Binds the selected key to the layer or switch of the last profile question, naming the profile of its row.
+    Write apply_profile(int profile_row);
+
+    // The thresholds that tell a click from a hold and from a double click, as stored (the defaults where none is).
+    store::GestureTimes gesture_times() const;
+    // Stores the thresholds when they differ from the stored ones, so a database whose thresholds were never changed
+    // stays as it was. Failed when a value is out of range (nothing is stored) or the store failed.
+    Write save_gesture_times(const store::GestureTimes& times);
 
 private:
+    Write write(const window_model::BindingTarget& target, const window_model::ShownAction& what);
+    QString profile_name(int id) const;
+
     QSqlDatabase& db;
     const window_model::MacroList& macros;
     window_model::ShownBindings bindings;
+    // What the last profile question offered.
+    ActionCode profile_action = ActionCode::default_behavior;
+    QVector<int> offered_profiles;
 };
 
 } // namespace quillet::controllers

@@ -2,16 +2,73 @@
 
 #include "app/device_models/marker_style.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QVariant>
 
 #include <algorithm>
 
 using namespace quillet::models;
+using quillet::window_model::Gesture;
 
 namespace {
 
 constexpr int kMarkerSize = 30;
+constexpr int kMarksTop = 19;
+constexpr int kMarksHeight = 6;
+// A marker with marks carries its number higher, over them.
+const char* const kRaisedNumber = "QPushButton {padding-bottom: 8px;}";
+
+// The marks under a marker's number, drawn in its text colour; clicks go through to the marker.
+class GestureMarks : public QWidget {
+public:
+    explicit GestureMarks(QPushButton* marker) : QWidget(marker) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, kMarksTop, kMarkerSize, kMarksHeight);
+    }
+
+    void show_gestures(bool click, bool hold, bool double_click) {
+        has[0] = click;
+        has[1] = hold;
+        has[2] = double_click;
+        setVisible(hold || double_click);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        // Widths: a dot 3, a dash 6, two dots 8, with 2 between marks.
+        const int widths[] = {3, 6, 8};
+        int total = 0;
+        for (int i = 0; i < 3; ++i) {
+            total += has[i] ? widths[i] + (total > 0 ? kGap : 0) : 0;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        qreal x = (width() - total) / 2.0;
+        const qreal y = 1.5;
+        for (int i = 0; i < 3; ++i) {
+            if (!has[i]) {
+                continue;
+            }
+            if (i == 1) {
+                painter.drawRoundedRect(QRectF(x, y, 6, 3), 1.5, 1.5);
+            } else {
+                painter.drawEllipse(QRectF(x, y, 3, 3));
+                if (i == 2) {
+                    painter.drawEllipse(QRectF(x + 5, y, 3, 3));
+                }
+            }
+            x += widths[i] + kGap;
+        }
+    }
+
+private:
+    static constexpr int kGap = 2;
+    bool has[3] = {};
+};
 
 void style(QPushButton* marker, const QString& base_sheet) {
     marker->setStyleSheet(base_sheet + marker_shape_suffix(marker->property("code").toUInt()));
@@ -36,6 +93,7 @@ void ButtonMarkers::place(QWidget* page, QPoint origin, const QVector<ModelKey>&
         if (markers[k] == nullptr) {
             markers[k] = new QPushButton(page);
             QObject::connect(markers[k], &QPushButton::pressed, page, on_press);
+            marks[k] = new GestureMarks(markers[k]);
         }
         QPushButton* marker = markers[k];
         marker->setText(QString::number(k + 1));
@@ -47,20 +105,27 @@ void ButtonMarkers::place(QWidget* page, QPoint origin, const QVector<ModelKey>&
         marker->setProperty("name", key.name);
         marker->show();
         marker->setToolTip(key.name);
+        marks[k]->hide();
     }
 }
 
-void ButtonMarkers::show_states(const quillet::window_model::ShownBindings& bindings) {
+void ButtonMarkers::show_states(const quillet::window_model::ShownBindings& bindings,
+                                const std::function<QString(int)>& tooltip) {
+    using quillet::ActionCode;
     for (int key = 1; key <= bindings.key_count(); ++key) {
         QPushButton* marker = markers[key - 1];
-        const quillet::ActionCode action = bindings.action(key);
-        marker->setProperty("load", static_cast<int>(action));
+        marker->setProperty("load", static_cast<int>(bindings.action(key)));
+        const QString raised = bindings.has_gestures(key) ? QLatin1String(kRaisedNumber) : QString();
         if (key == bindings.selected_key()) {
-            style(marker, selected_marker_style());
+            style(marker, selected_marker_style() + raised);
         } else {
-            style(marker,
-                  action > quillet::ActionCode::default_behavior ? bound_marker_style() : unbound_marker_style());
+            style(marker, (bindings.is_bound(key) ? bound_marker_style() : unbound_marker_style()) + raised);
         }
+        static_cast<GestureMarks*>(marks[key - 1])
+            ->show_gestures(bindings.action(key) != ActionCode::default_behavior,
+                            bindings.bound(key, Gesture::hold).action != ActionCode::default_behavior,
+                            bindings.bound(key, Gesture::double_click).action != ActionCode::default_behavior);
+        marker->setToolTip(tooltip(key));
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The button markers over the device picture on the buttons page: one numbered round button per key of the chosen
-// model, placed where the model file puts it, in the look of its key's state in the shown profile.
+// model, placed where the model file puts it, in the look of its key's state in the shown profile. A key with a hold
+// or a double click carries small marks under its number, one per gesture it has: a dot for the click, a dash for
+// the hold, two dots for the double click.
 
 #include "app/device_models/model_file.h"
 #include "app/window_model/shown_bindings.h"
 
 #include <QPoint>
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -23,8 +26,9 @@ public:
                const std::function<void()>& on_press);
     void hide_all();
 
-    // Each marker's look: selected, bound or keeping its own job in the shown profile.
-    void show_states(const quillet::window_model::ShownBindings& bindings);
+    // Each marker's look: selected, bound or keeping its own job in the shown profile, with its gesture marks and
+    // the tooltip `tooltip` gives for its key number.
+    void show_states(const quillet::window_model::ShownBindings& bindings, const std::function<QString(int)>& tooltip);
 
     // The key number (from 1) of the marker held down, 0 when none is.
     int pressed_key() const;
@@ -33,4 +37,5 @@ public:
 
 private:
     QPushButton* markers[kCount] = {};
+    QWidget* marks[kCount] = {};
 };

@@ -2,6 +2,7 @@
 // the panel's items, which must lead back to the row they were made for.
 #include "app/controllers/bindings_controller.h"
 #include "app/controllers/macros_controller.h"
+#include "app/store/gesture_store.h"
 #include "app/store/keymap_store.h"
 #include "app/store/macro_store.h"
 #include "app/store/profile_store.h"
@@ -18,8 +19,8 @@ class BindingsControllerTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
-        const int id = store::add_profile(db_, QStringLiteral("Home"), QString());
-        keymap = store::load_keymap(db_, id, QString()).table;
+        profile = store::add_profile(db_, QStringLiteral("Home"), QString());
+        keymap = store::load_keymap(db_, profile, QString()).table;
         // Key 2's keyx line has no code.
         bindings.shown().set_keys({{0, 0, 519, QStringLiteral("Middle")}, {0, 0, 0, QStringLiteral("No code")}});
     }
@@ -28,10 +29,13 @@ protected:
     void select(int key) {
         QVector<store::KeymapRow> rows;
         ASSERT_TRUE(store::read_keymap(db_, keymap, rows));
-        bindings.shown().show_profile(keymap, rows);
+        QVector<store::GestureRow> gestures;
+        ASSERT_TRUE(store::read_gestures(db_, profile, gestures));
+        bindings.shown().show_profile(keymap, rows, profile, gestures);
         bindings.shown().press_key(key);
     }
 
+    int profile = -1;
     QString keymap;
     controllers::MacrosController macros{db_};
     BindingsController bindings{db_, macros.list()};
@@ -54,8 +58,13 @@ TEST_F(BindingsControllerTest, EachActionAsksForWhatItNeeds) {
         {ActionCode::open_folder, Kind::folder, ""},
         {ActionCode::macro, Kind::no_macros, ""},
         {ActionCode::paste_text, Kind::text, ""},
+        {ActionCode::keyboard_shortcut, Kind::shortcut, ""},
+        // "Home" is the only profile: a layer or a switch has none to name.
+        {ActionCode::shift_while_held, Kind::no_profiles, ""},
+        {ActionCode::switch_profile, Kind::no_profiles, ""},
+        {ActionCode::pause_bindings, Kind::write, ""},
         // A code no action has, as a stored row may hold.
-        {static_cast<ActionCode>(10), Kind::none, ""},
+        {static_cast<ActionCode>(14), Kind::none, ""},
     };
     for (const Case& c : cases) {
         const BindingQuestion question = bindings.question(c.action);
@@ -102,7 +111,7 @@ TEST_F(BindingsControllerTest, PanelItemsLeadBackToTheirActionsAndMacros) {
     select(1);
 
     const QVector<controllers::PanelRow> rows = bindings.action_rows(1);
-    ASSERT_EQ(rows.size(), 10);
+    ASSERT_EQ(rows.size(), 14);
     for (int i = 0; i < rows.size(); ++i) {
         const BindingsController::PanelChoice choice = BindingsController::choice(rows[i].item);
         ASSERT_TRUE(choice.action.has_value()) << i;
