@@ -134,4 +134,89 @@ TEST_F(BindingsControllerTest, PanelItemsLeadBackToTheirActionsAndMacros) {
     EXPECT_EQ(store::binding_values(db_, keymap, 1).macro, QStringLiteral("jump"));
 }
 
+TEST_F(BindingsControllerTest, AGestureAsksAboutWhatItDoesAndIsWrittenToTheGesturesTable) {
+    ASSERT_TRUE(store::bind_program(db_, keymap, 1, 519, QStringLiteral("/usr/bin/click"), QStringLiteral("-c")));
+    store::GestureRow hold;
+    hold.profile = profile;
+    hold.key = 1;
+    hold.gesture = static_cast<int>(store::GestureKind::hold);
+    hold.code = 519;
+    hold.action = ActionCode::run_application;
+    hold.exe = QStringLiteral("/usr/bin/hold");
+    hold.args = QStringLiteral("-h");
+    ASSERT_TRUE(store::set_gesture(db_, hold));
+    select(1);
+
+    // Each gesture's question starts from what that gesture does.
+    EXPECT_EQ(bindings.question(ActionCode::run_application).current, QStringLiteral("/usr/bin/click"));
+    bindings.choose_gesture(window_model::Gesture::hold);
+    BindingQuestion question = bindings.question(ActionCode::run_application);
+    EXPECT_EQ(question.current, QStringLiteral("/usr/bin/hold"));
+    EXPECT_EQ(question.arguments, QStringLiteral("-h"));
+    bindings.choose_gesture(window_model::Gesture::double_click);
+    EXPECT_TRUE(bindings.question(ActionCode::run_application).current.isEmpty());
+
+    // A double click is written beside the hold, the click stays where it was.
+    ASSERT_EQ(bindings.apply_shortcut(0x50014), BindingsController::Write::written);
+    EXPECT_EQ(bindings.apply_shortcut(0x1000014), BindingsController::Write::skipped);
+    QVector<store::GestureRow> rows;
+    ASSERT_TRUE(store::read_gestures(db_, profile, rows));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].gesture, static_cast<int>(store::GestureKind::double_click));
+    EXPECT_EQ(rows[1].action, ActionCode::keyboard_shortcut);
+    EXPECT_EQ(rows[1].keys, 0x50014u);
+    EXPECT_EQ(store::binding_values(db_, keymap, 1).exe, QStringLiteral("/usr/bin/click"));
+    select(1);
+    EXPECT_EQ(
+        bindings.marker_tooltip(1),
+        QStringLiteral("Middle\nClick: Run application\nHold: Run application\nDouble click: Shortcut Ctrl+Shift+T"));
+}
+
+TEST_F(BindingsControllerTest, ALayerOrSwitchNamesOneOfTheOfferedProfiles) {
+    const int game = store::add_profile(db_, QStringLiteral("Game"), QStringLiteral("game.exe"));
+    const int alpha = store::add_profile(db_, QStringLiteral("alpha"), QString());
+    select(1);
+    // Nothing was offered yet.
+    EXPECT_EQ(bindings.apply_profile(0), BindingsController::Write::skipped);
+
+    BindingQuestion question = bindings.question(ActionCode::switch_profile);
+    ASSERT_EQ(question.kind, Kind::profile);
+    // In the selector's order, without the shown profile.
+    ASSERT_EQ(question.rows.size(), 2);
+    EXPECT_EQ(question.rows[0].text, QStringLiteral("alpha"));
+    EXPECT_EQ(question.rows[1].text, QStringLiteral("Game"));
+    const BindingsController::PanelChoice second = BindingsController::choice(question.rows[1].item);
+    EXPECT_FALSE(second.action.has_value());
+    EXPECT_EQ(second.macro_row, -1);
+    ASSERT_EQ(second.profile_row, 1);
+    EXPECT_EQ(bindings.apply_profile(2), BindingsController::Write::skipped);
+    ASSERT_EQ(bindings.apply_profile(second.profile_row), BindingsController::Write::written);
+    store::BindingValues values = store::binding_values(db_, keymap, 1);
+    EXPECT_EQ(values.target, game);
+    select(1);
+    EXPECT_EQ(bindings.action_rows(1)[12].text, QStringLiteral("Switch to profile Game"));
+
+    // The layer's own question marks nothing: the key switches, it does not shift.
+    question = bindings.question(ActionCode::shift_while_held);
+    EXPECT_FALSE(question.rows[0].marked || question.rows[1].marked);
+    ASSERT_EQ(bindings.apply_profile(0), BindingsController::Write::written);
+    values = store::binding_values(db_, keymap, 1);
+    EXPECT_EQ(values.target, alpha);
+    select(1);
+    EXPECT_EQ(bindings.shown().action(1), ActionCode::shift_while_held);
+}
+
+TEST_F(BindingsControllerTest, ThresholdsAreWrittenOnlyWhenChangedAndInRange) {
+    store::GestureTimes times = bindings.gesture_times();
+    EXPECT_EQ(times.hold_ms, 400u);
+    EXPECT_EQ(times.double_ms, 250u);
+    EXPECT_EQ(bindings.save_gesture_times(times), BindingsController::Write::skipped);
+    EXPECT_FALSE(tables().contains(QStringLiteral("options")));
+    times.hold_ms = 5001;
+    EXPECT_EQ(bindings.save_gesture_times(times), BindingsController::Write::failed);
+    times.hold_ms = 700;
+    EXPECT_EQ(bindings.save_gesture_times(times), BindingsController::Write::written);
+    EXPECT_EQ(bindings.gesture_times().hold_ms, 700u);
+}
+
 } // namespace
