@@ -4,9 +4,11 @@
 
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 using namespace quillet::models;
 using quillet::window_model::Gesture;
@@ -25,12 +27,22 @@ public:
     explicit GestureMarks(QPushButton* marker) : QWidget(marker) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(0, kMarksTop, kMarkerSize, kMarksHeight);
+        setObjectName(QStringLiteral("gesture_marks"));
     }
 
     void show_gestures(bool click, bool hold, bool double_click) {
         has[0] = click;
         has[1] = hold;
         has[2] = double_click;
+        // Its marks in words, for whoever cannot see them (and for the tests): "click hold double".
+        QStringList names;
+        for (const auto& [mark, name] :
+             {std::pair{click, "click"}, std::pair{hold, "hold"}, std::pair{double_click, "double"}}) {
+            if (mark) {
+                names << QLatin1String(name);
+            }
+        }
+        setAccessibleName(names.join(QLatin1Char(' ')));
         setVisible(hold || double_click);
         update();
     }
