@@ -1,6 +1,9 @@
 // The program entry: one instance at a time, the main window, the start-up hint, and "/min" for a start hidden in
-// the tray.
+// the tray; "--help" and "--version" are answered first.
+#include "app/command_line/command_line.h"
+#include "app/command_line/standard_output.h"
 #include "app/store/config_folder.h"
+#include "app/ui/lock_failure.h"
 #include "app/ui/native_wayland_start.h"
 #include "app/ui/program_folder.h"
 #include "app/ui/raster_only_start.h"
@@ -13,6 +16,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Before anything that needs a display, the configuration or the single-instance lock.
+    if (const auto text = quillet::command_line::answer({argv + 1, argv + argc})) {
+        return quillet::command_line::write_standard_output(*text) ? 0 : 1;
+    }
     RasterOnlyStart raster_only;
     NativeWaylandStart native_wayland;
     QApplication app(argc, argv);
@@ -27,11 +34,15 @@ int main(int argc, char* argv[]) {
         quillet::store::read_folder_facts(running_program_folder()), quillet::store::kThisDesktop);
     // The lock lives in the config folder, so the first start of an installed program makes its per-user folder
     // before taking it; else that start would hold no lock and a second copy could start beside it. A folder that
-    // cannot be made is reported by the window's start-up, which tries again.
+    // cannot be made holds no lock, and the user is told so.
     quillet::store::make_config_folder(folders);
     SingleInstanceGuard guard(folders.config);
-    if (!guard.acquire()) {
+    const SingleInstanceGuard::Outcome lock = guard.acquire();
+    if (lock == SingleInstanceGuard::Outcome::held) {
         return 0;
+    }
+    if (lock != SingleInstanceGuard::Outcome::taken) {
+        return tell_lock_failure(guard, lock, folders.program);
     }
     int result = 0;
     {

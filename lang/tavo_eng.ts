@@ -865,6 +865,22 @@
         <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
         <translation>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</translation>
     </message>
+    <message>
+        <source>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</source>
+        <translation>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is not a file. Remove it to start.</source>
+        <translation>The lock file %1 is not a file. Remove it to start.</translation>
+    </message>
+    <message>
+        <source>The configuration folder %1 cannot be written.</source>
+        <translation>The configuration folder %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be made.</source>
+        <translation>The lock file %1 cannot be made.</translation>
+    </message>
 </context>
 <context>
     <name>Tavo</name>
@@ -989,6 +1005,30 @@ minimize to the tray with the cross.</translation>
         <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore result:</source>
         <translation>Restore result:</translation>
+    </message>
+    <message>
+        <source>Configuration file replaced</source>
+        <translation>Configuration file replaced</translation>
+    </message>
+    <message>
+        <source>Another program replaced the configuration file %1.
+
+Load the new file? &quot;No&quot; keeps the configuration shown here and saves it over the new one. The one not chosen is kept as %2.</source>
+        <translation>Another program replaced the configuration file %1.
+
+Load the new file? &quot;No&quot; keeps the configuration shown here and saves it over the new one. The one not chosen is kept as %2.</translation>
+    </message>
+    <message>
+        <source>Another program removed the configuration file %1. The configuration shown here is saved in its place.</source>
+        <translation>Another program removed the configuration file %1. The configuration shown here is saved in its place.</translation>
+    </message>
+    <message>
+        <source>Another program replaced the configuration file %1. The configuration shown here is saved over it; the other file is kept as %2.</source>
+        <translation>Another program replaced the configuration file %1. The configuration shown here is saved over it; the other file is kept as %2.</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1, and nothing more is written to it. quillet asks again when its window comes back from the tray.</source>
+        <translation>The configuration could not be saved to %1, and nothing more is written to it. quillet asks again when its window comes back from the tray.</translation>
     </message>
 </context>
 <context>

@@ -865,6 +865,22 @@
         <source>It is left as it is: move it away to start with an empty configuration, or put a backup in its place.</source>
         <translation>Файл оставлен как есть: уберите его, чтобы начать с пустой конфигурацией, или положите на его место резервную копию.</translation>
     </message>
+    <message>
+        <source>The lock file %1 is a symbolic link, which quillet does not follow. Remove it to start.</source>
+        <translation>Файл блокировки %1 — символическая ссылка, по которой quillet не переходит. Удалите её, чтобы запустить программу.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is not a file. Remove it to start.</source>
+        <translation>Файл блокировки %1 — не файл. Удалите его, чтобы запустить программу.</translation>
+    </message>
+    <message>
+        <source>The configuration folder %1 cannot be written.</source>
+        <translation>В папку настроек %1 нельзя записывать.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be made.</source>
+        <translation>Не удаётся создать файл блокировки %1.</translation>
+    </message>
 </context>
 <context>
     <name>Tavo</name>
@@ -989,6 +1005,30 @@ minimize the program to tray by clicking on the cross.</source>
         <location filename="../app/ui/tavo.cpp" line="329" />
         <source>Restore result:</source>
         <translation>Результат восстановления:</translation>
+    </message>
+    <message>
+        <source>Configuration file replaced</source>
+        <translation>Файл настроек заменён</translation>
+    </message>
+    <message>
+        <source>Another program replaced the configuration file %1.
+
+Load the new file? &quot;No&quot; keeps the configuration shown here and saves it over the new one. The one not chosen is kept as %2.</source>
+        <translation>Другая программа заменила файл настроек %1.
+
+Загрузить новый файл? «Нет» оставит показанные здесь настройки и сохранит их поверх нового файла. Невыбранные настройки сохраняются в %2.</translation>
+    </message>
+    <message>
+        <source>Another program removed the configuration file %1. The configuration shown here is saved in its place.</source>
+        <translation>Другая программа удалила файл настроек %1. Показанные здесь настройки сохранены на его месте.</translation>
+    </message>
+    <message>
+        <source>Another program replaced the configuration file %1. The configuration shown here is saved over it; the other file is kept as %2.</source>
+        <translation>Другая программа заменила файл настроек %1. Показанные здесь настройки сохранены поверх него, а тот файл сохранён как %2.</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1, and nothing more is written to it. quillet asks again when its window comes back from the tray.</source>
+        <translation>Не удалось сохранить настройки в %1, и больше в него ничего не записывается. quillet спросит снова, когда окно вернётся из трея.</translation>
     </message>
 </context>
 <context>

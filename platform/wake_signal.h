@@ -2,8 +2,11 @@
 // A flag a waiting thread can be woken by: the engine's worker sleeps on one until a press, stop or the desktop's
 // word that the foreground changed.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace quillet::platform {
 
@@ -14,6 +17,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             signalled_ = true;
+            raised_.store(true, std::memory_order_release);
         }
         cv_.notify_all();
     }
@@ -22,7 +26,21 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         const bool was = signalled_;
         signalled_ = false;
+        raised_.store(false, std::memory_order_relaxed);
         return was;
+    }
+    // Waits awake until the flag is set or `limit` has passed, and tells whether it was set; clears nothing. A
+    // signal that comes meanwhile is seen at once instead of through a wake-up by the scheduler, for the processor
+    // time spun; any other thread that wants the processor gets it in between.
+    bool spin_until_signalled(std::chrono::microseconds limit) const {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!raised_.load(std::memory_order_acquire)) {
+            if (std::chrono::steady_clock::now() >= until) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
     }
     std::mutex& mutex() { return mutex_; }
     std::condition_variable& cv() { return cv_; }
@@ -32,6 +50,8 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     bool signalled_ = false;
+    // The flag as a spinning waiter reads it, without the lock.
+    std::atomic<bool> raised_{false};
 };
 
 } // namespace quillet::platform

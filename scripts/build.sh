@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: scripts/build.sh DIR [cmake options...]
+# Configures and builds one of the CMake presets (CMakePresets.json): scripts/build.sh PRESET [cmake options...]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-dir=$1
+preset=$1
 shift
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"

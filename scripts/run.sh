@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/deps.sh
-bash scripts/build.sh build
+bash scripts/build.sh main
 exec build/program/quillet "$@"

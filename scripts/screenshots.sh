@@ -9,7 +9,7 @@ out=$(realpath -m "${1:-build/screenshots}")
 build=${QUILLET_BUILD_DIR:-}
 if [ -z "$build" ]; then
     build=build
-    bash scripts/build.sh "$build" >/dev/null
+    bash scripts/build.sh main >/dev/null
 fi
 
 # The work folder, its own temporary folder and the X server.

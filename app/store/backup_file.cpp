@@ -1,52 +1,16 @@
 #include "app/store/backup_file.h"
 
 #include "app/store/database.h"
+#include "app/store/database_copy.h"
+#include "app/store/database_file.h"
 #include "app/store/file_install.h"
 #include "app/store/schema_check.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
-#include <QUuid>
-#include <QVariant>
 
 namespace quillet::store {
 namespace {
-
-// The files SQLite may keep beside a database.
-void remove_database_files(const QString& database) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        QFile::remove(database + QLatin1String(suffix));
-    }
-}
-
-// Runs `work` on a read-only connection of its own to `path`, so the program's default connection is neither used
-// nor disturbed.
-template <typename Work>
-bool with_reading_connection(const QString& path, Work work) {
-    const QString name = QStringLiteral("backup_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            ok = work(db);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-bool passes_integrity_check(const QSqlDatabase& db) {
-    QSqlQuery query(db);
-    // integrity_check answers one row "ok" for a sound file and lists the damage otherwise.
-    const bool ok = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next() &&
-                    query.value(0).toString() == QLatin1String("ok") && !query.next();
-    query.finish();
-    return ok;
-}
 
 // A sound backup holds at least one of the program's tables: an empty database replaces the configuration with
 // nothing at all.
@@ -60,31 +24,11 @@ bool stage_backup(const QString& chosen, const QString& staged) {
     if (!info.isFile() || info.size() == 0) {
         return false;
     }
-    const bool copied =
-        with_reading_connection(chosen, [&staged](const QSqlDatabase& db) { return copy_database(db, staged); });
+    // Checked as chosen too: a copy overlooks a malformed schema (VACUUM reads past it), so the copy alone would let
+    // a file SQLite calls damaged replace the configuration.
+    const bool copied = with_reading_connection(
+        chosen, [&staged](const QSqlDatabase& db) { return passes_integrity_check(db) && copy_database(db, staged); });
     if (copied && with_reading_connection(staged, is_sound_backup)) {
-        return true;
-    }
-    remove_database_files(staged);
-    return false;
-}
-
-bool write_safety_copy(const QSqlDatabase& connection, const QString& safety_copy) {
-    const QString fresh = new_file_beside(safety_copy);
-    if (copy_database(connection, fresh) && move_over(fresh, safety_copy)) {
-        return true;
-    }
-    QFile::remove(fresh);
-    return false;
-}
-
-// With the connection closed: the staged backup moves over the database.
-bool install_staged_backup(const QString& staged, const QString& database) {
-    // A log left beside the old database belongs to it (another program still has it open): everything in it is in
-    // the safety copy now, and replayed into the new file it would corrupt it.
-    QFile::remove(database + QStringLiteral("-wal"));
-    QFile::remove(database + QStringLiteral("-shm"));
-    if (move_over(staged, database)) {
         return true;
     }
     remove_database_files(staged);
@@ -117,6 +61,11 @@ bool write_backup(const QSqlDatabase& connection, const QString& target) {
 }
 
 RestoreResult restore_backup(QSqlDatabase& connection, const QString& config_folder, const QString& chosen) {
+    // The file at the database's place is not the one the connection has: the user is asked about that first, and
+    // the restore would lose whatever was put there.
+    if (database_file_replaced(connection)) {
+        return RestoreResult::refused;
+    }
     const QString database = database_path(config_folder);
     // Only the program's own unfinished files carry these names, and one copy at a time works on this folder.
     remove_unfinished_beside(database);
@@ -126,12 +75,12 @@ RestoreResult restore_backup(QSqlDatabase& connection, const QString& config_fol
         return RestoreResult::refused;
     }
     // Made through the open connection, so it holds every commit, also those still in the log.
-    if (!write_safety_copy(connection, safety_copy_path(config_folder))) {
+    if (!copy_database_over(connection, safety_copy_path(config_folder))) {
         remove_database_files(staged);
         return RestoreResult::refused;
     }
     close_database(connection);
-    const bool installed = install_staged_backup(staged, database);
+    const bool installed = install_staged_database(staged, database);
     const bool reopened = open_database(connection, config_folder) == 0;
     return installed && reopened ? RestoreResult::restored : RestoreResult::failed;
 }

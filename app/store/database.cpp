@@ -1,9 +1,13 @@
 #include "app/store/database.h"
 
+#include "app/store/database_file.h"
+#include "app/store/file_identity.h"
 #include "app/store/migration.h"
+#include "app/store/replaced_database.h"
 #include "app/store/statement_log.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -18,6 +22,8 @@ int open_database(QSqlDatabase& connection, const QString& config_folder, Schema
         qInfo("db init failed");
         return -1;
     }
+    // SQLite opens the file at once: what the path names now is the file the connection has.
+    const std::optional<FileIdentity> opened = file_identity(connection.databaseName());
     // Checked before the journal mode is set, the only write here: a refused database stays exactly as it was. A
     // trigger left in it would otherwise run on the program's next write.
     const SchemaVerdict verdict = check_database_schema(connection);
@@ -40,10 +46,17 @@ int open_database(QSqlDatabase& connection, const QString& config_folder, Schema
         qInfo("db init failed");
         return -1;
     }
+    watch_database_file(connection, opened);
     return 0;
 }
 
 void close_database(QSqlDatabase& connection) {
+    // What the window showed lives on only in this connection once its file lost its name: kept as the safety
+    // copy, it outlives the program, and the next start opens the new file alone.
+    if (database_file_replaced(connection)) {
+        set_aside_shown(connection, QFileInfo(connection.databaseName()).path());
+    }
+    forget_database_file(connection);
     const QString name = connection.connectionName();
     connection.close();
     // The registry refuses to forget a connection while a handle to it is still alive.

@@ -1,8 +1,20 @@
 #include "app/store/statement_log.h"
 
+#include "app/store/database_file.h"
+
 #include <QDebug>
+#include <QSqlDriver>
 
 namespace quillet::store {
+namespace {
+
+// Every write transaction of the store is one of its statements: looking before each write is looking before
+// each write transaction. A database file another program replaced takes no more writes.
+bool may_run(const QSqlQuery& query, const QString& statement) {
+    return !statement_writes(statement) || !database_file_replaced(query.driver());
+}
+
+} // namespace
 
 bool logged(bool ok, const char* failure_line) {
     if (!ok && failure_line != nullptr) {
@@ -12,10 +24,12 @@ bool logged(bool ok, const char* failure_line) {
 }
 
 bool exec_logged(QSqlQuery& query, const QString& statement, const char* failure_line) {
-    return logged(query.exec(statement), failure_line);
+    return logged(may_run(query, statement) && query.exec(statement), failure_line);
 }
 
-bool exec_logged(QSqlQuery& query, const char* failure_line) { return logged(query.exec(), failure_line); }
+bool exec_logged(QSqlQuery& query, const char* failure_line) {
+    return logged(may_run(query, query.lastQuery()) && query.exec(), failure_line);
+}
 
 bool exec_bound(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values,
                 const char* failure_line) {

@@ -1,6 +1,7 @@
 #pragma once
 // Every statement of the store runs through here, so a failure writes exactly its own fixed line to the debug
-// log (category "default") and nothing else; a null line means the statement logs nothing.
+// log (category "default") and nothing else; a null line means the statement logs nothing. A statement that would
+// write to a database file another program has replaced is not run and fails (see database_file.h).
 
 #include <QSqlDatabase>
 #include <QSqlError>

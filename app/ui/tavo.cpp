@@ -1,6 +1,7 @@
 #include "app/ui/tavo.h"
 
 #include "app/controllers/startup_failure.h"
+#include "app/store/database_file.h"
 #include "app/translation/interface_language.h"
 #include "app/ui/action.h"
 #include "app/ui/model_selector.h"
@@ -45,6 +46,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
       session(folders), settings(folders.config, engine), engine_handover(session.db(), engine),
       models(folders.program), macros(session.db()), bindings(session.db(), macros.list()),
       profiles(session.db(), bindings.shown()), backup(session.db(), folders.config),
+      replaced_database(session.db(), folders.config),
       buttons_page(
           *ui, dialogs, models, bindings, [this] { profiles_page.show(0); }, [this] { on_button(); }, folders.program),
       profiles_page(*ui, dialogs, profiles, buttons_page),
@@ -62,6 +64,9 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     if (startup_exit_code != 0) {
         return;
     }
+    quillet::store::set_database_replaced_handler([this] { queue_replaced_database_question(); });
+    // A write refused because the file was replaced has the question say why.
+    dialogs.set_store_failure_explained([this] { return replaced_database.replaced(); });
     engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
     settings.read();
     fill_model_selector(ui->combo_model, models.files(), models.load(settings.model()));
@@ -81,6 +86,8 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
 }
 
 Tavo::~Tavo() {
+    // Closing the database may find the file replaced, with no window left to ask.
+    quillet::store::set_database_replaced_handler({});
     // The filter dereferences the form, which goes before the base class stops seeing events.
     qApp->removeEventFilter(this);
     delete settings_dialog;
@@ -200,6 +207,10 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
 void Tavo::on_restore() {
     engine_handover.take_back();
     show_from_tray();
+    // Another program may have replaced the database file while the window was away.
+    if (replaced_database.replaced()) {
+        queue_replaced_database_question();
+    }
 }
 
 void Tavo::show_from_tray() {
@@ -338,4 +349,59 @@ void Tavo::on_button_imp_profile() {
     }
     const bool restored = outcome == quillet::store::RestoreResult::restored;
     dialogs.tell(tr("Restore complete"), tr("Restore result:") + (restored ? tr("ok") : tr("error")));
+}
+
+// The database file replaced by another program.
+
+void Tavo::queue_replaced_database_question() {
+    if (replaced_database_question_queued) {
+        return;
+    }
+    replaced_database_question_queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            replaced_database_question_queued = false;
+            ask_about_replaced_database();
+        },
+        Qt::QueuedConnection);
+}
+
+void Tavo::ask_about_replaced_database() {
+    using Question = quillet::controllers::ReplacedDatabaseController::Question;
+    if (!replaced_database.replaced()) {
+        return;
+    }
+    const QString title = tr("Configuration file replaced");
+    const QString database = replaced_database.database();
+    const QString safety_copy = replaced_database.safety_copy();
+    bool load_new = false;
+    switch (replaced_database.prepare()) {
+    case Question::choose:
+        load_new = dialogs.ask(title, tr("Another program replaced the configuration file %1.\n\nLoad the new file? "
+                                         "\"No\" keeps the configuration shown here and saves it over the new one. "
+                                         "The one not chosen is kept as %2.")
+                                          .arg(database, safety_copy));
+        break;
+    case Question::removed:
+        dialogs.tell(title, tr("Another program removed the configuration file %1. The configuration shown here is "
+                               "saved in its place.")
+                                .arg(database));
+        break;
+    case Question::keep:
+        dialogs.tell(title, tr("Another program replaced the configuration file %1. The configuration shown here is "
+                               "saved over it; the other file is kept as %2.")
+                                .arg(database, safety_copy));
+        break;
+    }
+    const quillet::store::RestoreResult outcome = replaced_database.settle(load_new);
+    if (outcome != quillet::store::RestoreResult::refused) {
+        fill_profiles(-1);
+        fill_macros(-1);
+    }
+    if (outcome != quillet::store::RestoreResult::restored) {
+        dialogs.tell(title, tr("The configuration could not be saved to %1, and nothing more is written to it. "
+                               "quillet asks again when its window comes back from the tray.")
+                                .arg(database));
+    }
 }

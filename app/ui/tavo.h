@@ -11,6 +11,7 @@
 #include "app/controllers/macros_controller.h"
 #include "app/controllers/models_controller.h"
 #include "app/controllers/profiles_controller.h"
+#include "app/controllers/replaced_database_controller.h"
 #include "app/controllers/settings_controller.h"
 #include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
@@ -110,6 +111,10 @@ private:
     void shape_window();
     void show_page(int page);
     void show_from_tray();
+    // Another program replaced the database file: the user keeps the new file or the configuration shown, asked
+    // once the store call that found it is over.
+    void queue_replaced_database_question();
+    void ask_about_replaced_database();
 
     // Made first: the pages hold on to it; its widgets come with the form's setup.
     Ui::MainDialog* ui;
@@ -131,6 +136,8 @@ private:
     quillet::controllers::BindingsController bindings;
     quillet::controllers::ProfilesController profiles;
     quillet::controllers::BackupController backup;
+    quillet::controllers::ReplacedDatabaseController replaced_database;
+    bool replaced_database_question_queued = false;
 
     ButtonsPage buttons_page;
     ProfilesPage profiles_page;

@@ -26,5 +26,8 @@ bool WindowDialogs::ask(const QString& title, const QString& text) const {
 }
 
 void WindowDialogs::tell_store_failure() const {
+    if (store_failure_explained && store_failure_explained()) {
+        return;
+    }
     tell(tr("Not saved"), tr("The change could not be written to the database."));
 }

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 class QDialog;
 class QGraphicsBlurEffect;
 class QWidget;
@@ -26,10 +29,15 @@ public:
     void tell(const QString& title, const QString& text) const;
     // A question; true when it was answered "Yes".
     bool ask(const QString& title, const QString& text) const;
-    // A write the user asked for did not reach the database: the caller shows what is stored afterwards.
+    // A write the user asked for did not reach the database: the caller shows what is stored afterwards. Nothing is
+    // said when `explained` (set below) says another message tells why.
     void tell_store_failure() const;
+    void set_store_failure_explained(std::function<bool()> explained) {
+        store_failure_explained = std::move(explained);
+    }
 
 private:
     QWidget* parent;
     QGraphicsBlurEffect* blur;
+    std::function<bool()> store_failure_explained;
 };

@@ -3,8 +3,12 @@
 // shared device; an unbound press of the same mouse, read back from the twin the engine forwards it through; and a
 // press written to another test mouse that a plain loop grabs, reads and writes to a device of its own, read back
 // from there (and once more with the write done by a second thread, the engine's shape).
-// The rounds alternate, so all meet the same machine. Prints the median, the 90th and the 99th percentile of each,
-// and the ratios.
+// The rounds alternate, so all meet the same machine. The engine's worker stays awake for a moment after each
+// action: the bare and unbound rounds come once that moment is over (a spinning worker would slow them on a machine
+// of two processors), after an untimed press that wakes the machine; the engine's press twice, first with the worker
+// asleep, then right after that press's macro, when the worker is still awake; and once more after an idle gap,
+// beside a bare forward after the same gap (an idle machine is slower to wake for anyone). Prints the median, the
+// 90th and the 99th percentile of each, and the ratios.
 // Usage: evdev_press_latency ENGINE_LIBRARY [--presses N]; needs /dev/uinput (run it in the test VM as root).
 
 #include "bench/platform/engine_library.h"
@@ -142,7 +146,7 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 void print_row(const char* name, const std::vector<double>& values) {
-    std::printf("%-28s median %8.1f us   p90 %8.1f us   p99 %8.1f us   (%zu presses)\n", name, percentile(values, 0.5),
+    std::printf("%-30s median %8.1f us   p90 %8.1f us   p99 %8.1f us   (%zu presses)\n", name, percentile(values, 0.5),
                 percentile(values, 0.9), percentile(values, 0.99), values.size());
 }
 
@@ -197,32 +201,55 @@ int main(int argc, char** argv) {
 
     std::vector<double> bare;
     std::vector<double> handed;
-    std::vector<double> engine;
     std::vector<double> passed;
+    std::vector<double> engine;
+    std::vector<double> engine_awake;
+    std::vector<double> bare_after_idle;
+    std::vector<double> engine_after_idle;
+    constexpr auto kIdleGap = std::chrono::milliseconds(20);
+    // Longer than the worker stays awake after an action.
+    constexpr auto kWorkerAsleep = std::chrono::milliseconds(5);
     for (int i = 0; i < presses; ++i) {
+        std::this_thread::sleep_for(kWorkerAsleep);
+        // Not timed: the machine's processors wake from the sleep for it, so that the rounds after it meet them awake.
+        press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
         const double b = press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
         const double h = press_to(handed_in, KEY_K, handed_read, {EV_KEY, KEY_K, 1});
-        const double e = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
         const double p = press_to(engine_in, BTN_LEFT, passed_read, {EV_KEY, BTN_LEFT, 1});
-        if (b < 0 || h < 0 || e < 0 || p < 0) {
+        const double e = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
+        const double w = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
+        std::this_thread::sleep_for(kIdleGap);
+        const double bi = press_to(bare_in, KEY_K, bare_read, {EV_KEY, KEY_K, 1});
+        std::this_thread::sleep_for(kIdleGap);
+        const double a = press_to(engine_in, BTN_MIDDLE, engine_read, {EV_KEY, KEY_K, 1});
+        if (b < 0 || h < 0 || p < 0 || e < 0 || w < 0 || bi < 0 || a < 0) {
             std::fprintf(stderr, "a press did not come through (round %d)\n", i);
             return 1;
         }
         bare.push_back(b);
         handed.push_back(h);
-        engine.push_back(e);
         passed.push_back(p);
+        engine.push_back(e);
+        engine_awake.push_back(w);
+        bare_after_idle.push_back(bi);
+        engine_after_idle.push_back(a);
     }
     engine_library.stop();
     print_row("bare forward (read, write)", bare);
     print_row("forward with a hand-off", handed);
-    print_row("engine (press to macro key)", engine);
     print_row("engine (unbound press on)", passed);
-    std::printf("ratio engine / bare: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(bare, 0.5),
-                percentile(engine, 0.9) / percentile(bare, 0.9));
-    std::printf("ratio engine / hand-off: median %.2f   p90 %.2f\n", percentile(engine, 0.5) / percentile(handed, 0.5),
-                percentile(engine, 0.9) / percentile(handed, 0.9));
-    std::printf("ratio passed on / bare: median %.2f   p90 %.2f\n", percentile(passed, 0.5) / percentile(bare, 0.5),
-                percentile(passed, 0.9) / percentile(bare, 0.9));
+    print_row("engine (press to macro key)", engine);
+    print_row("engine, worker still awake", engine_awake);
+    print_row("bare forward after 20 ms idle", bare_after_idle);
+    print_row("engine after 20 ms idle", engine_after_idle);
+    const auto ratio = [](const char* name, const std::vector<double>& a, const std::vector<double>& b) {
+        std::printf("ratio %s: median %.2f   p90 %.2f\n", name, percentile(a, 0.5) / percentile(b, 0.5),
+                    percentile(a, 0.9) / percentile(b, 0.9));
+    };
+    ratio("engine / bare", engine, bare);
+    ratio("engine, worker still awake / bare", engine_awake, bare);
+    ratio("engine / bare, both after idle", engine_after_idle, bare_after_idle);
+    ratio("engine / hand-off", engine, handed);
+    ratio("passed on / bare", passed, bare);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/press_router.h"
 #include "engine/core/profile_choice.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -166,6 +167,17 @@ struct Engine::Session final : RouterOutput {
         return router.choose(choose_active_profile(config, application.executable_path, application.app_id));
     }
 
+    // Waits awake for up to kAwakeAfterAction, not past a gesture's threshold, so that a press that follows soon is
+    // taken without a wake-up through the scheduler.
+    void stay_awake_for_the_next_press() {
+        std::chrono::microseconds awake = kAwakeAfterAction;
+        if (const std::optional<uint64_t> due = router.next_deadline()) {
+            const uint64_t now = desktop.clock.now_ms();
+            awake = std::min(awake, std::chrono::microseconds(*due > now ? (*due - now) * 1000 : 0));
+        }
+        work_ready.spin_until_signalled(awake);
+    }
+
     void run_worker(ScriptRunner& scripts) {
         ActionContext context{desktop, scripts, stop, script_running};
         bool precise = false;
@@ -206,6 +218,7 @@ struct Engine::Session final : RouterOutput {
             } else {
                 replay_press(desktop.output, item->code, item->time);
             }
+            stay_awake_for_the_next_press();
         }
         if (precise) {
             desktop.timer_resolution->restore();

@@ -28,6 +28,10 @@ public:
     static constexpr uint64_t kIdlePollMs = 50;
     // How long stop waits for an action to end before it leaves the worker behind.
     static constexpr std::chrono::milliseconds kStopLimit{1000};
+    // How long the worker stays awake after an action for the next press, which it is then handed without a
+    // wake-up through the scheduler (the larger part of a press's way to its action on the kernel's devices). It
+    // costs at most this much processor time an action, and nothing while no button is pressed.
+    static constexpr std::chrono::microseconds kAwakeAfterAction{2000};
 
     // `owner` holds what the two references point into; a worker that stop has to leave behind keeps it alive
     // until it ends.

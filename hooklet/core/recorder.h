@@ -2,7 +2,7 @@
 // The macro recorder: while recording, it takes every real input event of the desktop, reports each one as a
 // Macro event code (with the pause before it, when asked) and stops by itself on F12.
 
-#include "common/library_export.h"
+#include "common/exports.h"
 #include "platform/input_hooks.h"
 #include "platform/keyboard.h"
 
@@ -11,10 +11,6 @@
 
 namespace quillet::hooklet {
 
-// The caller's record callback: an event code, a delay code (bit 31 set, milliseconds in bits 0-15) or the stop
-// code 0, with the caller's own value passed back unchanged.
-using RecordCallback = void(QUILLET_CDECL*)(int32_t code, std::intptr_t user_value);
-
 class Recorder final : public platform::InputSink {
 public:
     Recorder(platform::InputHooks& hooks, platform::Keyboard& keyboard);
@@ -22,7 +18,8 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // Starts a recording; returns the mouse hook's handle, 0 when that hook could not be installed.
+    // Starts a recording that reports to callback (the type the recorder's export takes); returns the mouse
+    // hook's handle, 0 when that hook could not be installed.
     std::intptr_t start(bool with_delays, RecordCallback callback, std::intptr_t user_value);
     // Removes whatever hooks are installed; the result of removing the mouse hook (1), or 0 when there was none.
     int32_t stop();

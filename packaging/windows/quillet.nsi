@@ -2,7 +2,8 @@
 ; Made by make_setup.sh, which passes
 ;   VERSION        the program's version, three numbers
 ;   OUTFILE        the setup program to write
-;   FILES          a list of File lines for every file of the program folder but config/
+;   FILES          a list of File lines for every file of the program folder but config/, and for
+;                  installed_files.txt, which names each of them (a path from the folder a line)
 ;   REMOVE_FILES   the matching Delete and RMDir lines, deepest folders last
 ;   DATABASE       the shipped database, put into config/ only where none is yet
 ;   ICON           (optional) the program's icon for the installer and the uninstaller
@@ -18,6 +19,9 @@ SetCompressor ${COMPRESSOR}
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include TextFunc.nsh
+!include StrFunc.nsh
+${StrLoc}
 
 !define PRODUCT quillet
 !define PUBLISHER "Velkor Software"
@@ -91,8 +95,46 @@ FunctionEnd
 !insertmacro WAIT_FOR_PROGRAM_TO_END ""
 !insertmacro WAIT_FOR_PROGRAM_TO_END "un."
 
+; An upgrade: what the earlier version installed and this one does not would stay behind, so every file the earlier
+; version's installed_files.txt names goes first, with the folders that leaves empty; this version's files follow.
+; The list lies in a folder the user can write: a line that would leave the installation folder or reach into the
+; user's config/ is passed over.
+Function remove_earlier_files
+  ClearErrors
+  FileOpen $0 "$INSTDIR\installed_files.txt" r
+  IfErrors done
+  next:
+    ClearErrors
+    FileRead $0 $1
+    IfErrors end
+    ${TrimNewLines} $1 $1
+    StrCmp $1 "" next
+    StrCpy $2 $1 1
+    StrCmp $2 "\" next
+    StrCmp $2 "/" next
+    ${StrLoc} $2 $1 ":" ">"
+    StrCmp $2 "" 0 next
+    ${StrLoc} $2 $1 ".." ">"
+    StrCmp $2 "" 0 next
+    StrCpy $2 $1 7
+    StrCmp $2 "config\" next
+    StrCmp $2 "config/" next
+    Delete "$INSTDIR\$1"
+    ${GetParent} "$INSTDIR\$1" $2
+  up:
+    StrCmp $2 "$INSTDIR" next
+    StrCmp $2 "" next
+    RMDir $2
+    ${GetParent} $2 $2
+    Goto up
+  end:
+  FileClose $0
+  done:
+FunctionEnd
+
 Section "-$(ProgramFiles)"
   Call wait_for_program_to_end
+  Call remove_earlier_files
   SetOutPath "$INSTDIR"
   !include "${FILES}"
   ; The user's database and settings survive an upgrade untouched.

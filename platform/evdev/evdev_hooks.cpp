@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <linux/input.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -29,6 +30,17 @@ constexpr uint64_t kFirstDeviceId = 16;
 // Added to a device's id for the lights the desktop sets on its twin.
 constexpr uint64_t kTwinLightsBit = uint64_t{1} << 63;
 constexpr int kMaxReadRounds = 8;
+// What passes of a device's frames read in one go is written to its twin in writes of about this many events: a
+// write a frame took longer than an 8 kHz mouse leaves between its reports, and the kernel then dropped the mouse's
+// input for us. Well below what the kernel keeps for a reader of such a device (128 events), so that a desktop
+// reading the twin as fast as it would read the mouse loses nothing either.
+constexpr std::size_t kForwardBatchEvents = 48;
+
+bool may_be_acted_on(const std::vector<InputEvent>& frame) {
+    return std::any_of(frame.begin(), frame.end(), [](const InputEvent& event) {
+        return event.type == EV_KEY || (event.type == EV_REL && (event.code == REL_WHEEL || event.code == REL_HWHEEL));
+    });
+}
 
 uint32_t ms_of(uint64_t time_us) { return static_cast<uint32_t>(time_us / 1000u); }
 
@@ -190,7 +202,13 @@ void EvdevHooks::run() {
         if (handshake_.due()) {
             apply_wanted();
         }
-        const int timeout = grab_retry_timeout_ms();
+        int timeout = grab_retry_timeout_ms();
+        if (drops_pending_) {
+            const int report_due = report_drops();
+            if (report_due >= 0 && (timeout < 0 || report_due < timeout)) {
+                timeout = report_due;
+            }
+        }
         int count = epoll_wait(epoll_, ready, 16, timeout);
         if (count < 0 && errno != EINTR) {
             log_line(LogLevel::error, "the input thread cannot wait for input: %s", std::strerror(errno));
@@ -265,10 +283,12 @@ void EvdevHooks::apply_wanted() {
 }
 
 void EvdevHooks::let_go_of_everything() {
+    flush_forwarded();
     for (auto& [id, device] : devices_) {
         if (device.grabbed) {
             device.input->grab(false);
         }
+        tell_drops(device, std::numeric_limits<uint64_t>::max());
     }
     devices_.clear();
     outputs_.remove_twins();
@@ -333,6 +353,8 @@ void EvdevHooks::remove_device(uint64_t id) {
     // Gone with keys or buttons down: what it held is let go of, through the sinks and on its twin, which then goes
     // too, as a device does that is unplugged.
     handle_frame(device, releases_of(device.down), monotonic_us());
+    flush_forwarded();
+    tell_drops(device, std::numeric_limits<uint64_t>::max());
     outputs_.remove_twin(id);
     devices_.erase(found);
 }
@@ -411,6 +433,8 @@ bool EvdevHooks::read_device(uint64_t id) {
                 // The kernel's queue for us overflowed: what is left of this frame and the next is unreliable.
                 device.dropping = true;
                 device.frame.clear();
+                device.drops.note(1, monotonic_us() / 1000u);
+                drops_pending_ = true;
             } else if (event.code == SYN_REPORT) {
                 read_frames_.push_back({timed.time_us, id, device.dropping, std::move(device.frame)});
                 device.frame.clear();
@@ -439,11 +463,13 @@ void EvdevHooks::handle_read_frames() {
             handle_frame(device, frame.events, frame.time_us);
         }
         if (device.wanted != device.grabbed) {
+            flush_forwarded();
             switch_grab(device);
             update_polling(frame.device, device);
         }
     }
     read_frames_.clear();
+    flush_forwarded();
 }
 
 void EvdevHooks::handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us) {
@@ -451,18 +477,66 @@ void EvdevHooks::handle_frame(Device& device, const std::vector<InputEvent>& fra
         return;
     }
     const DeviceTraits traits{device.grabbed && time_us >= device.grabbed_since_us};
+    // An action this frame sets off may inject at once: what passed before goes out first.
+    if (may_be_acted_on(frame)) {
+        flush_forwarded();
+    }
     filter_.filter(frame, traits, wheel_hold(), device.down, *this, ms_of(time_us), forwarded_);
     if (!forwarded_.empty()) {
-        outputs_.forward(device.id, forwarded_);
+        if (!to_forward_.empty() && to_forward_device_ != device.id) {
+            flush_forwarded();
+        }
+        to_forward_device_ = device.id;
+        to_forward_.insert(to_forward_.end(), forwarded_.begin(), forwarded_.end());
+        if (to_forward_.size() >= kForwardBatchEvents) {
+            flush_forwarded();
+        }
     }
 }
 
+void EvdevHooks::flush_forwarded() {
+    if (to_forward_.empty()) {
+        return;
+    }
+    outputs_.forward(to_forward_device_, to_forward_);
+    to_forward_.clear();
+}
+
 void EvdevHooks::resync_after_drop(Device& device) {
-    // Keys let go of while events were lost are let go of now; presses lost with them were never seen by anyone
-    // through us, so there is nothing of theirs to answer.
+    // Keys let go of while events were lost are let go of now, and keys pressed meanwhile and still down are pressed
+    // now, so a bound one still acts and the desktop sees the others go down before they go up. Presses made and let
+    // go of within what was lost are gone.
     const KeySet now = device.input->keys_held();
-    handle_frame(device, releases_of(device.down & ~now), monotonic_us());
-    device.down = now;
+    std::vector<InputEvent> changes = releases_of(device.down & ~now);
+    for (unsigned code = 0; code < now.size(); ++code) {
+        if (now[code] && !device.down[code]) {
+            changes.push_back({EV_KEY, static_cast<uint16_t>(code), 1});
+        }
+    }
+    handle_frame(device, changes, monotonic_us());
+}
+
+void EvdevHooks::tell_drops(Device& device, uint64_t now_ms) {
+    if (const uint64_t drops = device.drops.take_when_over(now_ms)) {
+        log_line(LogLevel::warning,
+                 "input of \"%s\" came faster than it was read: the kernel dropped some of it %llu times in a burst, "
+                 "and what was pressed and let go of in between was lost",
+                 device.input->capabilities().name.c_str(), static_cast<unsigned long long>(drops));
+    }
+}
+
+int EvdevHooks::report_drops() {
+    const uint64_t now_ms = monotonic_us() / 1000u;
+    int wait_ms = -1;
+    for (auto& [id, device] : devices_) {
+        tell_drops(device, now_ms);
+        const int due = device.drops.wait_ms(now_ms);
+        if (due >= 0 && (wait_ms < 0 || due < wait_ms)) {
+            wait_ms = due;
+        }
+    }
+    drops_pending_ = wait_ms >= 0;
+    return wait_ms;
 }
 
 void EvdevHooks::update_device(Device& device) {

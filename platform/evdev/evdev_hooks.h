@@ -14,6 +14,7 @@
 #include "platform/evdev/input_device.h"
 #include "platform/evdev/output_devices.h"
 #include "platform/input_hooks.h"
+#include "platform/linux/input/burst_losses.h"
 #include "platform/linux/input/hook_handshake.h"
 
 #include <atomic>
@@ -75,6 +76,8 @@ private:
         // Frames stamped before this were queued while no one read the device.
         uint64_t ignored_before_us = 0;
         bool dropping = false;
+        // The times the kernel dropped input of it because we read too late.
+        linux_desktop::BurstLosses drops;
         KeySet down;
         std::vector<InputEvent> frame;
         std::vector<TimedEvent> read_buffer;
@@ -106,7 +109,9 @@ private:
     // Reads what the device has queued into read_frames_; false once it is gone.
     bool read_device(uint64_t id);
     void handle_read_frames();
+    // Answers a frame and adds what passes of it to what goes to the virtual device with the next flush.
     void handle_frame(Device& device, const std::vector<InputEvent>& frame, uint64_t time_us);
+    void flush_forwarded();
     void resync_after_drop(Device& device);
     void update_device(Device& device);
     bool wants_grab(const Device& device) const;
@@ -118,6 +123,9 @@ private:
     void update_polling(uint64_t id, Device& device);
     WheelHold wheel_hold() const;
     int grab_retry_timeout_ms() const;
+    // Tells each device's drops once its burst is over; how long until the next may be due, -1 when none is.
+    int report_drops();
+    void tell_drops(Device& device, uint64_t now_ms);
     // Whether a trouble is met for the first time, so each is reported once.
     bool first_report(const std::string& what);
 
@@ -152,6 +160,10 @@ private:
     std::vector<ReadFrame> read_frames_;
     FrameFilter filter_;
     std::vector<InputEvent> forwarded_;
+    // What passed of one device's frames, not yet written to its twin.
+    std::vector<InputEvent> to_forward_;
+    uint64_t to_forward_device_ = 0;
+    bool drops_pending_ = false;
 
     std::mutex reported_mutex_;
     std::set<std::string> reported_;

@@ -2,12 +2,20 @@
 
 #include "common/macro_codes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quillet::platform::evdev {
 namespace {
 
+// No wheel turns further than this in one report (a free-spinning one reports a few dozen notches at the most). A
+// larger turn, which only a faulty device or a program's own uinput device sends, is taken as this one: the hooks
+// are asked once a notch, and a turn of 2^31 notches held the input thread for minutes.
+constexpr int32_t kLargestTurn = 120;
+
 int32_t sign_of(int32_t value) { return value > 0 ? 1 : -1; }
+
+int32_t turn_of(int32_t value) { return std::clamp(value, -kLargestTurn, kLargestTurn); }
 
 bool is_wheel(uint16_t code) { return code == REL_WHEEL || code == REL_HWHEEL; }
 
@@ -64,14 +72,15 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
         }
         if (is_wheel(event.code)) {
             // One answer a notch; what passes of a turn of several notches goes on as the smaller turn.
+            const int32_t turn = turn_of(event.value);
             int32_t passed = 0;
-            for (int32_t notch = 0; notch < std::abs(event.value); ++notch) {
-                const auto turn = wheel_notch_event_of(event.code, event.value, time);
-                if (answers.on_mouse(*turn) == Verdict::pass) {
+            for (int32_t notch = 0; notch < std::abs(turn); ++notch) {
+                const auto notch_event = wheel_notch_event_of(event.code, turn, time);
+                if (answers.on_mouse(*notch_event) == Verdict::pass) {
                     ++passed;
                 }
             }
-            values_[i] = sign_of(event.value) * passed;
+            values_[i] = sign_of(turn) * passed;
             kept_[i] = passed != 0;
             continue;
         }
@@ -98,7 +107,7 @@ void FrameFilter::filter(const std::vector<InputEvent>& frame, const DeviceTrait
                     sign_of(notch.value) == sign_of(event.value)) {
                     has_notch = true;
                     kept_[i] = kept_[j];
-                    values_[i] = static_cast<int32_t>(int64_t{event.value} * values_[j] / notch.value);
+                    values_[i] = static_cast<int32_t>(int64_t{event.value} * values_[j] / turn_of(notch.value));
                 }
             }
             if (!has_notch) {

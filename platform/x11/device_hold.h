@@ -32,6 +32,9 @@ public:
 
     // The server has let go of the device: its buttons are all up, or the held key is.
     bool over() const { return over_; }
+    // The keys handed on that are still down: once the hold is over their releases reach the applications from the
+    // device itself, and our XTest device must let go of them too.
+    const std::bitset<256>& keys_handed_on() const { return keys_handed_on_; }
 
 private:
     DeviceHold(bool pointer, unsigned detail) : pointer_(pointer), detail_(detail) {}

@@ -19,6 +19,15 @@ void DeviceHolds::set_devices(const InputDevices& devices) {
     for (auto it = holds_.begin(); it != holds_.end();) {
         it = master_of_.count(it->first) ? std::next(it) : holds_.erase(it);
     }
+    // A device that went sends no more releases: what we hold down for it is let go of now.
+    for (auto it = keys_left_handed_on_.begin(); it != keys_left_handed_on_.end();) {
+        if (master_of_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        release_keys(it->second);
+        it = keys_left_handed_on_.erase(it);
+    }
 }
 
 void DeviceHolds::note(int device, bool key, unsigned detail, bool press) {
@@ -27,9 +36,26 @@ void DeviceHolds::note(int device, bool key, unsigned detail, bool press) {
     }
     if (key && detail < 256) {
         keys_down_[device].set(detail, press);
+        const auto left = keys_left_handed_on_.find(device);
+        if (!press && left != keys_left_handed_on_.end() && left->second.test(detail)) {
+            left->second.reset(detail);
+            send({{FakeEvent::Kind::key, detail, false}});
+            XFlush(display_);
+        }
     } else if (!key && detail < 32) {
         buttons_down_[device].set(detail, press);
     }
+}
+
+void DeviceHolds::release_keys(const std::bitset<256>& keys) {
+    std::vector<FakeEvent> releases;
+    for (unsigned keycode = 0; keycode < keys.size(); ++keycode) {
+        if (keys.test(keycode)) {
+            releases.push_back({FakeEvent::Kind::key, keycode, false});
+        }
+    }
+    send(releases);
+    XFlush(display_);
 }
 
 bool DeviceHolds::other_button_down(int device, unsigned button) const {
@@ -79,6 +105,9 @@ void DeviceHolds::hand_on(const XIDeviceEvent& event, bool consumed) {
         break;
     }
     if (hold.over()) {
+        // A key pressed in the hold and still down: the server lets the device go, so its release will be heard
+        // raw, and our XTest device would hold the key down for the applications for ever.
+        keys_left_handed_on_[event.deviceid] |= hold.keys_handed_on();
         holds_.erase(found);
     }
     XFlush(display_);

@@ -27,7 +27,8 @@ public:
     bool is_physical(int device) const { return master_of_.count(device) != 0; }
     bool holding(int device) const { return holds_.count(device) != 0; }
 
-    // A press or release heard raw.
+    // A press or release heard raw; the release of a key handed on while the device was held, heard after the hold,
+    // is handed on too.
     void note(int device, bool key, unsigned detail, bool press);
     bool other_button_down(int device, unsigned button) const;
 
@@ -39,6 +40,7 @@ public:
 
 private:
     void send(const std::vector<FakeEvent>& events);
+    void release_keys(const std::bitset<256>& keys);
 
     Display* const display_;
     InjectedLog& injected_;
@@ -47,6 +49,8 @@ private:
     std::map<int, std::bitset<32>> buttons_down_;
     std::map<int, std::bitset<256>> keys_down_;
     std::map<int, DeviceHold> holds_;
+    // Keys our XTest device pressed for a held device and the device had still down when its hold ended.
+    std::map<int, std::bitset<256>> keys_left_handed_on_;
 };
 
 } // namespace quillet::platform::x11

@@ -186,8 +186,12 @@ void InputThread::run() {
         }
         // The loop above ends only with Xlib's queue empty, so whatever comes next shows on the socket (or, when
         // inject read it, comes with a wake-up).
+        int timeout_ms = report_dropped();
+        if (recording_grab_->waiting() && (timeout_ms < 0 || timeout_ms > kGrabRetryMs)) {
+            timeout_ms = kGrabRetryMs;
+        }
         connection.unlock();
-        thread_.wait(recording_grab_->waiting() ? kGrabRetryMs : -1);
+        thread_.wait(timeout_ms);
         connection.lock();
     }
     if (connection_.lost()) {
@@ -272,6 +276,55 @@ bool InputThread::claim_injected(int source, FakeEvent::Kind kind, unsigned deta
     return attribution_.claim(source, kind, detail, press, steady_now_ms());
 }
 
+bool InputThread::answer_when_heard(const XIRawEvent& event, bool key) {
+    const auto detail = static_cast<unsigned>(event.detail);
+    // A key's repeats are answered held, as they always were.
+    if ((key && (event.flags & XIKeyRepeat) != 0) || !passive_grabs_->holds_in_every_state(!key, detail)) {
+        return false;
+    }
+    const auto time = static_cast<uint32_t>(event.time);
+    const uint64_t now_ms = steady_now_ms();
+    Verdict verdict = Verdict::pass;
+    if (key) {
+        KeyEvent key_event = key_event_of_keycode(detail, true, modifiers_.held(), time);
+        key_event.injected = attribution_.claim(event.sourceid, FakeEvent::Kind::key, detail, true, now_ms);
+        verdict = ask_keyboard_sink(key_event);
+    } else if (std::optional<MouseEvent> mouse_event = mouse_event_of_button(detail, true, time)) {
+        mouse_event->injected = attribution_.claim(event.sourceid, FakeEvent::Kind::button, detail, true, now_ms);
+        verdict = ask_mouse_sink(*mouse_event);
+    }
+    held_answers_.keep(key ? HeldAnswers::Kind::key : HeldAnswers::Kind::button, detail, time, verdict, now_ms);
+    return true;
+}
+
+int InputThread::report_dropped() {
+    if (held_answers_.empty() && !dropped_consumed_.pending() && !dropped_passed_.pending()) {
+        return -1;
+    }
+    const uint64_t now_ms = steady_now_ms();
+    const HeldAnswers::Dropped dropped = held_answers_.take_dropped(now_ms);
+    dropped_consumed_.note(dropped.consumed, now_ms);
+    dropped_passed_.note(dropped.passed, now_ms);
+    const uint64_t consumed = dropped_consumed_.take_when_over(now_ms);
+    const uint64_t passed = dropped_passed_.take_when_over(now_ms);
+    if (consumed + passed != 0) {
+        log_line(LogLevel::warning,
+                 "in a burst of input faster than any mouse, the X server dropped %llu presses of bound buttons and "
+                 "keys it held for us: %llu bound ones, whose actions ran all the same, and %llu that were to pass "
+                 "and never reached an application",
+                 static_cast<unsigned long long>(consumed + passed), static_cast<unsigned long long>(consumed),
+                 static_cast<unsigned long long>(passed));
+    }
+    int wait_ms = -1;
+    for (const int due : {dropped_consumed_.wait_ms(now_ms), dropped_passed_.wait_ms(now_ms),
+                          held_answers_.empty() ? -1 : static_cast<int>(HeldAnswers::kMatchMs)}) {
+        if (due >= 0 && (wait_ms < 0 || due < wait_ms)) {
+            wait_ms = due;
+        }
+    }
+    return wait_ms;
+}
+
 void InputThread::handle_raw(const XIRawEvent& event) {
     const bool key = event.evtype == XI_RawKeyPress || event.evtype == XI_RawKeyRelease;
     const bool press = event.evtype == XI_RawKeyPress || event.evtype == XI_RawButtonPress;
@@ -292,16 +345,24 @@ void InputThread::handle_raw(const XIRawEvent& event) {
             deliver_key(event.sourceid, detail, press, false, time, worth_a_call);
         } else {
             note_key_state(detail, press);
-            if (!physical) {
+            if (!physical && !answer_when_heard(event, true)) {
                 attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::key, detail, time, steady_now_ms());
             }
         }
         return;
     }
-    if (press && !recording && passive_grabs_->holds_button(detail)) {
-        if (!physical) {
-            attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::button, detail, time, steady_now_ms());
+    if (!physical && detail < xtest_buttons_down_.size()) {
+        std::bitset<32> others = xtest_buttons_down_;
+        others.reset(detail);
+        xtest_buttons_down_.set(detail, press);
+        if (press && !recording && passive_grabs_->holds_button(detail)) {
+            // While another button is down, the window that has the pointer gets the press, not our grab.
+            if (others.any() || !answer_when_heard(event, false)) {
+                attribution_.note_grabbed_press(event.sourceid, FakeEvent::Kind::button, detail, time, steady_now_ms());
+            }
+            return;
         }
+    } else if (press && !recording && passive_grabs_->holds_button(detail)) {
         return;
     }
     deliver_button(claim_injected(event.sourceid, FakeEvent::Kind::button, detail, press), detail, press, time,
@@ -392,8 +453,13 @@ void InputThread::handle_held(const XIDeviceEvent& event) {
     const auto detail = static_cast<unsigned>(event.detail);
     const auto time = static_cast<uint32_t>(event.time);
     Verdict verdict = Verdict::pass;
-    if (key) {
-        const bool repeat = (event.flags & XIKeyRepeat) != 0;
+    const bool repeat = key && (event.flags & XIKeyRepeat) != 0;
+    const std::optional<Verdict> answered =
+        repeat ? std::nullopt
+               : held_answers_.take(key ? HeldAnswers::Kind::key : HeldAnswers::Kind::button, detail, time);
+    if (answered) {
+        verdict = *answered;
+    } else if (key) {
         const bool injected = !repeat && attribution_.held_press_is_injected(event.sourceid, FakeEvent::Kind::key,
                                                                              detail, time, steady_now_ms());
         KeyEvent key_event = key_event_of_keycode(detail, true, modifiers_.held(), time);

@@ -9,9 +9,11 @@
 // one.
 
 #include "platform/input_hooks.h"
+#include "platform/linux/input/burst_losses.h"
 #include "platform/linux/input/hook_handshake.h"
 #include "platform/linux/input/key_events.h"
 #include "platform/x11/device_holds.h"
+#include "platform/x11/held_answers.h"
 #include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
@@ -22,6 +24,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -86,6 +89,11 @@ private:
     void deliver_button(bool injected, unsigned button, bool press, uint32_t time, bool call_sink);
     void handle_recorded_button(const XButtonEvent& event);
     bool claim_injected(int source, FakeEvent::Kind kind, unsigned detail, bool press);
+    // Answers a grabbed press of an XTest device as it is heard raw, when its held event is sure to follow unless the
+    // server drops it; false when the held event is to be answered.
+    bool answer_when_heard(const XIRawEvent& event, bool key);
+    // Counts the presses the server dropped, and tells them once a burst is over; how long until that may be due.
+    int report_dropped();
 
     InjectedLog& injected_;
     XConnection connection_;
@@ -115,6 +123,11 @@ private:
     std::unique_ptr<RecordingGrab> recording_grab_;
     std::unique_ptr<DeviceHolds> holds_;
     InjectedAttribution attribution_{injected_};
+    HeldAnswers held_answers_;
+    // The buttons the XTest devices hold, as heard raw.
+    std::bitset<32> xtest_buttons_down_;
+    linux_desktop::BurstLosses dropped_consumed_;
+    linux_desktop::BurstLosses dropped_passed_;
     linux_desktop::ModifierKeys modifiers_;
 
     ConnectionThread thread_;

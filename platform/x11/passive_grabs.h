@@ -28,6 +28,12 @@ public:
     void set_devices(const std::vector<int>& pointers, const std::vector<int>& keyboards);
     bool holds_button(unsigned button) const { return buttons_.count(button) != 0; }
     bool holds_keycode(unsigned keycode) const { return keycodes_.count(keycode) != 0; }
+    // Whether every press of the button or key on the master sets its grab off, whatever modifiers are held.
+    bool holds_in_every_state(bool button, unsigned detail) const {
+        const auto& grabs = button ? buttons_ : keycodes_;
+        const auto found = grabs.find(detail);
+        return found != grabs.end() && found->second.any_modifier;
+    }
 
 private:
     // What one grab asked for, every modifier state or only some, and what the server granted on the master. A

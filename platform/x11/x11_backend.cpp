@@ -4,22 +4,20 @@
 
 namespace quillet::platform::x11 {
 
-bool X11Keyboard::key_held(uint32_t vk) {
-    if (!connection_) {
-        return false;
+std::vector<bool> X11Keyboard::keys_held(const std::vector<uint32_t>& vks) {
+    std::vector<bool> held(vks.size(), false);
+    if (!queries_) {
+        return held;
     }
     char keys[32] = {};
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        XQueryKeymap(connection_.get(), keys);
-    }
-    for (const uint16_t key_code : linux_desktop::key_codes_held_for(vk)) {
-        const unsigned keycode = key_code + kKeycodeOffset;
-        if (keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8)))) {
-            return true;
+    queries_.ask([&keys](Display* display) { return XQueryKeymap(display, keys); });
+    for (std::size_t i = 0; i < vks.size(); ++i) {
+        for (const uint16_t key_code : linux_desktop::key_codes_held_for(vks[i])) {
+            const unsigned keycode = key_code + kKeycodeOffset;
+            held[i] = held[i] || (keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))));
         }
     }
-    return false;
+    return held;
 }
 
 uint32_t X11Keyboard::scan_code_of(uint32_t vk) { return linux_desktop::scan_of_vk(vk); }
@@ -32,7 +30,8 @@ void X11Output::inject(const InjectedInput& input) {
 }
 
 X11Backend::X11Backend(const char* display_name)
-    : hooks_(display_name, injected_), keyboard_(display_name), foreground_(display_name), clipboard_(display_name) {}
+    : hooks_(display_name, injected_), queries_(display_name), foreground_(display_name, queries_),
+      clipboard_(display_name) {}
 
 Desktop X11Backend::desktop() {
     return Desktop{hooks_, keyboard_, foreground_, output_, clipboard_, programs_, clock_, nullptr};

@@ -11,20 +11,20 @@
 #include "platform/x11/x11_foreground.h"
 #include "platform/x11/x_connection.h"
 
-#include <mutex>
+#include <vector>
 
 namespace quillet::platform::x11 {
 
-// Which keys are held, asked of the server on a connection of its own.
+// Which keys are held, asked of the server on the connection the foreground's queries go on.
 class X11Keyboard final : public Keyboard {
 public:
-    explicit X11Keyboard(const char* display_name) : connection_(display_name) {}
-    bool key_held(uint32_t vk) override;
+    explicit X11Keyboard(QueryConnection& queries) : queries_(queries) {}
+    bool key_held(uint32_t vk) override { return keys_held({vk}).front(); }
+    std::vector<bool> keys_held(const std::vector<uint32_t>& vks) override;
     uint32_t scan_code_of(uint32_t vk) override;
 
 private:
-    std::mutex mutex_;
-    XConnection connection_;
+    QueryConnection& queries_;
 };
 
 // Our own input goes out on the input thread's connection, behind every answer it has given.
@@ -51,7 +51,8 @@ public:
 private:
     InjectedLog injected_;
     InputThread hooks_;
-    X11Keyboard keyboard_;
+    QueryConnection queries_;
+    X11Keyboard keyboard_{queries_};
     X11Foreground foreground_;
     X11Output output_{hooks_};
     X11Clipboard clipboard_;

@@ -5,7 +5,16 @@
 
 namespace quillet::platform::x11 {
 
-X11Foreground::X11Foreground(const char* display_name) : queries_(display_name), events_(display_name) {
+X11Foreground::X11Foreground(const char* display_name)
+    : own_queries_(std::make_unique<QueryConnection>(display_name)), queries_(*own_queries_), events_(display_name) {
+    if (!queries_ || !events_) {
+        return;
+    }
+    thread_.start(events_.get(), [this] { run(); });
+}
+
+X11Foreground::X11Foreground(const char* display_name, QueryConnection& queries)
+    : queries_(queries), events_(display_name) {
     if (!queries_ || !events_) {
         return;
     }
@@ -36,19 +45,15 @@ WindowId X11Foreground::foreground_window() {
     if (const auto window = follower_.active()) {
         return static_cast<WindowId>(*window);
     }
-    std::lock_guard<std::mutex> lock(query_mutex_);
-    return static_cast<WindowId>(active_window(queries_.get()));
+    return static_cast<WindowId>(queries_.ask([](Display* display) { return active_window(display); }));
 }
 
 ForegroundApplication X11Foreground::application_of(WindowId window) {
     if (!queries_ || window == kNoWindow) {
         return {};
     }
-    pid_t pid = 0;
-    {
-        std::lock_guard<std::mutex> lock(query_mutex_);
-        pid = process_of_window(queries_.get(), static_cast<Window>(window));
-    }
+    const pid_t pid =
+        queries_.ask([window](Display* display) { return process_of_window(display, static_cast<Window>(window)); });
     return {utf16_from_utf8(executable_of_process(pid)), {}};
 }
 

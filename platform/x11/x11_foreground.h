@@ -8,15 +8,16 @@
 #include "platform/x11/x_connection.h"
 
 #include <atomic>
-#include <mutex>
+#include <memory>
 
 namespace quillet::platform::x11 {
 
 class X11Foreground final : public ForegroundSource {
 public:
     // Connects to `display_name`, the default display when null. Without a reachable display no window is named
-    // and nothing is watched.
+    // and nothing is watched. The queries go on a connection of its own, or on `queries`, shared with others.
     explicit X11Foreground(const char* display_name);
+    X11Foreground(const char* display_name, QueryConnection& queries);
     X11Foreground(const X11Foreground&) = delete;
     X11Foreground& operator=(const X11Foreground&) = delete;
 
@@ -28,9 +29,8 @@ public:
 private:
     void run();
 
-    // The queries have a connection of their own, used under the lock.
-    std::mutex query_mutex_;
-    XConnection queries_;
+    std::unique_ptr<QueryConnection> own_queries_;
+    QueryConnection& queries_;
     XConnection events_;
     ActiveWindowFollower follower_;
     std::atomic<bool> ended_{false};

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace quillet::platform::x11 {
@@ -28,6 +29,24 @@ public:
 private:
     Display* display_ = nullptr;
     std::atomic<bool> lost_{false};
+};
+
+// A connection for requests and their replies only, shared by whoever asks, one at a time: the keyboard's and the
+// foreground's questions need no connection each.
+class QueryConnection {
+public:
+    explicit QueryConnection(const char* display_name) : connection_(display_name) {}
+    explicit operator bool() const { return static_cast<bool>(connection_); }
+    // Runs `ask` with the connection under its lock and gives what it returns; only while the connection is open.
+    template <typename Ask>
+    auto ask(Ask&& ask) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ask(connection_.get());
+    }
+
+private:
+    std::mutex mutex_;
+    XConnection connection_;
 };
 
 // A thread that sleeps until its connection has something to read or it is woken. Declared after everything its

@@ -1,6 +1,7 @@
 // Draws every picture the program compiles in, in one dark-teal look, and writes the resource list for them:
 // make_images OUTPUT_DIR  ->  OUTPUT_DIR/*.png and OUTPUT_DIR/pictures.qrc (prefix /bg/img).
-// make_images --icons OUTPUT_DIR  ->  the program's logo as desktop icons, OUTPUT_DIR/hicolor/NxN/apps/quillet.png.
+// make_images --icons OUTPUT_DIR NAME  ->  the program's logo as desktop icons, OUTPUT_DIR/hicolor/NxN/apps/NAME.png
+//                                        (NAME is the desktop's id of the program, which its launcher names).
 // make_images --windows-icon FILE.ico  ->  the program's logo as the icon of quillet.exe.
 #include <QBuffer>
 #include <QDataStream>
@@ -384,11 +385,10 @@ bool save_png(const QImage& image, const QString& dir, const QString& file) {
 }
 
 // Each size is drawn on its own rather than scaled, so the small ones stay sharp.
-int make_icons(const QString& dir) {
+int make_icons(const QString& dir, const QString& name) {
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const Picture icon{QStringLiteral("quillet"), {size, size}, [](QPainter& p, const QSize& s) {
-                               draw_logo(p, QRectF(0, 0, s.width(), s.height()));
-                           }};
+        const Picture icon{
+            name, {size, size}, [](QPainter& p, const QSize& s) { draw_logo(p, QRectF(0, 0, s.width(), s.height())); }};
         if (!save_png(drawn(icon), dir + QStringLiteral("/hicolor/%1x%1/apps").arg(size), icon.name + ".png")) {
             return 1;
         }
@@ -458,15 +458,15 @@ int make_windows_icon(const QString& path) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--icons") {
-        return make_icons(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--icons") {
+        return make_icons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     if (argc == 3 && QByteArray(argv[1]) == "--windows-icon") {
         return make_windows_icon(QString::fromLocal8Bit(argv[2]));
     }
     if (argc != 2) {
-        QTextStream(stderr)
-            << "usage: make_images OUTPUT_DIR | make_images --icons OUTPUT_DIR | make_images --windows-icon FILE.ico\n";
+        QTextStream(stderr) << "usage: make_images OUTPUT_DIR | make_images --icons OUTPUT_DIR NAME"
+                               " | make_images --windows-icon FILE.ico\n";
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

@@ -5,33 +5,21 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build=build-mingw
 
-source scripts/shared_folder.sh
+source scripts/windows_sdk.sh
+source tests/checks.sh
+source tests/windows/pe_header.sh
 
-# Unpacked into the build folder once per archive: a stamp holds the checksum of the archive it came from.
-qt_sdk=
-if archive=$(find_shared windows/qt5-mingw.tar.xz QUILLET_QT_WINDOWS_ARCHIVE); then
-    sum=$(sha256sum "$archive" | cut -d' ' -f1)
-    if [ "$(cat "$build/qt5/.archive-sha256" 2>/dev/null)" != "$sum" ]; then
-        echo "unpacking the Qt SDK for Windows from $archive"
-        rm -rf "$build/qt5" "$build/qt5.part"
-        mkdir -p "$build/qt5.part"
-        tar -xJf "$archive" -C "$build/qt5.part" --strip-components=1
-        echo "$sum" >"$build/qt5.part/.archive-sha256"
-        mv "$build/qt5.part" "$build/qt5"
-    fi
-    qt_sdk=$(realpath "$build/qt5")
-else
-    echo "No Qt SDK for Windows (qt5-mingw.tar.xz in ../shared/windows, or QUILLET_QT_WINDOWS_ARCHIVE):" \
-        "the program is not built, only engine.dll and hooklet.dll"
+if ! qt_sdk=$(unpack_qt_sdk "$build"); then
+    echo "the program is not built, only engine.dll and hooklet.dll"
+    qt_sdk=
 fi
 
-# A folder configured before the SDK was at hand has the libraries-only choice cached.
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt_sdk" \
-    -DQUILLET_LIBRARIES_ONLY=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The preset sets the libraries-only choice again, which a folder configured before the SDK was at hand has cached.
+cmake --preset mingw -DCMAKE_PREFIX_PATH="$qt_sdk" >/dev/null
 # The cross-build shares the machine with the rest of the test command.
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-cmake --build "$build" -j "$jobs"
+cmake --build --preset mingw -j "$jobs"
 
 # exports DLL: the names the DLL exports, one a line, sorted.
 exports() {
@@ -44,13 +32,12 @@ check_exports() {
     local dll=$1 want
     shift
     want=$(printf '%s\n' "$@" | sort)
-    if [ "$(exports "$dll")" != "$want" ]; then
-        echo "FAIL: $(basename "$dll") must export exactly: $*"
-        echo "it exports:"
+    if [ "$(exports "$dll")" = "$want" ]; then
+        pass "$(basename "$dll") exports exactly $*"
+    else
+        fail "$(basename "$dll") must export exactly: $*; it exports:"
         exports "$dll" | sed 's/^/  /'
-        exit 1
     fi
-    echo "PASS: $(basename "$dll") exports exactly $*"
 }
 check_exports "$build/program/engine.dll" start_engine start_engine_ex stop_engine get_run set_run check_script
 check_exports "$build/program/hooklet.dll" set_hook remove_hook
@@ -58,20 +45,19 @@ check_exports "$build/program/hooklet.dll" set_hook remove_hook
 # The libraries carry the compiler's runtime: whatever program loads them, a missing mingw DLL would stop the load.
 for dll in "$build/program/engine.dll" "$build/program/hooklet.dll"; do
     runtime=$(imports "$dll" | grep -iE '^(libstdc\+\+|libgcc|libwinpthread)' || true)
-    if [ -n "$runtime" ]; then
-        echo "FAIL: $(basename "$dll") needs the mingw runtime DLLs: $runtime"
-        exit 1
+    if [ -z "$runtime" ]; then
+        pass "$(basename "$dll") needs no mingw runtime DLL"
+    else
+        fail "$(basename "$dll") needs the mingw runtime DLLs: $runtime"
     fi
-    echo "PASS: $(basename "$dll") needs no mingw runtime DLL"
 done
 
 if [ -f "$build/program/quillet.exe" ]; then
     # The program shares one C++ runtime with Qt.
-    if imports "$build/program/quillet.exe" | grep -qix 'libstdc++-6.dll'; then
-        echo "PASS: quillet.exe uses the shared C++ runtime, as Qt does"
+    if grep -qix 'libstdc++-6.dll' <<<"$(imports "$build/program/quillet.exe")"; then
+        pass "quillet.exe uses the shared C++ runtime, as Qt does"
     else
-        echo "FAIL: quillet.exe links its own C++ runtime beside Qt's"
-        exit 1
+        fail "quillet.exe links its own C++ runtime beside Qt's"
     fi
     # Every DLL a binary of the folder imports that the SDK or the compiler provides is in the folder itself:
     # what is not found there must be Windows' own.
@@ -86,12 +72,27 @@ if [ -f "$build/program/quillet.exe" ]; then
             fi
         done
     done < <(find "$build/program" -name '*.exe' -o -name '*.dll')
-    if [ -n "$missing" ]; then
-        echo "FAIL: the program folder lacks DLLs its binaries import:$missing"
-        exit 1
+    if [ -z "$missing" ]; then
+        pass "the program folder holds every Qt and mingw DLL its binaries import"
+    else
+        fail "the program folder lacks DLLs its binaries import:$missing"
     fi
-    echo "PASS: the program folder holds every Qt and mingw DLL its binaries import"
 fi
+# Every binary of the folder, ours and the SDK's and the compiler's, is one Windows moves and keeps from running data.
+mapfile -t binaries < <(find "$build/program" -iname '*.exe' -o -iname '*.dll' | LC_ALL=C sort)
+check_pe_protections "${binaries[@]}"
+# Ours also stop at an overwritten stack frame: the strong stack protector's runtime is linked into each.
+for binary in "$build"/program/{quillet.exe,engine.dll,hooklet.dll}; do
+    [ -f "$binary" ] || continue
+    if grep -qa 'stack smashing detected' "$binary"; then
+        pass "$(basename "$binary") has the stack protector's runtime linked in"
+    else
+        fail "$(basename "$binary") has no stack protector"
+    fi
+done
+
+# Nothing runs under Wine from a folder that is not as it must be.
+end_checks "Windows program folder"
 
 bash tests/windows/run_wine_tests.sh "$build"
 # The benchmarks, briefly, so they cannot rot.

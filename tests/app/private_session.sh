@@ -1,8 +1,9 @@
 # Sourced by the end-to-end scripts that run the real program: a throw-away work folder whose processes are killed
-# on exit, its own temporary folder, the private X server of tests/x_session.sh (x_session_start), checks that go on
-# after a failure, waiting, and finding and clicking windows.
+# on exit, its own temporary folder, the private X server of tests/x_session.sh (x_session_start), the checks of
+# tests/checks.sh, waiting, and finding and clicking windows.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 work=$(mktemp -d)
 pids=()
@@ -58,8 +59,7 @@ start_program() {
     window=$(wait_window "Velkor Software" 20)
     if [ -z "$window" ]; then
         cat "$log"
-        echo "FAIL: the main window did not open"
-        exit 1
+        give_up "the main window did not open"
     fi
 }
 
@@ -85,29 +85,6 @@ toggle_autostart() {
     click_in "$settings" 276 172 # the autostart switch
     click_in "$settings" 190 230 # "Save"
     sleep 0.5
-}
-
-# Checks that go on after a failure: fail says what failed and counts it, end_checks ends the script.
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# end_checks WHAT [LOG...]: after the last check. When one failed, the logs (without Qt's lines about slots it
-# could not connect by name) and how many failed, and the script ends with status 1; else that all passed.
-end_checks() {
-    local what=$1 log
-    shift
-    if [ "$failures" -ne 0 ]; then
-        for log in "$@"; do
-            echo "== $log"
-            grep -v connectSlotsByName "$log" || true
-        done
-        echo "$failures $what check(s) failed"
-        exit 1
-    fi
-    echo "all $what checks passed"
 }
 
 # wait_for SECONDS COMMAND...: until the command succeeds (its output unseen), for at most SECONDS.
@@ -136,8 +113,5 @@ start_tray_session() {
     x_session_start 1024x768 -noreset
     "$1" >"$work/tray.log" 2>&1 &
     pids+=($!)
-    wait_for 5 grep -q '^ready' "$work/tray.log" || {
-        echo "FAIL: the tray host did not start: $(cat "$work/tray.log")"
-        exit 1
-    }
+    wait_for 5 grep -q '^ready' "$work/tray.log" || give_up "the tray host did not start: $(cat "$work/tray.log")"
 }

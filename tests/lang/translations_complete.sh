@@ -6,9 +6,9 @@ set -euo pipefail
 lupdate=$1
 source_dir=$2
 
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
 for ts in "$source_dir"/lang/tavo_*.ts; do
     copy=$work/$(basename "$ts")
     cp "$ts" "$copy"
@@ -16,11 +16,10 @@ for ts in "$source_dir"/lang/tavo_*.ts; do
     read -r texts new <<<"$found"
     unfinished=$(grep -c 'type="unfinished"' "$copy" || true)
     if [ "${new:-1}" != 0 ] || [ "$unfinished" != 0 ]; then
-        echo "FAIL: $(basename "$ts"): ${new:-?} of ${texts:-?} texts missing, $unfinished unfinished:"
+        fail "$(basename "$ts"): ${new:-?} of ${texts:-?} texts missing, $unfinished unfinished:"
         grep -B3 'type="unfinished"' "$copy" | sed -n 's/.*<source>\(.*\)<\/source>/  \1/p'
-        status=1
     else
-        echo "PASS: $(basename "$ts") translates all $texts texts"
+        pass "$(basename "$ts") translates all $texts texts"
     fi
 done
-exit "$status"
+end_checks translation

@@ -7,11 +7,7 @@ script=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 mkdir -p "$work/shared/vm" "$work/elsewhere"
 touch "$work/shared/vm/run-in-vm.sh" "$work/elsewhere/runner.sh"
@@ -40,5 +36,4 @@ rm "$work/shared/vm/run-in-vm.sh"
 expect "$work/repo" none
 expect "$work/worktrees/one" none
 
-[ "$failures" -eq 0 ] || exit 1
-echo "all shared folder checks passed"
+end_checks "shared folder"

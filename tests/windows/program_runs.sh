@@ -10,6 +10,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tools=$build/wine_program
+source "$here/../checks.sh"
 own_session=
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
     source "$here/wine_session.sh"
@@ -42,17 +43,6 @@ mkdir -p "$runs_unix"
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 wine reg delete "$run_key" /v velkor_mouse /f >/dev/null 2>&1 || true
 
-failed=0
-pass() { echo "PASS: $1"; }
-fail() {
-    echo "FAIL: $1"
-    failed=1
-}
-check() { # check NAME COMMAND...: passes when COMMAND succeeds
-    local name=$1
-    shift
-    if "$@"; then pass "$name"; else fail "$name"; fi
-}
 
 desktop() { wine "$tools/quillet_desktop.exe" "$@"; }
 shown() { desktop wait "$1" "${2:-10}" >/dev/null; }
@@ -702,8 +692,5 @@ else
 fi
 kill_program
 
-if [ $failed -ne 0 ]; then
-    echo "Wine program runs FAILED; screenshots in $shots"
-    exit 1
-fi
-echo "Wine program runs passed; screenshots in $shots"
+echo "screenshots in $shots"
+end_checks "Wine program"

@@ -8,23 +8,15 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 program="$build/wine_program"
 source "$here/wine_session.sh"
+source "$here/../checks.sh"
 trap wine_session_stop EXIT
 
 if ! wine_session_start "$build"; then
     exit 0
 fi
 
-failed=0
-pass() { echo "PASS: $1"; }
-fail() {
-    echo "FAIL: $1"
-    failed=1
-}
-
 echo "-- backend and export tests under Wine"
-if ! ctest --test-dir "$build" --output-on-failure --timeout 120; then
-    failed=1
-fi
+check "the backend and export tests pass under Wine" ctest --test-dir "$build" --output-on-failure --timeout 120
 
 run_dir="$build/wine_run"
 rm -rf "$run_dir"
@@ -55,8 +47,8 @@ in_order() {
         rest=$(sed -n "/^$(sed 's/[]\/$*.^[]/\\&/g' <<<"$want")\$/,\$p" <<<"$rest" | tail -n +2)
     done
 }
-# check NAME LOG MARK LINE...: after MARK, the window got these lines in order (waiting for the last one).
-check() {
+# check_lines NAME LOG MARK LINE...: after MARK, the window got these lines in order (waiting for the last one).
+check_lines() {
     local name=$1 log=$2 mark=$3
     shift 3
     local last="${*: -1}"
@@ -107,39 +99,39 @@ fi
 
 m=$(lines a.log)
 xdotool click 2
-check "a bound middle button plays its macro keys by scan code" a.log "$m" \
+check_lines "a bound middle button plays its macro keys by scan code" a.log "$m" \
     "keydown scan=0x1e ext=0 vk=0x00" "keyup scan=0x1e ext=0 vk=0x00" \
     "keydown scan=0x30 ext=0 vk=0x00" "keyup scan=0x30 ext=0 vk=0x00"
 absent "the bound middle button is consumed, press and release" a.log "$m" "button (down|up) middle"
 
 m=$(lines a.log)
 xdotool click 1
-check "an unbound left button passes" a.log "$m" "button down left" "button up left"
+check_lines "an unbound left button passes" a.log "$m" "button down left" "button up left"
 
 m=$(lines a.log)
 xdotool click 4
-check "a bound wheel notch plays Ctrl+C and releases Left Ctrl at the end" a.log "$m" \
+check_lines "a bound wheel notch plays Ctrl+C and releases Left Ctrl at the end" a.log "$m" \
     "keydown scan=0x00 ext=0 vk=0x11" "keydown scan=0x2e ext=0 vk=0x00" "keyup scan=0x2e ext=0 vk=0x00" \
     "keyup scan=0x00 ext=0 vk=0x11"
 absent "the bound wheel notch does not scroll" a.log "$m" "^wheel"
 
 m=$(lines a.log)
 xdotool click 5
-check "an unbound wheel notch scrolls" a.log "$m" "wheel -120"
+check_lines "an unbound wheel notch scrolls" a.log "$m" "wheel -120"
 
 m=$(lines a.log)
 xdotool click 6
-check "the unbound horizontal wheel passes" a.log "$m" "hwheel -120"
+check_lines "the unbound horizontal wheel passes" a.log "$m" "hwheel -120"
 
 m=$(lines a.log)
 xdotool click 8
-check "a bound X button 1 plays its macro" a.log "$m" "keydown scan=0x2d ext=0 vk=0x00" "keyup scan=0x2d ext=0 vk=0x00"
+check_lines "a bound X button 1 plays its macro" a.log "$m" "keydown scan=0x2d ext=0 vk=0x00" "keyup scan=0x2d ext=0 vk=0x00"
 absent "the bound X button 1 is consumed" a.log "$m" "button (down|up) x1"
 
 m=$(lines a.log)
 printf 'before' | xclip -selection clipboard
 xdotool click 9
-check "a bound X button 2 pastes with Ctrl+V" a.log "$m" \
+check_lines "a bound X button 2 pastes with Ctrl+V" a.log "$m" \
     "keydown scan=0x00 ext=0 vk=0x11" "keydown scan=0x00 ext=0 vk=0x56" "keyup scan=0x00 ext=0 vk=0x56" \
     "keyup scan=0x00 ext=0 vk=0x11"
 clipboard=$(timeout 5 xclip -selection clipboard -o 2>/dev/null || true)
@@ -152,12 +144,12 @@ absent "the bound X button 2 is consumed" a.log "$m" "button (down|up) x2"
 
 m=$(lines a.log)
 xdotool key F9
-check "a bound key plays its macro" a.log "$m" "keydown scan=0x10 ext=0 vk=0x00" "keyup scan=0x10 ext=0 vk=0x00"
+check_lines "a bound key plays its macro" a.log "$m" "keydown scan=0x10 ext=0 vk=0x00" "keyup scan=0x10 ext=0 vk=0x00"
 absent "the bound key is consumed, press and release" a.log "$m" "scan=0x43"
 
 m=$(lines a.log)
 xdotool key F11 key ctrl+F11
-check "a key bound with Left Ctrl passes alone and plays its macro with Left Ctrl" a.log "$m" \
+check_lines "a key bound with Left Ctrl passes alone and plays its macro with Left Ctrl" a.log "$m" \
     "keydown scan=0x57 ext=0 vk=0x7a" "keyup scan=0x57 ext=0 vk=0x7a" "keydown scan=0x11 ext=0 vk=0x00" \
     "keyup scan=0x11 ext=0 vk=0x00"
 if [ "$(since a.log "$m" | grep -c "scan=0x57")" -eq 2 ]; then
@@ -174,11 +166,11 @@ wait_for e.log '^blocking$' 5 || fail "the host did not block"
 xdotool key z
 xdotool click 1
 wait_for e.log '^unblocked$' 15 || fail "the host did not come back"
-check "input sent while the hook thread was blocked reaches the window" a.log "$m" \
+check_lines "input sent while the hook thread was blocked reaches the window" a.log "$m" \
     "keydown scan=0x2c ext=0 vk=0x5a" "keyup scan=0x2c ext=0 vk=0x5a" "button down left" "button up left"
 m=$(lines a.log)
 xdotool click 2
-check "the hook answers again after the block" a.log "$m" "keydown scan=0x1e ext=0 vk=0x00" \
+check_lines "the hook answers again after the block" a.log "$m" "keydown scan=0x1e ext=0 vk=0x00" \
     "keyup scan=0x30 ext=0 vk=0x00"
 absent "the middle button is consumed again after the block" a.log "$m" "button (down|up) middle"
 
@@ -187,7 +179,7 @@ start_app quillet_app_b.exe b.log
 m=$(lines b.log)
 ma=$(lines a.log)
 xdotool click 2
-check "application B's profile binds the middle button to n" b.log "$m" "keydown scan=0x31 ext=0 vk=0x00" \
+check_lines "application B's profile binds the middle button to n" b.log "$m" "keydown scan=0x31 ext=0 vk=0x00" \
     "keyup scan=0x31 ext=0 vk=0x00"
 absent "application B's profile does not play the standard macro" b.log "$m" "scan=0x1e"
 close_app b.log
@@ -196,13 +188,13 @@ xdotool click 1
 sleep 0.3
 m=$(lines a.log)
 xdotool click 2
-check "after B closes, the current profile is active again" a.log "$m" "keydown scan=0x1e ext=0 vk=0x00"
+check_lines "after B closes, the current profile is active again" a.log "$m" "keydown scan=0x1e ext=0 vk=0x00"
 absent "application A never saw application B's keys" a.log "$ma" "scan=0x31"
 
 start_app приложение_c.exe c.log
 m=$(lines c.log)
 xdotool click 2
-check "a profile named in Cyrillic capitals is active for its application" c.log "$m" \
+check_lines "a profile named in Cyrillic capitals is active for its application" c.log "$m" \
     "keydown scan=0x32 ext=0 vk=0x00" "keyup scan=0x32 ext=0 vk=0x00"
 close_app c.log
 
@@ -216,7 +208,7 @@ fi
 sleep 0.5
 m=$(lines a.log)
 xdotool click 2
-check "after stop_engine the middle button reaches the window" a.log "$m" "button down middle" "button up middle"
+check_lines "after stop_engine the middle button reaches the window" a.log "$m" "button down middle" "button up middle"
 
 echo "-- engine.dll through start_engine_ex: a shortcut and a hold action"
 wine "$program/quillet_wine_host.exe" gestures g.log >g.log.out 2>&1 &
@@ -227,16 +219,16 @@ if ! wait_for g.log '^started' 20 || ! grep -q '^started with hooks$' g.log; the
 fi
 m=$(lines a.log)
 xdotool click 2
-check "a shortcut is modifiers down, key down, key up, modifiers up" a.log "$m" \
+check_lines "a shortcut is modifiers down, key down, key up, modifiers up" a.log "$m" \
     "keydown scan=0x00 ext=0 vk=0x11" "keydown scan=0x00 ext=0 vk=0x10" "keydown scan=0x14 ext=0 vk=0x00" \
     "keyup scan=0x14 ext=0 vk=0x00" "keyup scan=0x00 ext=0 vk=0x11" "keyup scan=0x00 ext=0 vk=0x10"
 absent "the shortcut's button is consumed" a.log "$m" "button (down|up) middle"
 m=$(lines a.log)
 xdotool mousedown 8 sleep 0.6 mouseup 8
-check "a button held past its threshold plays its hold action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
+check_lines "a button held past its threshold plays its hold action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
     "keyup scan=0x2e ext=0 vk=0x00"
 xdotool click 8
-check "a short press of it plays its click action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
+check_lines "a short press of it plays its click action" a.log "$m" "keydown scan=0x2e ext=0 vk=0x00" \
     "keydown scan=0x2d ext=0 vk=0x00" "keyup scan=0x2d ext=0 vk=0x00"
 if [ "$(since a.log "$m" | grep -c "scan=0x2d")" -eq 2 ]; then
     pass "the hold never also played the click"
@@ -313,9 +305,9 @@ if grep -q 'bad-user' r1.log; then
 else
     pass "the callback gets the caller's value back"
 fi
-check "the remove_hook after an F12 stop finds nothing to remove" r1.log 0 "remove_hook after the stop: 0"
+check_lines "the remove_hook after an F12 stop finds nothing to remove" r1.log 0 "remove_hook after the stop: 0"
 absent "nothing reached the window while recording" while_recording.log 0 "scan=0x(1e|4d)|button down left"
-check "input flows to the window again after F12" a.log "$m" "button down left" "keydown scan=0x2c ext=0 vk=0x5a"
+check_lines "input flows to the window again after F12" a.log "$m" "button down left" "keydown scan=0x2c ext=0 vk=0x5a"
 
 # Left Alt held before the start reaches the recording through the seeded modifier bits; Windows, and Wine,
 # then deliver F as a system key.
@@ -335,10 +327,6 @@ close_app a.log
 
 if [ -f "$build/program/quillet.exe" ]; then
     echo "-- the program, quillet.exe"
-    bash "$here/program_runs.sh" "$build" || failed=1
+    check "the program's runs under Wine pass" bash "$here/program_runs.sh" "$build"
 fi
-if [ $failed -ne 0 ]; then
-    echo "Wine tests FAILED"
-    exit 1
-fi
-echo "Wine tests passed"
+end_checks Wine

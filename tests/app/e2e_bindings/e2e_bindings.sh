@@ -18,16 +18,13 @@ rm -rf "$shots"
 # The work folder, its own temporary folder and the X server.
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 
-fail() {
-    echo "e2e_bindings: $*" >&2
+# stop_here TEXT: each step builds on the one before, so a failure ends the run, shown with the screen at that
+# moment and every log.
+stop_here() {
+    fail "$*"
     mkdir -p "$shots"
-    [ -n "${DISPLAY:-}" ] && "$grab" "$shots/failure.png" 2>/dev/null && echo "screen at the failure: $shots/failure.png" >&2
-    for log in "$work"/*.log "${X_SESSION_DIR:-/nonexistent}"/*.log; do
-        [ -f "$log" ] || continue
-        echo "--- $(basename "$log")" >&2
-        cat "$log" >&2
-    done
-    exit 1
+    [ -n "${DISPLAY:-}" ] && "$grab" "$shots/failure.png" 2>/dev/null && echo "screen at the failure: $shots/failure.png"
+    end_checks e2e_bindings "$work"/*.log "${X_SESSION_DIR:-/nonexistent}"/*.log
 }
 
 # The first visible window whose title is exactly TITLE.
@@ -55,26 +52,26 @@ db=$work/program/config/db.sqlite
 # Waits until the database answers QUERY with EXPECTED (each edit is written at once).
 db_equals() { [ "$(sqlite3 "$db" "$1" 2>/dev/null)" = "$2" ]; }
 wait_db() { # QUERY EXPECTED WHAT
-    wait_for 10 db_equals "$1" "$2" || fail "$3: the database holds \"$(sqlite3 "$db" "$1" 2>&1)\", not \"$2\""
+    wait_for 10 db_equals "$1" "$2" || stop_here "$3: the database holds \"$(sqlite3 "$db" "$1" 2>&1)\", not \"$2\""
 }
 
 shot() {
     mkdir -p "$shots"
-    "$grab" "$shots/$1.png" "${@:2}" 2>/dev/null || fail "cannot grab $1"
+    "$grab" "$shots/$1.png" "${@:2}" 2>/dev/null || stop_here "cannot grab $1"
 }
 
 program=$work/program
 cp -r "$(dirname "$quillet")" "$program"
-[ -f "$program/config/db.sqlite" ] || fail "the program folder has no shipped database"
+[ -f "$program/config/db.sqlite" ] || stop_here "the program folder has no shipped database"
 # English, the gaming mouse, and the start-up hint already seen.
 printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"
 cp "$logger" "$work/bound_client"
 cp "$logger" "$work/other_client"
-x_session_start 1280x800 --wm || fail "no X session"
+x_session_start 1280x800 --wm || stop_here "no X session"
 
 "$program/quillet" >"$work/quillet.log" 2>&1 &
 pids+=($!)
-wait_for 20 visible "Velkor Software" || fail "the main window did not show"
+wait_for 20 visible "Velkor Software" || stop_here "the main window did not show"
 main=$(window_named "Velkor Software")
 # A move through the window manager makes sure the program knows where its window is before popups open.
 xdotool windowmove --sync "$main" 100 60 2>/dev/null || true
@@ -104,7 +101,7 @@ forward_button=9 # code 525 (X button 2), left of page x 360: the panel opens on
 
 create_profile() { # NAME [EXECUTABLE]
     local dialog
-    dialog=$(shown_dialog "Create profile") || fail "the create dialog did not open"
+    dialog=$(shown_dialog "Create profile") || stop_here "the create dialog did not open"
     click_at "$dialog" 270 90
     xdotool type --delay 20 "$1"
     if [ -n "${2:-}" ]; then
@@ -114,13 +111,13 @@ create_profile() { # NAME [EXECUTABLE]
         shot dialog_profile_software
     fi
     xdotool key Return
-    wait_for 10 no_window "Create profile" || fail "the create dialog did not close"
+    wait_for 10 no_window "Create profile" || stop_here "the create dialog did not close"
     sleep 0.3
 }
 
 answer_paste_text() { # TEXT WHAT: types the text into the dialog "Paste text" opens, and accepts it
     local dialog
-    dialog=$(shown_dialog "Copy text") || fail "the text dialog did not open for $2"
+    dialog=$(shown_dialog "Copy text") || stop_here "the text dialog did not open for $2"
     click_at "$dialog" 270 120
     xdotool type --delay 20 "$1"
     click_at "$dialog" 350 210
@@ -140,7 +137,7 @@ profile_popup() {
 
 open_profile_popup() {
     click_at "$main" "${profile_selector[@]}"
-    wait_for 10 profile_popup || fail "the profile popup did not open"
+    wait_for 10 profile_popup || stop_here "the profile popup did not open"
     sleep 0.3
     profile_popup
 }
@@ -183,21 +180,21 @@ wait_db "SELECT name FROM profiles WHERE type=1" "Desktop" "showing the standard
 
 profiles=$(sqlite3 "$db" "SELECT name, exe, type FROM profiles ORDER BY id")
 [ "$profiles" = "Desktop||1
-Client|bound_client|0" ] || fail "profiles in the database: $profiles"
+Client|bound_client|0" ] || stop_here "profiles in the database: $profiles"
 desktop_keymap=$(sqlite3 "$db" "SELECT id, code, action, txt FROM keymap_1 ORDER BY id")
 [ "$desktop_keymap" = "4|519|9|hello from quillet
-9|525|1|" ] || fail "bindings of Desktop: $desktop_keymap"
+9|525|1|" ] || stop_here "bindings of Desktop: $desktop_keymap"
 client_keymap=$(sqlite3 "$db" "SELECT id, code, action, txt FROM keymap_2 ORDER BY id")
-[ "$client_keymap" = "4|519|9|client text" ] || fail "bindings of Client: $client_keymap"
+[ "$client_keymap" = "4|519|9|client text" ] || stop_here "bindings of Client: $client_keymap"
 
 # 5. To the tray: the engine takes over.
 click_at "$main" "${close_button[@]}"
-wait_for 10 no_window "Velkor Software" || fail "the window did not go to the tray"
+wait_for 10 no_window "Velkor Software" || stop_here "the window did not go to the tray"
 
 start_client() { # NAME
     "$work/$1" "$1" >"$work/$1.log" 2>&1 &
     pids+=($!)
-    wait_for 10 grep -q '^ready' "$work/$1.log" || fail "$1 did not start"
+    wait_for 10 grep -q '^ready' "$work/$1.log" || stop_here "$1 did not start"
     sleep 0.3
 }
 
@@ -227,8 +224,8 @@ press_expect() {
     shift 3
     for line in "$@"; do
         case $line in
-        +*) grep -qx -- "${line:1}" <<<"$seen" || fail "$what: expected \"${line:1}\" in: $seen" ;;
-        -*) ! grep -qx -- "${line:1}" <<<"$seen" || fail "$what: \"${line:1}\" must not reach the client: $seen" ;;
+        +*) grep -qx -- "${line:1}" <<<"$seen" || stop_here "$what: expected \"${line:1}\" in: $seen" ;;
+        -*) ! grep -qx -- "${line:1}" <<<"$seen" || stop_here "$what: \"${line:1}\" must not reach the client: $seen" ;;
         esac
     done
 }
@@ -241,4 +238,5 @@ press_expect bound_client 2 "wheel button over the bound client" "+paste client 
 # Back in front of the other client, the current profile applies again.
 press_expect other_client 2 "wheel button after leaving the bound client" "+paste hello from quillet"
 
-echo "e2e_bindings: passed; screenshots in $shots"
+echo "screenshots in $shots"
+end_checks e2e_bindings

@@ -41,10 +41,7 @@ sleep 1
 
 # The macros page: "Add macro" asks for the name; the new macro is selected.
 click_in "$window" 480 535
-if ! add_macro "Create macro" "a e2e recording"; then
-    echo "FAIL: the name dialog did not open"
-    exit 1
-fi
+add_macro "Create macro" "a e2e recording" || give_up "the name dialog did not open"
 sleep 1
 table=$(sql "SELECT data FROM macros WHERE name='a e2e recording'")
 [ -n "$table" ] || fail "the new macro is not stored with its data table"
@@ -52,8 +49,7 @@ click_in "$window" 735 495
 dialog=$(wait_window "Record macro" 10)
 if [ -z "$dialog" ]; then
     cat "$work/quillet.log"
-    echo "FAIL: the recording dialog did not open"
-    exit 1
+    give_up "the recording dialog did not open"
 fi
 click_in "$dialog" 200 105 # "Record with delay data"
 click_in "$dialog" 215 160 # "Start record"

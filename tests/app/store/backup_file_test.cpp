@@ -216,6 +216,15 @@ TEST_F(Backup, FilesThatAreNoSoundBackupAreRefusedAndNothingChanges) {
         bytes.replace(3 * 4096, 4096, QByteArray(4096, '\x7f'));
         write_all(damaged, bytes);
     }
+    // A schema whose entry names another table than its statement makes: SQLite calls the file malformed, and only
+    // a copy, which overlooks that, would read it.
+    const QString malformed = outside_file("malformed.tavo");
+    make_backup(malformed, {QStringLiteral("restored")});
+    with_database(malformed, [](const QSqlDatabase& db) {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA writable_schema=ON")));
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE sqlite_master SET name='macros_0' WHERE name='macros'")));
+    });
     // A database with no table at all would replace the configuration with nothing.
     const QString no_tables = outside_file("no_tables.tavo");
     with_database(no_tables,
@@ -227,8 +236,8 @@ TEST_F(Backup, FilesThatAreNoSoundBackupAreRefusedAndNothingChanges) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString device = QStringLiteral("/dev/zero");
 
-    for (const QString& bad :
-         {empty, garbage, header_only, damaged, no_tables, folder, fifo, device, outside_file("missing.tavo")}) {
+    for (const QString& bad : {empty, garbage, header_only, damaged, malformed, no_tables, folder, fifo, device,
+                               outside_file("missing.tavo")}) {
         EXPECT_EQ(restore_backup(db_, config_folder(), bad), RestoreResult::refused) << bad.toStdString();
         EXPECT_TRUE(db_.isOpen()) << bad.toStdString();
         EXPECT_EQ(names(), std::vector<std::string>{"current"}) << bad.toStdString();

@@ -187,6 +187,17 @@ int main(int argc, char* argv[]) {
         grab_dialog(window, hint, QStringLiteral("dialog_action_message"));
     }
     {
+        const QString config = QDir::toNativeSeparators(running_program_folder() + QStringLiteral("/config/"));
+        Action replaced(&window, window.tr("Configuration file replaced"),
+                        window
+                            .tr("Another program replaced the configuration file %1.\n\nLoad the new file? \"No\" "
+                                "keeps the configuration shown here and saves it over the new one. The one not "
+                                "chosen is kept as %2.")
+                            .arg(config + QStringLiteral("db.sqlite"), config + QStringLiteral("db.bak")),
+                        1);
+        grab_dialog(window, replaced, QStringLiteral("dialog_action_database_replaced"));
+    }
+    {
         Text text(&window, QStringLiteral("Best regards,\nthe Velkor team"));
         grab_dialog(window, text, QStringLiteral("dialog_text"));
     }

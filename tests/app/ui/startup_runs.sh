@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up as a user meets it, with the real program in throw-away program folders on a private X server:
-# exit codes with the message telling why, a refused database, the single-instance guard (per config folder, also
-# after a killed instance), the one-time hint, "/min", and drawing without OpenGL.
+# exit codes with the message telling why, a refused database, a planted lock file, the single-instance guard (per
+# config folder, also after a killed instance), the one-time hint, "/min", and drawing without OpenGL.
 # startup_runs.sh QUILLET_BINARY RECORDING_ENGINE_LIBRARY
 set -euo pipefail
 quillet_binary=$1
@@ -99,6 +99,25 @@ before=$(sha256sum <"$dir/config/db.sqlite")
 expect_failure_message trigger-database 255
 [ "$(sha256sum <"$dir/config/db.sqlite")" = "$before" ] || fail "the refused database was changed"
 [ ! -e "$dir/config/db.sqlite-wal" ] || fail "the refused database got a write-ahead log"
+
+# A lock file someone planted as a symbolic link, dangling or naming a file, is not followed: the program says why
+# it cannot start and leaves the link and its target as they were.
+for kind in dangling to-file; do
+    dir=$(make_folder "planted-lock-$kind" with-models with-config hint-done)
+    if [ "$kind" = to-file ]; then
+        printf 'kept\n' >"$dir/target"
+    fi
+    ln -s "$dir/target" "$dir/config/quillet.lock"
+    expect_failure_message "planted-lock-$kind" 255
+    [ -L "$dir/config/quillet.lock" ] || fail "the planted lock ($kind) is no longer a link"
+    grep -q 'quillet.lock not taken: it is a symbolic link' "$dir/out.log" ||
+        fail "no log line names the planted lock ($kind)"
+    if [ "$kind" = to-file ]; then
+        [ "$(cat "$dir/target")" = kept ] || fail "the file the planted lock names was changed"
+    else
+        [ ! -e "$dir/target" ] || fail "a file was made where the dangling lock points"
+    fi
+done
 
 # One instance per config folder: copies in two folders run side by side, and a second copy of the same folder
 # ends whatever its temporary folder.

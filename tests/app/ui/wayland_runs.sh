@@ -24,10 +24,9 @@ if [[ -n ${QUILLET_TEST_SESSION_USER:-} ]]; then
     as_user=(setpriv --reuid="$QUILLET_TEST_SESSION_USER" --regid="$QUILLET_TEST_SESSION_USER" --clear-groups)
 fi
 
-fail() {
-    echo "wayland_runs ($XDG_CURRENT_DESKTOP): $1" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../checks.sh"
+# stop_here TEXT: each step needs the one before, so a failure, named with the desktop, ends the run.
+stop_here() { give_up "wayland_runs ($XDG_CURRENT_DESKTOP): $1"; }
 
 # The rectangles of the program's windows as sway places them, one "x y width height title" a line.
 sway_windows() {
@@ -72,13 +71,13 @@ run() {
     local tries
     for tries in $(seq 100); do
         shown "$hint_title" && break
-        kill -0 "$pid" 2>/dev/null || fail "quillet ended: $(cat "$folder/err")"
+        kill -0 "$pid" 2>/dev/null || stop_here "quillet ended: $(cat "$folder/err")"
         sleep 0.1
     done
-    shown "$hint_title" || fail "no window with the hint after 10 s"
+    shown "$hint_title" || stop_here "no window with the hint after 10 s"
     # The hint follows the window at once; give both their first frames.
     sleep 1.5
-    screenshot "$shots/${XDG_CURRENT_DESKTOP,,}_${language}.png" || fail "no screenshot"
+    screenshot "$shots/${XDG_CURRENT_DESKTOP,,}_${language}.png" || stop_here "no screenshot"
     if [[ $XDG_CURRENT_DESKTOP == sway ]]; then
         # The hint (the second window) lies within the main window.
         sway_windows | python3 -c '
@@ -86,16 +85,17 @@ import sys
 rects = [list(map(int, line.split()[:4])) for line in sys.stdin]
 (mx, my, mw, mh), (hx, hy, hw, hh) = rects[0], rects[1]
 sys.exit(0 if mx <= hx and my <= hy and hx + hw <= mx + mw and hy + hh <= my + mh else 1)' ||
-            fail "the hint does not lie over the window: $(sway_windows)"
+            stop_here "the hint does not lie over the window: $(sway_windows)"
     fi
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=
     local said
     said=$(grep -v -x 'engine library loaded' "$folder/err" || true)
-    [[ -z $said ]] || fail "standard error says: $said"
+    [[ -z $said ]] || stop_here "standard error says: $said"
 }
 
 run rus 'Подсказка!'
 run eng 'Hint!'
-echo "wayland_runs ($XDG_CURRENT_DESKTOP): window and hint shown, nothing on standard error; pictures in $shots"
+pass "wayland_runs ($XDG_CURRENT_DESKTOP): window and hint shown, nothing on standard error; pictures in $shots"
+end_checks "Wayland window"

@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it. Unpacked into a throw-away root: every file in its place and nothing else,
-# the declared dependencies, apt's view of an install, lintian without errors, the desktop entry and the AppStream
-# metainfo valid. Then the program is started through the package's quillet command on a private X server, by a
-# user who cannot write its program folder: the window shows, the user's own configuration folder appears holding
-# the shipped database, an edit made through the window is there again after a restart, and the autostart entry
-# starts the quillet command.
+# stripped binaries whose debug symbols the -dbgsym package holds, no maintainer script and no conffile, the
+# declared dependencies, apt's view of an install (also where quillet is installed already), lintian without a
+# single remark, the desktop entry and the AppStream metainfo valid without notes. The command line answers
+# --help and --version without a display. Then the program is started through the package's quillet command on a
+# private X server, by a user who cannot write its program folder: the window shows, the user's own configuration
+# folder appears holding the shipped database, an edit made through the window is there again after a restart, the
+# autostart entry starts the quillet command, and nothing below the package's root has changed.
 #
-# installed_package.sh PACKAGE BUILD_PROGRAM_FOLDER SHIPPED_DATABASE GRAB_SCREEN SCREENSHOT_DIR
+# installed_package.sh PACKAGE SYMBOLS_PACKAGE BUILD_PROGRAM_FOLDER SHIPPED_DATABASE GRAB_SCREEN SCREENSHOT_DIR
 set -euo pipefail
 deb=$1
-build_program=$2
-shipped_database=$3
-grab=$4
-shots=$5
+symbols_deb=$2
+build_program=$3
+shipped_database=$4
+grab=$5
+shots=$6
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../app/private_session.sh"
 
-pass() { echo "PASS: $*"; }
-
 root=$work/root
 program=$root/usr/lib/quillet
+# The desktop's one id of the program: the launcher's and the metainfo's name, the icon's, the metainfo's id.
+app_id=com.velkor.quillet
 # A folder left unwritable for the test's own user would outlive the session's cleanup.
 trap 'chmod -R u+w "$work" 2>/dev/null || true; end_private_session' EXIT
 dpkg-deb -x "$deb" "$root"
@@ -30,11 +33,11 @@ expected=$(
     (cd "$build_program" && find . -type f ! -path './config/*' | sed 's|^\./|usr/lib/quillet/|')
     echo usr/lib/quillet/config/db.sqlite
     echo usr/bin/quillet
-    echo usr/share/applications/example.velkor.quillet.desktop
+    echo "usr/share/applications/$app_id.desktop"
     echo usr/lib/udev/rules.d/61-quillet-twins.rules
-    echo usr/share/metainfo/example.velkor.quillet.metainfo.xml
+    echo "usr/share/metainfo/$app_id.metainfo.xml"
     for size in 16 22 24 32 48 64 128 256; do
-        echo "usr/share/icons/hicolor/${size}x$size/apps/quillet.png"
+        echo "usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
     done
     echo usr/share/man/man1/quillet.1.gz
     echo usr/share/doc/quillet/copyright
@@ -53,11 +56,31 @@ for file in quillet; do
 done
 # The package's own list shows owners and modes as dpkg will install them.
 listing=$(dpkg-deb -c "$deb")
-! grep -v ' root/root ' <<<"$listing" | grep -q . || fail "files not owned by root: $(grep -v ' root/root ' <<<"$listing")"
+not_root=$(grep -v ' root/root ' <<<"$listing" || true)
+[ -z "$not_root" ] || fail "files not owned by root: $not_root"
 grep -qE '^-rw-r--r-- .* \./usr/lib/quillet/libengine\.so$' <<<"$listing" || fail "libengine.so is not 0644"
 cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the packaged database is not the shipped one"
-file "$program/quillet" | grep -q 'stripped$' && ! file "$program/quillet" | grep -q 'not stripped' ||
-    fail "the program is not stripped"
+# Stripped binaries, each linked by its build id to its debug symbols in the -dbgsym package.
+symbols=$work/symbols
+dpkg-deb -x "$symbols_deb" "$symbols"
+for binary in quillet libengine.so libhooklet.so; do
+    description=$(file "$program/$binary")
+    grep -q ', stripped$' <<<"$description" || fail "$binary is not stripped: $description"
+    id=$(readelf -n "$program/$binary" | sed -n 's/^ *Build ID: //p')
+    debug=$symbols/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+    if [ -n "$id" ] && [ -f "$debug" ] && grep -q '\.debug_info' <<<"$(readelf -S "$debug" 2>/dev/null)" &&
+        [ "$(readelf -p .gnu_debuglink "$program/$binary" | sed -n 's/^ *\[ *0\] *//p')" = "${id:2}.debug" ]; then
+        pass "$binary is stripped; its debug symbols are in the -dbgsym package under build id $id"
+    else
+        fail "the -dbgsym package holds no debug symbols for $binary (build id '$id')"
+    fi
+done
+[ "$(dpkg-deb -f "$symbols_deb" Depends)" = "quillet (= $(dpkg-deb -f "$deb" Version))" ] ||
+    fail "the -dbgsym package depends on: $(dpkg-deb -f "$symbols_deb" Depends)"
+# Nothing runs as the package is installed or removed, and dpkg keeps no file of it as the user's to change: the
+# libraries are private (ldconfig has nothing to do), and the program writes only below the user's home.
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep . | sort | tr '\n' ' ')
+[ "$control" = "control md5sums " ] || fail "the package's control part holds more than control and md5sums: $control"
 
 # Declared dependencies: what the library scan found, the two things loaded by name, python3 (scripts),
 # wl-clipboard (paste on Wayland) and qttranslations5-l10n (Qt's own Russian texts) recommended.
@@ -69,23 +92,59 @@ done
     fail "python3, wl-clipboard and qttranslations5-l10n are not recommended: $(dpkg-deb -f "$deb" Recommends)"
 pass "declared dependencies: $depends; recommends: $(dpkg-deb -f "$deb" Recommends)"
 if [ "$(id -u)" -eq 0 ]; then
-    # apt resolves what an install would bring, without installing anything.
-    if apt-get -s -q install "$(realpath "$deb")" >"$work/apt.log" 2>&1 && grep -q '^Inst quillet ' "$work/apt.log"; then
+    # apt resolves what an install would bring, without installing anything, on this machine as it would be without
+    # quillet: where a developer has installed it already, apt would only say that this version is there. The same
+    # question asked with the package marked installed must get the same answer.
+    # apt_would_install STATUS: what apt plans against that dpkg status file with quillet left out of it.
+    apt_would_install() {
+        awk -v RS= -v ORS='\n\n' '!/^Package: quillet(-dbgsym)?\n/' "$1" >"$work/status"
+        apt-get -s -q -o Dir::State::status="$work/status" install "$(realpath "$deb")" >"$work/apt.log" 2>&1 &&
+            grep -q '^Inst quillet ' "$work/apt.log"
+    }
+    if apt_would_install /var/lib/dpkg/status; then
         pass "apt would install the package"
     else
         fail "apt would not install the package:"
         cat "$work/apt.log"
     fi
+    {
+        awk -v RS= -v ORS='\n\n' '!/^Package: quillet\n/' /var/lib/dpkg/status
+        dpkg-deb -f "$deb" | sed '/^Package: /a Status: install ok installed'
+    } >"$work/installed.status"
+    if apt_would_install "$work/installed.status"; then
+        pass "apt would install the package where this version of it is installed already"
+    else
+        fail "where the package is installed already, apt would not install it:"
+        cat "$work/apt.log"
+    fi
 fi
 
-echo "== lintian"
-lintian "$deb" >"$work/lintian.log" 2>&1 || true
-cat "$work/lintian.log"
-! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
-echo "== appstreamcli validate"
-appstreamcli validate --no-net "$root/usr/share/metainfo/example.velkor.quillet.metainfo.xml" || fail "the metainfo is refused"
+# Every remark counts, information included (lintian shows those with --display-info). Both packages at once, so
+# lintian sees that they come from one source, as the symbols' link to the program's documents must.
+echo "== lintian --display-info $(basename "$deb") $(basename "$symbols_deb")"
+lintian --display-info "$deb" "$symbols_deb" 2>&1 | grep -v '^running with root privileges' | tee "$work/lintian.log" ||
+    true
+! grep -q '^[EWI]:' "$work/lintian.log" || fail "lintian has remarks"
+echo "== appstreamcli validate --pedantic"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" | tee "$work/appstream.log" ||
+    fail "the metainfo is refused"
+! grep -qE '^[EWIP]: ' "$work/appstream.log" || fail "the metainfo validates with notes"
 echo "== desktop-file-validate"
-desktop-file-validate "$root/usr/share/applications/example.velkor.quillet.desktop" || fail "the launcher is refused"
+launcher_notes=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1) || fail "the launcher is refused"
+[ -z "$launcher_notes" ] || fail "the launcher validates with notes: $launcher_notes"
+[ "$(sed -n 's/^Icon=//p' "$root/usr/share/applications/$app_id.desktop")" = "$app_id" ] ||
+    fail "the launcher names another icon than $app_id"
+
+# The package's command answers at once, without a display: the version the settings dialog shows (the package's
+# own), and the help naming every option.
+without_display=(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/quillet")
+version_line=$(timeout 10 "${without_display[@]}" --version) || fail "quillet --version ends with $?"
+[ "$version_line" = "quillet $(dpkg-deb -f "$deb" Version)" ] || fail "quillet --version prints '$version_line'"
+help_text=$(timeout 10 "${without_display[@]}" --help) || fail "quillet --help ends with $?"
+for option in /min --help --version; do
+    grep -qF -- "  $option " <<<"$help_text" || fail "quillet --help does not list $option: $help_text"
+done
+no_failures && pass "quillet --version and --help answer without a display: $version_line"
 
 # The run: a user of their own, who can write their home but not the program folder. Root writes everywhere, so
 # as root the program runs as nobody.
@@ -103,6 +162,13 @@ fi
 if "${as_user[@]}" test -w "$program"; then
     fail "the program folder is writable for the user, so the run would prove nothing"
 fi
+# tree_state: every path below the package's root with its kind, mode, size and link, and every file's sum.
+tree_state() {
+    cd "$root"
+    find . -printf '%y %m %s %p %l\n' | LC_ALL=C sort
+    find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
+}
+unpacked_state=$(tree_state)
 user_config=$home/.local/share/quillet
 entry=$home/.config/autostart/velkor_mouse.desktop
 
@@ -187,5 +253,12 @@ fi
 [ "$(sql "SELECT count(*) FROM macros WHERE name='from the package'")" = 1 ] || fail "the macro did not survive"
 stop_installed
 cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the program folder's database changed"
+# The program writes below the user's home only: under /usr (here the package's root) nothing is added or changed.
+if [ "$(tree_state)" = "$unpacked_state" ]; then
+    pass "the runs left every file below the package's root as it was unpacked, and added none"
+else
+    fail "the runs changed below the package's root (< unpacked, > after the runs):"
+    diff <(echo "$unpacked_state") <(tree_state) | grep '^[<>]' || true
+fi
 
 end_checks package "$work/quillet.log"

@@ -108,6 +108,99 @@ TEST_F(EngineOnDevices, ABoundButtonIsConsumedAndItsMacroArrives) {
     EXPECT_EQ(twin_of(mouse).events(), std::vector<Event>{}) << describe(twin_of(mouse).events());
 }
 
+// An 8 kHz mouse moving while its bound button is clicked, for a second: each click's macro arrives, all the
+// movement goes on, and nothing is left down. Where the machine lets the engine fall behind by more than the kernel
+// keeps for it (a few milliseconds of such a mouse; an emulated machine under load does), the kernel drops input:
+// the engine then says so, and still leaves nothing down and lets no bound press through.
+TEST_F(EngineOnDevices, AMouseReportingEightThousandTimesASecondKeepsEveryBoundPress) {
+    TestDevice mouse = TestDevice::mouse("test mouse 8 kHz");
+    EngineBlock block;
+    bind_middle_to_k(block, block.add_profile(u"", true));
+    start(block);
+    wait_for_grab(mouse);
+    // The keys and the movement are read apart: a reader of everything would fall behind before the engine does.
+    // The macros come on the shared device, what passes of the mouse on its twin.
+    DeviceReader keys(node_named(kVirtualDevice));
+    keys.only_types({EV_SYN, EV_KEY});
+    DeviceReader twin_keys(twin_node_of(mouse.node()));
+    twin_keys.only_types({EV_SYN, EV_KEY});
+    DeviceReader movement(twin_node_of(mouse.node()));
+    movement.only_types({EV_SYN, EV_REL});
+
+    constexpr int kReports = 8000;
+    constexpr int kReportsPerClick = 40;
+    constexpr auto kReportPeriod = std::chrono::microseconds(125);
+    ::testing::internal::CaptureStderr();
+    std::atomic<bool> sent{false};
+    int clicks = 0;
+    std::thread sender([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kReports; ++i) {
+            std::vector<Event> frame = {{EV_REL, REL_X, 1}};
+            if (i % kReportsPerClick == 0) {
+                frame.push_back({EV_KEY, BTN_MIDDLE, 1});
+                ++clicks;
+            } else if (i % kReportsPerClick == kReportsPerClick / 2) {
+                frame.push_back({EV_KEY, BTN_MIDDLE, 0});
+            }
+            mouse.send(frame);
+            // A millisecond's reports at a time: the sender's own wake-ups would otherwise crowd the machine.
+            if (i % 8 == 7) {
+                std::this_thread::sleep_until(start + kReportPeriod * (i + 1));
+            }
+        }
+        sent = true;
+    });
+    // Counted as they come: the events of a second of such a mouse are too many to go through again at each read.
+    int moved = 0;
+    bool movement_behind = false;
+    std::thread mover([&] {
+        std::size_t counted = 0;
+        movement.read_until(
+            [&](const std::vector<Event>& got) {
+                for (; counted < got.size(); ++counted) {
+                    moved += got[counted].code == REL_X ? got[counted].value : 0;
+                    movement_behind = movement_behind || got[counted] == Event{EV_SYN, SYN_DROPPED, 0};
+                }
+                return sent && moved >= kReports;
+            },
+            std::chrono::seconds(10));
+    });
+    const bool all = keys.read_until(
+        [&](const std::vector<Event>& got) {
+            return sent && std::count(got.begin(), got.end(), Event{EV_KEY, KEY_K, 0}) >= clicks;
+        },
+        std::chrono::seconds(10));
+    sender.join();
+    mover.join();
+    // A burst's drops are told a second after the last.
+    keys.read_until([](const std::vector<Event>&) { return false; }, std::chrono::milliseconds(1200));
+    twin_keys.read_until([](const std::vector<Event>&) { return true; }, std::chrono::milliseconds(0));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const auto macros = std::count(keys.events().begin(), keys.events().end(), Event{EV_KEY, KEY_K, 1});
+    std::printf("%d clicks: %ld macros and %d of %d reports' movement arrived%s; %s\n", clicks,
+                static_cast<long>(macros), moved, kReports, movement_behind ? " (read too late)" : "",
+                said.empty() ? "nothing said" : said.c_str());
+    if (contains(keys.events(), {EV_SYN, SYN_DROPPED, 0}) || contains(twin_keys.events(), {EV_SYN, SYN_DROPPED, 0})) {
+        GTEST_SKIP() << "the machine let this test's own reading of the engine's devices fall behind";
+    }
+    EXPECT_FALSE(contains(twin_keys.events(), {EV_KEY, BTN_MIDDLE, 1}));
+    EXPECT_EQ(keys.keys_held(), std::vector<uint16_t>{});
+    EXPECT_EQ(twin_keys.keys_held(), std::vector<uint16_t>{});
+    const std::string told = "quillet: input of \"test mouse 8 kHz\" came faster than it was read: the kernel dropped "
+                             "some of it ";
+    const std::size_t at = said.find(told);
+    if (at == std::string::npos) {
+        EXPECT_TRUE(all);
+        EXPECT_EQ(macros, clicks);
+        if (!movement_behind) {
+            EXPECT_EQ(moved, kReports);
+        }
+        return;
+    }
+    EXPECT_GT(std::atoi(said.c_str() + at + told.size()), 0) << said;
+}
+
 TEST_F(EngineOnDevices, WhatIsNotBoundPassesUnchangedAndInOrder) {
     TestDevice mouse = TestDevice::mouse("test mouse");
     TestDevice keyboard = TestDevice::keyboard("test keyboard");

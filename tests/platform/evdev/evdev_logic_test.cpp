@@ -12,6 +12,7 @@
 
 #include <linux/input-event-codes.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -325,6 +326,31 @@ TEST(EvdevFrameFilter, WhatPassesOfATurnGoesOnAsTheSmallerTurn) {
                        answers),
               (std::vector<InputEvent>{{EV_REL, REL_WHEEL_HI_RES, 240}, {EV_REL, REL_WHEEL, 2}, kSyn}));
     EXPECT_EQ(answers.notches, 3);
+}
+
+// A device may report any turn; a wheel never turns further than a hundred and twenty notches in one report.
+TEST(EvdevFrameFilter, AnImpossibleTurnIsTakenAsTheLargestOne) {
+    struct CountingAnswers : FrameAnswers {
+        int notches = 0;
+        Verdict on_key(const KeyEvent&) override { return Verdict::pass; }
+        Verdict on_mouse(const MouseEvent&) override {
+            ++notches;
+            return Verdict::pass;
+        }
+    };
+    for (const int32_t turn : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(turn);
+        const int32_t largest = turn > 0 ? 120 : -120;
+        CountingAnswers answers;
+        FrameFilter filter;
+        KeySet down;
+        EXPECT_EQ(filtered(filter, {{EV_REL, REL_WHEEL, turn}}, kGrabbed, WheelHold{}, down, answers),
+                  (std::vector<InputEvent>{{EV_REL, REL_WHEEL, largest}, kSyn}));
+        EXPECT_EQ(answers.notches, 120);
+        EXPECT_EQ(filtered(filter, {{EV_REL, REL_WHEEL_HI_RES, turn}, {EV_REL, REL_WHEEL, turn}}, kGrabbed, WheelHold{},
+                           down, answers),
+                  (std::vector<InputEvent>{{EV_REL, REL_WHEEL_HI_RES, turn}, {EV_REL, REL_WHEEL, largest}, kSyn}));
+    }
 }
 
 TEST(EvdevFrameFilter, MovementIsAskedOnceAFrameAndCanBeHeldStill) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillet::test {
 namespace {
@@ -291,6 +292,11 @@ void DeviceReader::drain() {
     times_.clear();
 }
 
+std::vector<Event> DeviceReader::take() {
+    read_until([](const std::vector<Event>&) { return true; });
+    return std::exchange(events_, {});
+}
+
 std::vector<uint16_t> DeviceReader::keys_held() const {
     unsigned char bits[KEY_CNT / 8 + 1] = {};
     std::vector<uint16_t> held;
@@ -303,6 +309,19 @@ std::vector<uint16_t> DeviceReader::keys_held() const {
         }
     }
     return held;
+}
+
+void DeviceReader::only_types(std::initializer_list<uint16_t> types) {
+    // In whole longs, as the kernel takes a mask.
+    constexpr std::size_t kLongBits = 8 * sizeof(unsigned long);
+    unsigned long bits[(EV_CNT + kLongBits - 1) / kLongBits] = {};
+    for (const uint16_t type : types) {
+        bits[type / kLongBits] |= 1ul << (type % kLongBits);
+    }
+    input_mask mask{0, sizeof bits, reinterpret_cast<uint64_t>(bits)};
+    if (ioctl(fd_, EVIOCSMASK, &mask) < 0) {
+        throw std::runtime_error(std::string("cannot mask a reader's events: ") + std::strerror(errno));
+    }
 }
 
 std::string node_named(const std::string& name, std::chrono::milliseconds limit) {

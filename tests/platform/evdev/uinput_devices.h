@@ -100,8 +100,13 @@ public:
     bool read_until_has(const Event& event, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Reads what is there now and forgets all of it.
     void drain();
+    // Reads what is there now and hands over everything read, forgetting it.
+    std::vector<Event> take();
     // The keys and buttons the device holds now.
     std::vector<uint16_t> keys_held() const;
+    // Has the kernel hand this reader only events of these types (EV_SYN among them, for SYN_DROPPED): a reader
+    // that would not keep up with all of a fast device's events keeps up with its keys.
+    void only_types(std::initializer_list<uint16_t> types);
 
 private:
     int fd_ = -1;

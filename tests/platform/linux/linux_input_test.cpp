@@ -1,6 +1,7 @@
 // What both Linux backends share, checked without a device or a server: the key table in the kernel's key codes,
 // the modifier keys held while a key goes down or up, and the handshake of the hooks with their input thread.
 
+#include "platform/linux/input/burst_losses.h"
 #include "platform/linux/input/hook_handshake.h"
 #include "platform/linux/input/key_events.h"
 #include "platform/linux/input/key_table.h"
@@ -177,6 +178,25 @@ TEST(LinuxHookHandshake, AWaitEndsWhenTheThreadHasAppliedItsTicketOrHasEnded) {
     EXPECT_EQ(handshake.wait_for(removal), HookHandshake::Answer::ended);
     ending.join();
     EXPECT_TRUE(handshake.ended());
+}
+
+// Losses are told once a burst is over: summed while they keep coming, given out once after a quiet second, and
+// nothing for a burst that lost nothing.
+TEST(LinuxBurstLosses, AreToldOnceTheBurstIsOver) {
+    BurstLosses losses;
+    EXPECT_EQ(losses.wait_ms(0), -1);
+    losses.note(0, 100);
+    EXPECT_FALSE(losses.pending());
+    losses.note(3, 1000);
+    losses.note(2, 1900);
+    EXPECT_EQ(losses.take_when_over(2800), 0u) << "still in the burst";
+    EXPECT_EQ(losses.wait_ms(2800), 100);
+    EXPECT_EQ(losses.take_when_over(2900), 5u);
+    EXPECT_EQ(losses.take_when_over(5000), 0u) << "told once";
+    EXPECT_EQ(losses.wait_ms(5000), -1);
+    losses.note(1, 6000);
+    EXPECT_EQ(losses.wait_ms(8000), 0);
+    EXPECT_EQ(losses.take_when_over(8000), 1u);
 }
 
 } // namespace

@@ -628,6 +628,35 @@ TEST_F(X11BackendWithAPhysicalDevice, KeysTypedWhileABoundKeyIsDownReachTheWindo
     EXPECT_TRUE(sink.heard_key(KeyAction::release, 0x41)) << "the sink hears the bound key's release";
 }
 
+// The soak found it: a key handed on while the bound key was down, and let go of only after it, stayed down on the
+// server for every application, as our XTest device never let go of it.
+TEST_F(X11BackendWithAPhysicalDevice, AKeyPressedWhileABoundKeyIsDownAndLetGoAfterItDoesNotStayDown) {
+    constexpr unsigned kA = 38, kC = 54;
+    BindingSink sink({0x1E});
+    const auto hooked = hook(sink);
+    bind({0x1E});
+    client_->clear();
+    device_.key(kA, true);
+    ASSERT_TRUE(eventually([&] { return sink.consumed().size() == 1; }));
+    device_.key(kC, true);
+    ASSERT_TRUE(client_->wait_for_line("key press 54 "));
+    device_.key(kA, false);
+    device_.key(kC, false);
+    settle_keeping_lines(sink);
+    // The core keyboard, which our XTest device belongs to, as any application's connection sees it.
+    Display* looker = XOpenDisplay(nullptr);
+    ASSERT_NE(looker, nullptr);
+    const auto down = [&](unsigned keycode) {
+        char keys[32];
+        XQueryKeymap(looker, keys);
+        return ((keys[keycode / 8] >> (keycode % 8)) & 1) != 0;
+    };
+    EXPECT_TRUE(eventually([&] { return !down(kC); })) << "C stays down on the server";
+    EXPECT_FALSE(down(kA));
+    XCloseDisplay(looker);
+    EXPECT_EQ(lines_starting("key press 38 ") + lines_starting("key release 38 "), 0u);
+}
+
 TEST_F(X11BackendWithAPhysicalDevice, ABoundButtonPressedWhileAnotherOfTheDeviceIsDownPassesAndIsNotActedOn) {
     BindingSink sink({kXButton1});
     const auto hooked = hook(sink);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -121,6 +122,135 @@ TEST_F(EngineOnX11, UnboundButtonsTheOtherWheelAndMotionPass) {
     xdotool("mousemove_relative 30 20");
     EXPECT_TRUE(eventually([&] { return command_output("xdotool getmouselocation") != before; }));
     EXPECT_FALSE(client_->has_line("key press"));
+}
+
+// Sends one report of `display`'s XTest devices every `period`, for `reports` of them: the pointer moves a pixel
+// right and back in turns of 500, and every 40th report also clicks the middle button (half-way to the next).
+// Returns the number of clicks.
+int move_and_click(Display* display, int reports, std::chrono::microseconds period) {
+    int clicks = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < reports; ++i) {
+        XTestFakeRelativeMotionEvent(display, i % 1000 < 500 ? 1 : -1, 0, CurrentTime);
+        if (i % 40 == 0) {
+            XTestFakeButtonEvent(display, 2, True, CurrentTime);
+            ++clicks;
+        } else if (i % 40 == 20) {
+            XTestFakeButtonEvent(display, 2, False, CurrentTime);
+        }
+        XFlush(display);
+        std::this_thread::sleep_until(start + period * (i + 1));
+    }
+    XSync(display, False);
+    return clicks;
+}
+
+// Where the core pointer is and which buttons it holds.
+struct CorePointer {
+    int x = 0;
+    int y = 0;
+    unsigned mask = 0;
+};
+CorePointer core_pointer(Display* display) {
+    Window root = None;
+    Window child = None;
+    CorePointer pointer;
+    int window_x = 0;
+    int window_y = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &pointer.x, &pointer.y, &window_x, &window_y,
+                  &pointer.mask);
+    return pointer;
+}
+
+// An 8 kHz mouse moving for a second while its bound button is clicked: as another program's XTest input, and as a
+// device of its own, which the engine holds from each press to its release. Every click plays its macro and nothing
+// stays down; XTest input's movement, which the engine never holds, ends where it took the pointer.
+TEST_F(EngineOnX11, AMouseReportingEightThousandTimesASecondKeepsEveryBoundPress) {
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
+    start(block);
+    Display* core = XOpenDisplay(nullptr);
+    ASSERT_NE(core, nullptr);
+    for (const bool own_device : {false, true}) {
+        SCOPED_TRACE(own_device ? "a device of its own" : "XTest input");
+        std::unique_ptr<PhysicalInput> device;
+        if (own_device) {
+            device = std::make_unique<PhysicalInput>();
+            ASSERT_TRUE(device->ready());
+            device->point_at(client_->window(), 100, 100);
+            // The engine grabs a new device once the server has told it of the device.
+            ASSERT_TRUE(eventually([&] {
+                client_->clear();
+                device->click(2);
+                return client_->wait_for_line("key release 45 k", std::chrono::milliseconds(200));
+            }));
+        }
+        Display* display = own_device ? device->display() : core;
+        const CorePointer before = core_pointer(core);
+        client_->clear();
+        const int clicks = move_and_click(display, 8000, std::chrono::microseconds(125));
+        EXPECT_TRUE(eventually(
+            [&] { return count_starting(client_->lines(), "key release 45 k") >= static_cast<std::size_t>(clicks); },
+            std::chrono::seconds(10)));
+        settle(*client_);
+        EXPECT_EQ(count_starting(client_->lines(), "key press 45 k"), static_cast<std::size_t>(clicks));
+        EXPECT_EQ(count_starting(client_->lines(), "button press 2"), 0u);
+        const CorePointer after = core_pointer(core);
+        if (!own_device) {
+            EXPECT_EQ(after.x, before.x);
+            EXPECT_EQ(after.y, before.y);
+        }
+        EXPECT_FALSE(after.mask & Button2Mask);
+    }
+    XCloseDisplay(core);
+}
+
+// Far faster than any mouse: XTest clicks of a bound button sent as fast as the server takes them. The server holds
+// its master device back from each grabbed press until the engine answers, replays what came meanwhile against the
+// XTest device's state of then, and drops presses in doing so. Every click still plays its macro, the drops are
+// told in one line once the burst is over, nothing stays down and paced clicks work as before.
+TEST_F(EngineOnX11, ABurstFasterThanAnyMousePlaysEveryMacroAndTellsWhatTheServerDropped) {
+    EngineBlock block;
+    profile_node* profile = block.add_profile(u"", true);
+    block.bind_macro(profile, kMiddleButton, {kKeyK, kKeyK | kKeyUpBit});
+    start(block);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    constexpr int kClicks = 3000;
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < kClicks; ++i) {
+        XTestFakeButtonEvent(display, 2, True, CurrentTime);
+        XTestFakeButtonEvent(display, 2, False, CurrentTime);
+    }
+    XSync(display, False);
+    const bool all = eventually(
+        [&] { return count_starting(client_->lines(), "key release 45 k") >= static_cast<std::size_t>(kClicks); },
+        std::chrono::seconds(20));
+    // The server's drops are told once nothing more was dropped for a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(all);
+    EXPECT_EQ(count_starting(client_->lines(), "key press 45 k"), static_cast<std::size_t>(kClicks));
+    EXPECT_EQ(count_starting(client_->lines(), "button press 2"), 0u);
+    EXPECT_FALSE(core_pointer(display).mask & Button2Mask);
+    // Each held press the server did not drop was answered by letting its release through unpaired.
+    const std::size_t answered = count_starting(client_->lines(), "button release 2");
+    const std::size_t dropped = static_cast<std::size_t>(kClicks) - answered;
+    if (dropped != 0) {
+        const std::string line =
+            "quillet: in a burst of input faster than any mouse, the X server dropped " + std::to_string(dropped) +
+            " presses of bound buttons and keys it held for us: " + std::to_string(dropped) + " bound ones";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+    } else {
+        EXPECT_EQ(said.find("dropped"), std::string::npos) << said;
+    }
+    client_->clear();
+    for (int i = 0; i < 3; ++i) {
+        xdotool("click 2");
+    }
+    EXPECT_TRUE(eventually([&] { return count_starting(client_->lines(), "key release 45 k") == 3; }));
+    XCloseDisplay(display);
 }
 
 TEST_F(EngineOnX11, AMacroThatClicksItsOwnButtonDoesNotTriggerItself) {

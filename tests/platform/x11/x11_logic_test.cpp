@@ -5,6 +5,7 @@
 #include "common/utf_text.h"
 #include "platform/x11/device_hold.h"
 #include "platform/x11/grab_variants.h"
+#include "platform/x11/held_answers.h"
 #include "platform/x11/injected_attribution.h"
 #include "platform/x11/injected_log.h"
 #include "platform/x11/input_translation.h"
@@ -254,6 +255,35 @@ TEST(X11DeviceHold, AKeyboardHandsOnOtherKeysAndLetsGoOfKeysDownBeforeTheHold) {
     EXPECT_FALSE(hold.over());
     EXPECT_EQ(hold.on_key(kA, false, false), Fakes{});
     EXPECT_TRUE(hold.over());
+}
+
+// The answers given to XTest presses as they were heard raw, taken by their held events: in order at the same server
+// time, those kept from before a held event's time were dropped by the server and are counted by their answer, as
+// are those whose held event does not come in time. A held press nothing was kept for gets no answer.
+TEST(X11HeldAnswers, HeldEventsTakeTheirAnswerAndTheRestCountAsDropped) {
+    using Kind = HeldAnswers::Kind;
+    HeldAnswers answers;
+    answers.keep(Kind::button, 2, 100, Verdict::consume, 5000);
+    answers.keep(Kind::button, 2, 100, Verdict::pass, 5000);
+    answers.keep(Kind::button, 2, 101, Verdict::consume, 5000);
+    answers.keep(Kind::button, 2, 103, Verdict::pass, 5000);
+    answers.keep(Kind::key, 71, 101, Verdict::consume, 5000);
+    EXPECT_EQ(answers.take(Kind::button, 2, 100), Verdict::consume);
+    EXPECT_EQ(answers.take(Kind::button, 2, 103), Verdict::pass) << "101 and the second 100 were dropped";
+    EXPECT_EQ(answers.take(Kind::button, 2, 103), std::nullopt);
+    EXPECT_EQ(answers.take(Kind::button, 3, 103), std::nullopt);
+    HeldAnswers::Dropped dropped = answers.take_dropped(5500);
+    EXPECT_EQ(dropped.consumed, 1u);
+    EXPECT_EQ(dropped.passed, 1u);
+    EXPECT_FALSE(answers.empty()) << "the key's held event may still come";
+    dropped = answers.take_dropped(5000 + HeldAnswers::kMatchMs);
+    EXPECT_EQ(dropped.consumed, 1u);
+    EXPECT_EQ(dropped.passed, 0u);
+    EXPECT_TRUE(answers.empty());
+    // Server times wrap around.
+    answers.keep(Kind::key, 71, 0xFFFFFFFFu, Verdict::consume, 9000);
+    EXPECT_EQ(answers.take(Kind::key, 71, 2), std::nullopt);
+    EXPECT_EQ(answers.take_dropped(9000).consumed, 1u);
 }
 
 } // namespace
