@@ -183,6 +183,12 @@
         <source>Double</source>
         <translation>Double</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="146" />
+        <source>Hold</source>
+        <comment>gesture button</comment>
+        <translation>Hold</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>

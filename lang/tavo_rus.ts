@@ -156,7 +156,7 @@
     <message>
         <location filename="../app/controllers/bindings_controller.cpp" line="88" />
         <source>Hold</source>
-        <translation>Удержание</translation>
+        <translation>Долгое нажатие</translation>
     </message>
     <message>
         <location filename="../app/controllers/bindings_controller.cpp" line="90" />
@@ -182,6 +182,12 @@
         <location filename="../app/controllers/bindings_controller.cpp" line="144" />
         <source>Double</source>
         <translation>Двойное</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="146" />
+        <source>Hold</source>
+        <comment>gesture button</comment>
+        <translation>Долгое</translation>
     </message>
 </context>
 <context>
@@ -701,7 +707,7 @@
     <message>
         <location filename="../app/ui/settings.ui" line="170" />
         <source>A hold is a press of at least:</source>
-        <translation>Удержание — нажатие не короче:</translation>
+        <translation>Долгое нажатие — от:</translation>
     </message>
     <message>
         <location filename="../app/ui/settings.ui" line="175" />
@@ -712,12 +718,12 @@
     <message>
         <location filename="../app/ui/settings.ui" line="183" />
         <source>Double click within:</source>
-        <translation>Двойное нажатие — в пределах:</translation>
+        <translation>Двойное нажатие — за:</translation>
     </message>
     <message>
         <location filename="../app/ui/settings.ui" line="196" />
         <source>For buttons with a hold or a double click; the others act at once.</source>
-        <translation>Для кнопок с удержанием или двойным нажатием; остальные действуют сразу.</translation>
+        <translation>Для кнопок с долгим или двойным нажатием; прочие — сразу.</translation>
     </message>
 </context>
 <context>

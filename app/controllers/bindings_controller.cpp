@@ -140,9 +140,11 @@ QVector<GestureTab> BindingsController::gesture_tabs() const {
     QVector<GestureTab> tabs;
     const int key = bindings.selected_key();
     for (const Gesture gesture : kGestureOrder) {
-        // The buttons are a third of the panel wide: the double click's is named short.
-        tabs.append({gesture, gesture == Gesture::double_click ? tr("Double") : gesture_name(gesture),
-                     bindings.bound(key, gesture).action != ActionCode::default_behavior,
+        // The buttons are a third of the panel wide: the hold's and the double click's are named short.
+        const QString text = gesture == Gesture::double_click ? tr("Double")
+                             : gesture == Gesture::hold       ? tr("Hold", "gesture button")
+                                                              : gesture_name(gesture);
+        tabs.append({gesture, text, bindings.bound(key, gesture).action != ActionCode::default_behavior,
                      gesture == bindings.gesture()});
     }
     return tabs;

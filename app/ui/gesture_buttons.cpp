@@ -10,7 +10,7 @@ namespace {
 
 // The panel's own colours: its list's ground when not chosen, its selected row's when chosen.
 const char* const kButtonStyle = "QPushButton {background-color: rgba(0,48,64,160); color: white; font: 13px;"
-                                 " border: 0px; border-right: 1px solid rgba(0,48,64,255);}"
+                                 " border: 0px; border-right: 1px solid rgba(0,48,64,255); padding: 0px 1px;}"
                                  "QPushButton[bound=\"true\"] {font: bold 13px;}"
                                  "QPushButton[chosen=\"true\"] {background-color: #006070;"
                                  " border-bottom: 2px solid white;}"
