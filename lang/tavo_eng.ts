@@ -189,6 +189,11 @@
         <comment>gesture button</comment>
         <translation>Hold</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="150" />
+        <source>A wheel notch acts at once: it is never held or double-clicked.</source>
+        <translation>A wheel notch acts at once: it is never held or double-clicked.</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>

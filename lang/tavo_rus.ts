@@ -189,6 +189,11 @@
         <comment>gesture button</comment>
         <translation>Долгое</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="150" />
+        <source>A wheel notch acts at once: it is never held or double-clicked.</source>
+        <translation>Щелчок колеса срабатывает сразу: его не удерживают и не нажимают дважды.</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>

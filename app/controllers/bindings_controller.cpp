@@ -4,6 +4,7 @@
 #include "app/store/gesture_store.h"
 #include "app/store/keymap_store.h"
 #include "app/store/profile_store.h"
+#include "common/macro_codes.h"
 
 #include <QStringList>
 
@@ -144,13 +145,25 @@ QVector<GestureTab> BindingsController::gesture_tabs() const {
         const QString text = gesture == Gesture::double_click ? tr("Double")
                              : gesture == Gesture::hold       ? tr("Hold", "gesture button")
                                                               : gesture_name(gesture);
-        tabs.append({gesture, text, bindings.bound(key, gesture).action != ActionCode::default_behavior,
-                     gesture == bindings.gesture()});
+        const bool bound = bindings.bound(key, gesture).action != ActionCode::default_behavior;
+        const bool offered = gesture == Gesture::click || bound || !wheel_key(key);
+        tabs.append({gesture, text, bound, gesture == bindings.gesture(), offered,
+                     offered ? QString() : tr("A wheel notch acts at once: it is never held or double-clicked.")});
     }
     return tabs;
 }
 
-void BindingsController::choose_gesture(Gesture gesture) { bindings.choose_gesture(gesture); }
+bool BindingsController::wheel_key(int key) const {
+    return bindings.has_key(key) && is_wheel_code(bindings.model_key(key).code);
+}
+
+void BindingsController::choose_gesture(Gesture gesture) {
+    for (const GestureTab& tab : gesture_tabs()) {
+        if (tab.gesture == gesture && tab.offered) {
+            bindings.choose_gesture(gesture);
+        }
+    }
+}
 
 QVector<PanelRow> BindingsController::action_rows(int key) const {
     const ShownAction& current = bindings.bound(key, bindings.gesture());

@@ -47,13 +47,15 @@ struct BindingQuestion {
     QVector<PanelRow> rows;
 };
 
-// One of the panel's gesture buttons: its text, whether the key does something on it, and whether the panel binds
-// it now.
+// One of the panel's gesture buttons: its text, whether the key does something on it, whether the panel binds it
+// now, and whether it can be chosen (`why_not` says why not).
 struct GestureTab {
     window_model::Gesture gesture = window_model::Gesture::click;
     QString text;
     bool bound = false;
     bool chosen = false;
+    bool offered = true;
+    QString why_not;
 };
 
 class BindingsController {
@@ -79,7 +81,8 @@ public:
 
     // The panel's gesture buttons for the selected key, in the order click, hold, double click.
     QVector<GestureTab> gesture_tabs() const;
-    // The panel now binds `gesture` of the selected key.
+    // The panel now binds `gesture` of the selected key, unless its tab is not offered: a wheel notch is only
+    // clicked (a hold or double click stored for one can still be chosen, to be given back).
     void choose_gesture(window_model::Gesture gesture);
 
     // The action panel of `key` for the chosen gesture, one row per action in the order of their codes.
@@ -116,6 +119,7 @@ public:
 private:
     Write write(const window_model::BindingTarget& target, const window_model::ShownAction& what);
     QString profile_name(int id) const;
+    bool wheel_key(int key) const;
 
     QSqlDatabase& db;
     const window_model::MacroList& macros;

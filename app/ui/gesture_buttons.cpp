@@ -14,7 +14,8 @@ const char* const kButtonStyle = "QPushButton {background-color: rgba(0,48,64,16
                                  "QPushButton[bound=\"true\"] {font: bold 13px;}"
                                  "QPushButton[chosen=\"true\"] {background-color: #006070;"
                                  " border-bottom: 2px solid white;}"
-                                 "QPushButton:pressed {background-color: rgb(0, 65, 68);}";
+                                 "QPushButton:pressed {background-color: rgb(0, 65, 68);}"
+                                 "QPushButton:disabled {color: rgba(255,255,255,90);}";
 
 const char* const kObjectNames[] = {"button_gesture_click", "button_gesture_hold", "button_gesture_double"};
 
@@ -51,6 +52,8 @@ void GestureButtons::show_tabs(const QVector<quillet::controllers::GestureTab>& 
         button->setText(tab.text);
         button->setProperty("bound", tab.bound);
         button->setProperty("chosen", tab.chosen);
+        button->setEnabled(tab.offered);
+        button->setToolTip(tab.why_not);
         // A dynamic property counts in the style sheet only once the style looks at the button again.
         button->style()->unpolish(button);
         button->style()->polish(button);

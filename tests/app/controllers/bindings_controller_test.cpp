@@ -219,4 +219,22 @@ TEST_F(BindingsControllerTest, ThresholdsAreWrittenOnlyWhenChangedAndInRange) {
     EXPECT_EQ(bindings.gesture_times().hold_ms, 700u);
 }
 
+TEST_F(BindingsControllerTest, AWheelNotchKeepsToItsClick) {
+    // Every wheel code: forward, backward and both sideways.
+    for (const uint32_t code : {0x282u, 0x292u, 0x286u, 0x296u}) {
+        bindings.shown().set_keys({{0, 0, code, QStringLiteral("Wheel")}});
+        select(1);
+        bindings.choose_gesture(window_model::Gesture::double_click);
+        EXPECT_EQ(bindings.shown().gesture(), window_model::Gesture::click) << code;
+        const QVector<controllers::GestureTab> tabs = bindings.gesture_tabs();
+        EXPECT_TRUE(tabs[0].offered) << code;
+        EXPECT_FALSE(tabs[1].offered || tabs[2].offered) << code;
+    }
+    // A button next to it (the side button 0x20C) offers all three.
+    bindings.shown().set_keys({{0, 0, 0x20C, QStringLiteral("Side")}});
+    select(1);
+    bindings.choose_gesture(window_model::Gesture::hold);
+    EXPECT_EQ(bindings.shown().gesture(), window_model::Gesture::hold);
+}
+
 } // namespace

@@ -316,6 +316,39 @@ TEST_F(GesturesWindow, EachGestureOfAButtonIsPickedFirstAndStoredApart) {
     EXPECT_EQ(marker(1)->toolTip(), QStringLiteral("Wheel button"));
 }
 
+TEST_F(GesturesWindow, AWheelNotchOffersOnlyItsClickUnlessAGestureIsStoredForIt) {
+    three_profiles({"CREATE TABLE gestures(id INTEGER PRIMARY KEY NOT NULL, profile INT, key INT, gesture INT, "
+                    "code INT, action INT, macro TEXT, exe TEXT, txt TEXT, args TEXT, keys INT, target INT)"});
+    const QString why = QStringLiteral("A wheel notch acts at once: it is never held or double-clicked.");
+    // Wheel up (key 3) is never held: a hold bound there would never act.
+    click_marker(3);
+    ASSERT_TRUE(panel_open());
+    EXPECT_TRUE(gesture_button("click")->isEnabled());
+    for (const char* gesture : {"hold", "double"}) {
+        EXPECT_FALSE(gesture_button(gesture)->isEnabled()) << gesture;
+        EXPECT_EQ(gesture_button(gesture)->toolTip(), why) << gesture;
+    }
+    choose_gesture("hold");
+    EXPECT_TRUE(gesture_button("click")->property("chosen").toBool());
+    click_item(QStringLiteral("Pause bindings"));
+    EXPECT_EQ(gestures(), QStringList());
+    EXPECT_EQ(rows("SELECT code, action FROM keymap_1"), QStringList{"642|13"});
+    // The button keys (1, 2) offer all three.
+    open_panel(2);
+    EXPECT_TRUE(gesture_button("hold")->isEnabled());
+    EXPECT_TRUE(gesture_button("hold")->toolTip().isEmpty());
+    click_marker(2);
+
+    // A double click stored for it by another program can be chosen, and given back.
+    run_sql({"INSERT INTO gestures(profile, key, gesture, code, action) VALUES(1, 3, 2, 642, 1)"});
+    choose_profile_row(4);
+    open_panel(3, "double");
+    EXPECT_FALSE(gesture_button("hold")->isEnabled());
+    ASSERT_TRUE(gesture_button("double")->property("chosen").toBool());
+    click_item(QStringLiteral("Default behavior"));
+    EXPECT_EQ(gestures(), QStringList());
+}
+
 TEST_F(GesturesWindow, TheShortcutIsCapturedAsPressedWithoutActingMeanwhile) {
     with_recorder();
     three_profiles({"INSERT INTO keymap_1(id, code, action) VALUES(2, 524, 1)"});
