@@ -30,10 +30,12 @@ constexpr int kPanelWidth = 245;
 constexpr int kNameTop = 10;
 constexpr int kNameHeight = 31;
 constexpr int kPanelBottom = 410;
-// Fourteen actions fit under the gesture buttons without scrolling with these.
+// Fourteen actions fit under the gesture buttons without scrolling with these, whatever the platform's font: a
+// row is 19 pixels high plus the 2 of padding above and below it that the window's sheet gives.
 constexpr int kPanelIconSize = 16;
 const char* const kPanelListSheet = "QListWidget {border-top-left-radius: 0px; border-top-right-radius: 0px;"
-                                    " padding-top: 6px; padding-bottom: 6px;}";
+                                    " padding-top: 6px; padding-bottom: 6px;}"
+                                    "QListView::item {height: 19px;}";
 
 void show_rows(QListWidget* list, const QVector<PanelRow>& rows) {
     list->clear();
