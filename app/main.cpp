@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
         window.show();
         raster_only.restore_environment();
         native_wayland.restore_environment();
+        window.show_session_notices();
         window.show_start_hint();
         if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("/min")) {
             window.on_min();

@@ -651,6 +651,124 @@
     </message>
 </context>
 <context>
+    <name>SessionNotices</name>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="32" />
+        <source>quillet cannot see the mouse on this Wayland desktop: your user may not open the input devices. These are the rights of a key logger: once given, any program you run can read every key you type, passwords included, and type and click as you.</source>
+        <translation>quillet cannot see the mouse on this Wayland desktop: your user may not open the input devices. These are the rights of a key logger: once given, any program you run can read every key you type, passwords included, and type and click as you.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="36" />
+        <source>Profiles for an application switch on by themselves only with quillet&apos;s GNOME Shell extension. GNOME needs a log-out the first time it is switched on.</source>
+        <translation>Profiles for an application switch on by themselves only with quillet&apos;s GNOME Shell extension. GNOME needs a log-out the first time it is switched on.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="39" />
+        <source>This desktop (%1) does not tell which application is in front, so the current profile applies to every application and profiles for an application do not switch on by themselves.</source>
+        <translation>This desktop (%1) does not tell which application is in front, so the current profile applies to every application and profiles for an application do not switch on by themselves.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="41" />
+        <source>unnamed</source>
+        <translation>unnamed</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="49" />
+        <source>Grant the rights...</source>
+        <translation>Grant the rights...</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="51" />
+        <source>Switch the extension on</source>
+        <translation>Switch the extension on</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="53" />
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="59" />
+        <source>Waiting for the administrator&apos;s password...</source>
+        <translation>Waiting for the administrator&apos;s password...</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="60" />
+        <source>Switching the extension on...</source>
+        <translation>Switching the extension on...</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="70" />
+        <source>Nothing was granted: pkexec cannot be started (%1). Install the Debian package pkexec.</source>
+        <translation>Nothing was granted: pkexec cannot be started (%1). Install the Debian package pkexec.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="76" />
+        <source>The rights are granted to whoever is logged in at this computer. If a bound button still does nothing, log out and back in.</source>
+        <translation>The rights are granted to whoever is logged in at this computer. If a bound button still does nothing, log out and back in.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="78" />
+        <source>The rights are granted. Log out and back in so that they apply.</source>
+        <translation>The rights are granted. Log out and back in so that they apply.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="80" />
+        <source>The rights are granted, but they apply only after you log out and back in (%1).</source>
+        <translation>The rights are granted, but they apply only after you log out and back in (%1).</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="82" />
+        <source>Nothing was granted: the password question was closed.</source>
+        <translation>Nothing was granted: the password question was closed.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="82" />
+        <source>Nothing was granted: the password was not accepted, or this user may not give these rights.</source>
+        <translation>Nothing was granted: the password was not accepted, or this user may not give these rights.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="86" />
+        <source>Nothing was granted: %1</source>
+        <translation>Nothing was granted: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="87" />
+        <source>the rights helper ended with status %1</source>
+        <translation>the rights helper ended with status %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="92" />
+        <source>Nothing was granted: %1 is missing. Install quillet&apos;s Debian package, which has it.</source>
+        <translation>Nothing was granted: %1 is missing. Install quillet&apos;s Debian package, which has it.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="97" />
+        <source>The extension cannot be switched on: gnome-extensions cannot be started (%1).</source>
+        <translation>The extension cannot be switched on: gnome-extensions cannot be started (%1).</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="97" />
+        <source>The extension cannot be switched on: %1</source>
+        <translation>The extension cannot be switched on: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="103" />
+        <source>gnome-extensions ended with status %1</source>
+        <translation>gnome-extensions ended with status %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="105" />
+        <source>The extension is on: profiles for an application switch on by themselves.</source>
+        <translation>The extension is on: profiles for an application switch on by themselves.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="106" />
+        <source>The extension is switched on. Log out and back in so that GNOME loads it.</source>
+        <translation>The extension is switched on. Log out and back in so that GNOME loads it.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialog</name>
     <message>
         <location filename="../app/ui/settings.ui" line="6" />

@@ -651,6 +651,124 @@
     </message>
 </context>
 <context>
+    <name>SessionNotices</name>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="32" />
+        <source>quillet cannot see the mouse on this Wayland desktop: your user may not open the input devices. These are the rights of a key logger: once given, any program you run can read every key you type, passwords included, and type and click as you.</source>
+        <translation>quillet не видит мышь на этом рабочем столе Wayland: вашему пользователю нельзя открывать устройства ввода. Это права кейлоггера: получив их, любая ваша программа сможет читать всё, что вы печатаете, и пароли тоже, а ещё печатать и нажимать за вас.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="36" />
+        <source>Profiles for an application switch on by themselves only with quillet&apos;s GNOME Shell extension. GNOME needs a log-out the first time it is switched on.</source>
+        <translation>Профили для приложений включаются сами только с расширением quillet для GNOME Shell. В первый раз после его включения GNOME нужно выйти из сеанса и войти снова.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="39" />
+        <source>This desktop (%1) does not tell which application is in front, so the current profile applies to every application and profiles for an application do not switch on by themselves.</source>
+        <translation>Этот рабочий стол (%1) не сообщает, какое приложение на переднем плане, поэтому текущий профиль действует во всех приложениях, а профили для приложений сами не включаются.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="41" />
+        <source>unnamed</source>
+        <translation>без названия</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="49" />
+        <source>Grant the rights...</source>
+        <translation>Дать права...</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="51" />
+        <source>Switch the extension on</source>
+        <translation>Включить расширение</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="53" />
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="59" />
+        <source>Waiting for the administrator&apos;s password...</source>
+        <translation>Ожидание пароля администратора...</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="60" />
+        <source>Switching the extension on...</source>
+        <translation>Расширение включается...</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="70" />
+        <source>Nothing was granted: pkexec cannot be started (%1). Install the Debian package pkexec.</source>
+        <translation>Права не выданы: pkexec не запускается (%1). Установите пакет Debian pkexec.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="76" />
+        <source>The rights are granted to whoever is logged in at this computer. If a bound button still does nothing, log out and back in.</source>
+        <translation>Права выданы тому, кто вошёл в систему за этим компьютером. Если назначенная кнопка всё ещё ничего не делает, выйдите из сеанса и войдите снова.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="78" />
+        <source>The rights are granted. Log out and back in so that they apply.</source>
+        <translation>Права выданы. Выйдите из сеанса и войдите снова, чтобы они вступили в силу.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="80" />
+        <source>The rights are granted, but they apply only after you log out and back in (%1).</source>
+        <translation>Права выданы, но вступят в силу только после выхода из сеанса и нового входа (%1).</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="82" />
+        <source>Nothing was granted: the password question was closed.</source>
+        <translation>Права не выданы: окно запроса пароля закрыто.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="82" />
+        <source>Nothing was granted: the password was not accepted, or this user may not give these rights.</source>
+        <translation>Права не выданы: пароль не принят, или этому пользователю нельзя выдавать такие права.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="86" />
+        <source>Nothing was granted: %1</source>
+        <translation>Права не выданы: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="87" />
+        <source>the rights helper ended with status %1</source>
+        <translation>помощник выдачи прав завершился с кодом %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="92" />
+        <source>Nothing was granted: %1 is missing. Install quillet&apos;s Debian package, which has it.</source>
+        <translation>Права не выданы: нет файла %1. Установите пакет Debian quillet, в нём он есть.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="97" />
+        <source>The extension cannot be switched on: gnome-extensions cannot be started (%1).</source>
+        <translation>Расширение не удаётся включить: gnome-extensions не запускается (%1).</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="97" />
+        <source>The extension cannot be switched on: %1</source>
+        <translation>Расширение не удаётся включить: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="103" />
+        <source>gnome-extensions ended with status %1</source>
+        <translation>gnome-extensions завершился с кодом %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="105" />
+        <source>The extension is on: profiles for an application switch on by themselves.</source>
+        <translation>Расширение включено: профили для приложений включаются сами.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/session_notices.cpp" line="106" />
+        <source>The extension is switched on. Log out and back in so that GNOME loads it.</source>
+        <translation>Расширение включено. Выйдите из сеанса и войдите снова, чтобы GNOME его загрузил.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialog</name>
     <message>
         <location filename="../app/ui/settings.ui" line="6" />

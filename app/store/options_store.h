@@ -26,4 +26,10 @@ bool read_gesture_times(const QSqlDatabase& db, GestureTimes& times);
 // Stores both; false when a value is out of range (nothing is stored) or a statement failed.
 bool write_gesture_times(const QSqlDatabase& db, const GestureTimes& times);
 
+// Whether the window has told the user that their desktop names no application in front, which it says once. false
+// where the row is missing or the table cannot be read.
+bool read_no_foreground_told(const QSqlDatabase& db);
+// Stores that it was told; false when a statement failed.
+bool write_no_foreground_told(const QSqlDatabase& db);
+
 } // namespace quillet::store

@@ -2,9 +2,11 @@
 
 #include "app/controllers/startup_failure.h"
 #include "app/store/database_file.h"
+#include "app/store/options_store.h"
 #include "app/translation/interface_language.h"
 #include "app/ui/action.h"
 #include "app/ui/model_selector.h"
+#include "app/ui/notice_panel.h"
 #include "app/ui/program_folder.h"
 #include "app/ui/settings.h"
 #include "app/ui/tray_icon.h"
@@ -50,7 +52,8 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
       buttons_page(
           *ui, dialogs, models, bindings, [this] { profiles_page.show(0); }, [this] { on_button(); }, folders.program),
       profiles_page(*ui, dialogs, profiles, buttons_page),
-      macros_page(*ui, dialogs, macros, folders.program, record_callback, reinterpret_cast<intptr_t>(this)) {
+      macros_page(*ui, dialogs, macros, folders.program, record_callback, reinterpret_cast<intptr_t>(this)),
+      session_probe(std::make_unique<quillet::controllers::DesktopSessionProbe>(folders.program)) {
     init_pictures();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui->setupUi(this);
@@ -105,6 +108,22 @@ void Tavo::show_start_hint() {
     exec_blurred(hint);
 }
 
+void Tavo::set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe) {
+    delete notice_panel;
+    notice_panel = nullptr;
+    session_probe = std::move(probe);
+}
+
+void Tavo::show_session_notices() {
+    if (notice_panel == nullptr) {
+        notice_panel = new NoticePanel(ui->page_0, *session_probe,
+                                       [this] { quillet::store::write_no_foreground_told(session.db()); });
+        // Left of the mouse on the first page, where nothing else is.
+        notice_panel->setGeometry(14, 10, 214, 410);
+    }
+    notice_panel->show_notices(quillet::store::read_no_foreground_told(session.db()));
+}
+
 void Tavo::show_startup_failure() {
     // The database comes before the settings at start, so a failure there finds them not read yet.
     if (translator.isEmpty()) {
@@ -139,6 +158,9 @@ void Tavo::load_translation(const QString& code) {
     macros_page.retranslate();
     if (settings_dialog != nullptr) {
         settings_dialog->retranslate();
+    }
+    if (notice_panel != nullptr) {
+        notice_panel->retranslate();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/controllers/models_controller.h"
 #include "app/controllers/profiles_controller.h"
 #include "app/controllers/replaced_database_controller.h"
+#include "app/controllers/session_probe.h"
 #include "app/controllers/settings_controller.h"
 #include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
@@ -29,10 +30,12 @@
 #include <QTranslator>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 class QListWidgetItem;
 class QGraphicsBlurEffect;
+class NoticePanel;
 class Settings;
 class TrayIcon;
 
@@ -59,6 +62,12 @@ public:
 
     // The one-time autostart hint, run once by the program entry after the window is shown.
     void show_start_hint();
+    // The notices of this desktop on the first page (the rights to the input devices, what names the application
+    // in front), run by the program entry once the window is shown. They are in the window, tray or no tray.
+    void show_session_notices();
+    // What the notices ask of the desktop, this desktop's own unless replaced; the notices shown go with the probe
+    // they came from.
+    void set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe);
     void load_translation(const QString& language);
 
     // Rebuild the profile selector and the macros list from the database (after start-up, a restore, a model
@@ -144,6 +153,9 @@ private:
     MacrosPage macros_page;
 
     TrayIcon* tray = nullptr;
+    std::unique_ptr<quillet::controllers::SessionProbe> session_probe;
+    // Made by the first show_session_notices, on the first page.
+    NoticePanel* notice_panel = nullptr;
     // Made once at start, after the translation is loaded: it shows the saved language and whether the autostart
     // entry exists.
     Settings* settings_dialog = nullptr;

@@ -12,6 +12,7 @@
 #include "app/ui/shortcut.h"
 #include "app/ui/tavo.h"
 #include "app/ui/text.h"
+#include "tests/app/ui/fake_session_probe.h"
 
 #include "ui_script.h"
 #include "ui_shortcut.h"
@@ -280,6 +281,36 @@ int main(int argc, char* argv[]) {
             record.on_timeout();
         }
         grab_dialog(window, record, QStringLiteral("dialog_record_counting"));
+    }
+    {
+        // The notices of the desktop on the first page, on made-up sessions: the rights and GNOME's extension
+        // missing, then the rights asked for and granted; a desktop that names nothing; then none again.
+        using quillet::platform::ForegroundReport;
+        window.on_home_setup();
+        auto* missing = widget_test::FakeSessionProbe::wayland(true, ForegroundReport::gnome_extension_off);
+        window.set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe>(missing));
+        window.show_session_notices();
+        settle();
+        save_screen_rect(QStringLiteral("page_home_notices"), window.frameGeometry());
+        if (auto* grant = window.findChild<QPushButton*>(QStringLiteral("button_notice_input_rights"))) {
+            QTest::mousePress(grant, Qt::LeftButton);
+            QElapsedTimer timer;
+            timer.start();
+            while (grant->isVisible() && timer.elapsed() < 10000) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            settle();
+            save_screen_rect(QStringLiteral("page_home_notices_granted"), window.frameGeometry());
+        }
+        window.set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe>(
+            widget_test::FakeSessionProbe::wayland(false, ForegroundReport::none, "Weird")));
+        window.show_session_notices();
+        settle();
+        save_screen_rect(QStringLiteral("page_home_no_foreground"), window.frameGeometry());
+        window.set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe>(
+            widget_test::FakeSessionProbe::wayland(false, ForegroundReport::process)));
+        window.show_session_notices();
+        settle(100);
     }
     {
         // Switched to the other language while the action panel is open: the panel, the selector's rows and the

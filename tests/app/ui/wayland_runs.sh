@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program as a native Wayland client (Qt's qtwayland5 plugin, which it asks for itself), inside a compositor
 # that tests/platform/wayland/compositor_session.sh started (sway or kwin), in Russian and in English: its window
-# and the first-start hint show, the hint lies over the window, and nothing but the debug log's "engine library
+# with its notices of the session and the first-start hint show, the hint lies over the window, and nothing but the debug log's "engine library
 # loaded" reaches standard error (no Qt warning, though these sessions have no tray). Screenshots go to SHOTS.
 # Usage: wayland_runs.sh PROGRAM_FOLDER SHOTS KWIN_SCREENSHOT
 set -euo pipefail
@@ -41,9 +41,11 @@ def walk(node):
 walk(json.load(sys.stdin))'
 }
 
+# Whether the program shows its windows: `windows` of them under sway (the main one, and the hint when it shows).
 shown() {
+    local windows=$1
     case $XDG_CURRENT_DESKTOP in
-    sway) [[ $(sway_windows | wc -l) -ge 2 ]] ;;
+    sway) [[ $(sway_windows | wc -l) -ge $windows ]] ;;
     # KWin's window runner lists the main window only, not its dialogs.
     KDE) gdbus call --session -d org.kde.KWin -o /WindowsRunner -m org.kde.krunner1.Match "Velkor" | grep -q "'Velkor Software'" ;;
     esac
@@ -56,29 +58,36 @@ screenshot() {
     esac
 }
 
+# run LANGUAGE HINT: with HINT "hint" the first start, whose hint shows over the window; with "no-hint" a later
+# one, where the window alone shows its notices (pictures named *_notices).
 run() {
-    local language=$1 hint_title=$2
-    local folder=$work/$language
+    local language=$1 hint=$2
+    local folder=$work/$language-$hint counter=1 windows=2 picture=${XDG_CURRENT_DESKTOP,,}_$language
+    if [[ $hint == no-hint ]]; then
+        counter=2 windows=1 picture=${picture}_notices
+    fi
     cp -r "$program" "$folder"
     mkdir -p "$folder/home" "$folder/config"
-    printf '%s\ndefault\n1\n' "$language" >"$folder/config/tavo.ini"
+    printf '%s\ndefault\n%s\n' "$language" "$counter" >"$folder/config/tavo.ini"
     [[ ${#as_user[@]} -gt 0 ]] && chown -R "$QUILLET_TEST_SESSION_USER" "$folder"
-    # No platform named: the program takes the native Wayland one itself (neither session runs XWayland).
-    "${as_user[@]}" env -u QT_QPA_PLATFORM -u DISPLAY HOME="$folder/home" LC_ALL=C.UTF-8 \
+    # No platform named: the program takes the native Wayland one itself (neither session runs XWayland). No backend
+    # forced either, so the window's notices say what a user's start would (here: no rights to the input devices,
+    # which the window only tries to open, never grabs).
+    "${as_user[@]}" env -u QT_QPA_PLATFORM -u DISPLAY -u QUILLET_INPUT_BACKEND HOME="$folder/home" LC_ALL=C.UTF-8 \
         XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
         "$folder/quillet" >"$folder/out" 2>"$folder/err" &
     pid=$!
     local tries
     for tries in $(seq 100); do
-        shown "$hint_title" && break
+        shown "$windows" && break
         kill -0 "$pid" 2>/dev/null || stop_here "quillet ended: $(cat "$folder/err")"
         sleep 0.1
     done
-    shown "$hint_title" || stop_here "no window with the hint after 10 s"
+    shown "$windows" || stop_here "not all $windows windows shown after 10 s"
     # The hint follows the window at once; give both their first frames.
     sleep 1.5
-    screenshot "$shots/${XDG_CURRENT_DESKTOP,,}_${language}.png" || stop_here "no screenshot"
-    if [[ $XDG_CURRENT_DESKTOP == sway ]]; then
+    screenshot "$shots/$picture.png" || stop_here "no screenshot"
+    if [[ $XDG_CURRENT_DESKTOP == sway && $hint == hint ]]; then
         # The hint (the second window) lies within the main window.
         sway_windows | python3 -c '
 import sys
@@ -95,7 +104,9 @@ sys.exit(0 if mx <= hx and my <= hy and hx + hw <= mx + mw and hy + hh <= my + m
     [[ -z $said ]] || stop_here "standard error says: $said"
 }
 
-run rus 'Подсказка!'
-run eng 'Hint!'
-pass "wayland_runs ($XDG_CURRENT_DESKTOP): window and hint shown, nothing on standard error; pictures in $shots"
+run rus hint
+run eng hint
+run rus no-hint
+run eng no-hint
+pass "wayland_runs ($XDG_CURRENT_DESKTOP): window, notices and hint shown, nothing on standard error; pictures in $shots"
 end_checks "Wayland window"

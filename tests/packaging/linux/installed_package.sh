@@ -35,6 +35,9 @@ expected=$(
     echo usr/bin/quillet
     echo "usr/share/applications/$app_id.desktop"
     echo usr/lib/udev/rules.d/61-quillet-twins.rules
+    echo "usr/share/polkit-1/actions/$app_id.input-rights.policy"
+    echo usr/share/gnome-shell/extensions/quillet-foreground@velkor.example/metadata.json
+    echo usr/share/gnome-shell/extensions/quillet-foreground@velkor.example/extension.js
     echo "usr/share/metainfo/$app_id.metainfo.xml"
     for size in 16 22 24 32 48 64 128 256; do
         echo "usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
@@ -51,7 +54,7 @@ else
     diff <(sort <<<"$expected") <(echo "$actual") | grep '^[<>]' || true
 fi
 [ "$(readlink "$root/usr/bin/quillet")" = ../lib/quillet/quillet ] || fail "usr/bin/quillet is no link to the program"
-for file in quillet; do
+for file in quillet quillet-input-rights; do
     [ -x "$program/$file" ] || fail "$file is not executable"
 done
 # The package's own list shows owners and modes as dpkg will install them.
@@ -63,7 +66,7 @@ cmp -s "$program/config/db.sqlite" "$shipped_database" || fail "the packaged dat
 # Stripped binaries, each linked by its build id to its debug symbols in the -dbgsym package.
 symbols=$work/symbols
 dpkg-deb -x "$symbols_deb" "$symbols"
-for binary in quillet libengine.so libhooklet.so; do
+for binary in quillet quillet-input-rights libengine.so libhooklet.so; do
     description=$(file "$program/$binary")
     grep -q ', stripped$' <<<"$description" || fail "$binary is not stripped: $description"
     id=$(readelf -n "$program/$binary" | sed -n 's/^ *Build ID: //p')
@@ -83,13 +86,15 @@ control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep . | so
 [ "$control" = "control md5sums " ] || fail "the package's control part holds more than control and md5sums: $control"
 
 # Declared dependencies: what the library scan found, the two things loaded by name, python3 (scripts),
-# wl-clipboard (paste on Wayland) and qttranslations5-l10n (Qt's own Russian texts) recommended.
+# wl-clipboard (paste on Wayland), qttranslations5-l10n (Qt's own Russian texts), qtwayland5 (the window as a native
+# Wayland client) and pkexec (the window's grant of the input rights) recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libx11-6 libxi6 libxtst6 xdg-utils libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "python3, wl-clipboard, qttranslations5-l10n" ] ||
-    fail "python3, wl-clipboard and qttranslations5-l10n are not recommended: $(dpkg-deb -f "$deb" Recommends)"
+recommends="python3, wl-clipboard, qttranslations5-l10n, qtwayland5, pkexec"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "$recommends" ] ||
+    fail "not recommended as they should be ($recommends): $(dpkg-deb -f "$deb" Recommends)"
 pass "declared dependencies: $depends; recommends: $(dpkg-deb -f "$deb" Recommends)"
 if [ "$(id -u)" -eq 0 ]; then
     # apt resolves what an install would bring, without installing anything, on this machine as it would be without
@@ -129,6 +134,15 @@ echo "== appstreamcli validate --pedantic"
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" | tee "$work/appstream.log" ||
     fail "the metainfo is refused"
 ! grep -qE '^[EWIP]: ' "$work/appstream.log" || fail "the metainfo validates with notes"
+echo "== the polkit action"
+policy=$root/usr/share/polkit-1/actions/$app_id.input-rights.policy
+xmllint --noout --dtdvalid /usr/share/polkit-1/policyconfig-1.dtd "$policy" || fail "the polkit action is refused"
+grep -q "<action id=\"$app_id.input-rights\">" "$policy" || fail "the polkit action is not named after $app_id"
+grep -q '<annotate key="org.freedesktop.policykit.exec.path">/usr/lib/quillet/quillet-input-rights</annotate>' \
+    "$policy" || fail "the polkit action does not name the installed helper"
+cmp -s "$root/usr/share/gnome-shell/extensions/quillet-foreground@velkor.example/metadata.json" \
+    "$program/gnome-shell/43/quillet-foreground@velkor.example/metadata.json" ||
+    fail "the system-wide GNOME Shell extension is not the one for GNOME 43"
 echo "== desktop-file-validate"
 launcher_notes=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1) || fail "the launcher is refused"
 [ -z "$launcher_notes" ] || fail "the launcher validates with notes: $launcher_notes"

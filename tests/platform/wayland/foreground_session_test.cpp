@@ -33,6 +33,29 @@ ForegroundKind expected_kind() {
                               : ForegroundKind::gnome_shell;
 }
 
+std::string named_executable(ForegroundSource& source) {
+    return utf8(source.application_of(source.foreground_window()).executable_path);
+}
+
+// Waits on `wake` alone (no look in between) until `source` names `executable`; false when no wake brought it
+// within kPatience. The source is never asked under the signal's lock: its thread signals while holding its own,
+// so asking it the other way round could leave each thread waiting for the other.
+bool woken_naming(ForegroundSource& source, WakeSignal& wake, const std::string& executable) {
+    const auto give_up = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(wake.mutex());
+            if (!wake.cv().wait_until(lock, give_up, [&] { return wake.signalled_locked(); })) {
+                return false;
+            }
+        }
+        wake.consume();
+        if (named_executable(source) == executable) {
+            return true;
+        }
+    }
+}
+
 class ForegroundSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,24 +77,8 @@ protected:
     }
 
     ForegroundApplication in_front() { return source_->application_of(source_->foreground_window()); }
-
-    // Waits on the wake signal alone (no look in between) until the source names `executable`; false when no wake
-    // brought it within kPatience.
-    bool woken_naming(const std::string& executable) {
-        const auto give_up = std::chrono::steady_clock::now() + kPatience;
-        std::unique_lock<std::mutex> lock(wake_.mutex());
-        for (;;) {
-            if (!wake_.cv().wait_until(lock, give_up, [&] { return wake_.signalled_locked(); })) {
-                return false;
-            }
-            lock.unlock();
-            wake_.consume();
-            if (utf8(in_front().executable_path) == executable) {
-                return true;
-            }
-            lock.lock();
-        }
-    }
+    // The source started here, waited for through its own signal.
+    bool woken_naming(const std::string& executable) { return wayland::woken_naming(*source_, wake_, executable); }
 
     test::TestWindow alpha_{QUILLET_TEST_CLIENT_ALPHA};
     test::TestWindow beta_{QUILLET_TEST_CLIENT_BETA};
@@ -100,22 +107,17 @@ TEST_F(ForegroundSession, NamesTheExecutableOfEachWindowFocusedInTurn) {
     }
 }
 
-// Focuses beta, then alpha, and waits on `source`'s signal alone until it names alpha.
+// Focuses beta, then alpha, and waits on `source`'s signal alone until it names alpha (unless it already does).
 void expect_named_after_focus(ForegroundSource& source, const test::TestWindow& alpha, const test::TestWindow& beta) {
     auto focus = test::compositor_focus();
     ASSERT_TRUE(focus->focus(beta.app_id()));
     ASSERT_TRUE(focus->focus(alpha.app_id()));
     WakeSignal wake;
     ASSERT_TRUE(source.watch_foreground(&wake));
-    const auto give_up = std::chrono::steady_clock::now() + kPatience;
-    std::unique_lock<std::mutex> lock(wake.mutex());
-    while (utf8(source.application_of(source.foreground_window()).executable_path) != QUILLET_TEST_CLIENT_ALPHA) {
-        ASSERT_TRUE(wake.cv().wait_until(lock, give_up, [&] { return wake.signalled_locked(); }));
-        lock.unlock();
-        wake.consume();
-        lock.lock();
+    if (named_executable(source) != QUILLET_TEST_CLIENT_ALPHA) {
+        EXPECT_TRUE(woken_naming(source, wake, QUILLET_TEST_CLIENT_ALPHA))
+            << "the source names " << named_executable(source);
     }
-    lock.unlock();
     source.watch_foreground(nullptr);
 }
 
@@ -240,12 +242,15 @@ TEST_F(KWinSession, UnloadsItsScriptWhenItEnds) {
     EXPECT_EQ(std::system(("! ls " + runtime + "/quillet-kwin-*.js 2>/dev/null").c_str()), 0);
 }
 
-// Both libraries of one program make a backend, and so a source each: both scripts load and both are told.
+// Both libraries of one program make a backend, and so a source each: both scripts load and both are told. Each
+// script calls its own source, so the two hear a change in no set order (KWin passes through "no window" on the
+// way, too): the first is waited for through its own signal, as the second was.
 TEST_F(KWinSession, TwoSourcesOfOneProcessAreBothServed) {
     const std::unique_ptr<ForegroundSource> second = start_foreground_source(choice_, QUILLET_TEST_PROGRAM_DIR);
     ASSERT_NE(second, nullptr);
     expect_named_after_focus(*second, alpha_, beta_);
-    EXPECT_EQ(utf8(in_front().executable_path), QUILLET_TEST_CLIENT_ALPHA);
+    EXPECT_TRUE(woken_naming(QUILLET_TEST_CLIENT_ALPHA))
+        << "the first source names " << utf8(in_front().executable_path);
 }
 
 using GnomeSession = ForegroundSession;
