@@ -3,6 +3,7 @@
 #include "app/command_line/command_line.h"
 #include "app/command_line/standard_output.h"
 #include "app/store/config_folder.h"
+#include "app/ui/focus_style.h"
 #include "app/ui/lock_failure.h"
 #include "app/ui/native_wayland_start.h"
 #include "app/ui/program_folder.h"
@@ -23,9 +24,8 @@ int main(int argc, char* argv[]) {
     RasterOnlyStart raster_only;
     NativeWaylandStart native_wayland;
     QApplication app(argc, argv);
-    // The Windows styles frame the focused push button with a dotted line, which the flat look has no room for;
-    // Linux draws none under the program's style sheets.
-    app.setStyleSheet(QStringLiteral("QPushButton { outline: none; }"));
+    // The focused control shows the program's own focus mark, under every platform style.
+    QApplication::setStyle(new FocusStyle);
 #ifdef Q_OS_WIN
     PopupWindows::install(app);
 #endif
@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
         window.show_session_notices();
         window.show_start_hint();
         if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("/min")) {
-            window.on_min();
+            window.start_hidden();
         }
         result = app.exec();
     }

@@ -55,6 +55,9 @@ struct engine_extension {
 // 0 when it let them act again; a start is never paused.
 #define QUILLET_NOTICE_ACTIVE_PROFILE 1
 #define QUILLET_NOTICE_PAUSED 2
+// Played (to the function given to play_macro, common/exports.h): `value` is 1 when the macro played to its end,
+// 0 when it was cut short.
+#define QUILLET_NOTICE_PLAYED 3
 
 namespace quillet {
 

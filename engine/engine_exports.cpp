@@ -3,6 +3,7 @@
 
 #include "common/exports.h"
 #include "engine/core/engine.h"
+#include "engine/core/once_player.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,8 @@ struct Desktop {
 struct ProcessEngine {
     std::shared_ptr<Desktop> desktop = std::make_shared<Desktop>();
     quillet::engine::Engine engine{desktop->backend->desktop(), *desktop->scripts, desktop};
+    // A macro played once while the window is shown; it ends before the engine starts.
+    quillet::engine::OncePlayer player{desktop->backend->desktop()};
 };
 
 ProcessEngine& process_engine() {
@@ -46,13 +49,27 @@ void keep_library_loaded() {
 
 QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(const profile_node* config) {
     keep_library_loaded();
+    process_engine().player.stop();
     return process_engine().engine.start(config);
 }
 
-QUILLET_EXPORT void QUILLET_CDECL stop_engine() { process_engine().engine.stop(); }
+QUILLET_EXPORT void QUILLET_CDECL stop_engine() {
+    process_engine().player.stop();
+    process_engine().engine.stop();
+}
 
 // start_engine with the extension of common/engine_extension.h; stop_engine ends it the same way.
 QUILLET_EXPORT int32_t QUILLET_CDECL start_engine_ex(const profile_node* config, const engine_extension* extension) {
     keep_library_loaded();
+    process_engine().player.stop();
     return process_engine().engine.start(config, extension);
+}
+
+QUILLET_EXPORT int32_t QUILLET_CDECL play_macro(const macro_step* steps, engine_notice_fn played, void* context) {
+    ProcessEngine& process = process_engine();
+    if (process.engine.running()) {
+        return -1;
+    }
+    keep_library_loaded();
+    return process.player.play(steps, played, context) ? 0 : -1;
 }

@@ -6,7 +6,9 @@
 #include "platform/autostart.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,4 +29,20 @@ QUILLET_EXPORT int32_t QUILLET_CDECL set_run(const char* utf8_command) {
 QUILLET_EXPORT int32_t QUILLET_CDECL check_script(const char* utf8_script) {
     // A runner of its own per call: the script dialog may start a test while an earlier one still runs.
     return quillet::engine::make_script_runner()->run(utf8_script);
+}
+
+QUILLET_EXPORT int32_t QUILLET_CDECL check_script_ex(const char* utf8_script, char* output, int32_t capacity) {
+    std::string tail;
+    const int32_t result = quillet::engine::make_script_runner()->test(utf8_script, tail);
+    if (output != nullptr && capacity > 0) {
+        std::size_t from = tail.size() > static_cast<std::size_t>(capacity - 1) ? tail.size() - (capacity - 1) : 0;
+        // Never half a character at the front.
+        while (from < tail.size() && (static_cast<unsigned char>(tail[from]) & 0xC0u) == 0x80u) {
+            ++from;
+        }
+        const std::size_t length = tail.size() - from;
+        std::memcpy(output, tail.data() + from, length);
+        output[length] = '\0';
+    }
+    return result;
 }

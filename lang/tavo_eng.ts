@@ -30,50 +30,91 @@
     </message>
 </context>
 <context>
-    <name>Arguments</name>
+    <name>BackupController</name>
     <message>
-        <location filename="../app/ui/arguments.cpp" line="18" />
-        <source>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</source>
-        <translation>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 exists already; a backup never replaces a file.</source>
+        <translation>The file %1 exists already; a backup never replaces a file.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.cpp" line="21" />
-        <source>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</source>
-        <translation>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</translation>
-    </message>
-</context>
-<context>
-    <name>ArgumentsDialog</name>
-    <message>
-        <location filename="../app/ui/arguments.ui" line="6" />
-        <location filename="../app/ui/arguments.ui" line="56" />
-        <source>Run application</source>
-        <translation>Run application</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="62" />
-        <source>Program:</source>
-        <translation>Program:</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 does not exist.</source>
+        <translation>The file %1 does not exist.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="73" />
-        <source>Change program</source>
-        <translation>Change program</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No permission: %1 cannot be written or read.</source>
+        <translation>No permission: %1 cannot be written or read.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="78" />
-        <source>Arguments (optional):</source>
-        <translation>Arguments (optional):</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No room on the disk of %1.</source>
+        <translation>No room on the disk of %1.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="94" />
-        <source>Ok</source>
-        <translation>Ok</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a regular file.</source>
+        <translation>%1 is not a regular file.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="99" />
-        <source>Cancel</source>
-        <translation>Cancel</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is empty.</source>
+        <translation>%1 is empty.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a database, or a damaged one.</source>
+        <translation>%1 is not a database, or a damaged one.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 fails SQLite&apos;s integrity check: it is damaged.</source>
+        <translation>%1 fails SQLite&apos;s integrity check: it is damaged.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds neither profiles nor macros.</source>
+        <translation>%1 holds neither profiles nor macros.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the table &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 holds the table &quot;%2&quot;, which quillet does not make.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>In %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
+        <translation>In %1 the table &quot;%2&quot; has other columns than quillet makes.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the view &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 holds the view &quot;%2&quot;, which quillet does not make.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
+        <translation>%1 holds the trigger &quot;%2&quot;, which would run by itself.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The database %1 could not be replaced or opened again.</source>
+        <translation>The database %1 could not be replaced or opened again.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>Another program replaced the database %1; choose first which configuration to keep.</source>
+        <translation>Another program replaced the database %1; choose first which configuration to keep.</translation>
     </message>
 </context>
 <context>
@@ -281,6 +322,19 @@
     </message>
 </context>
 <context>
+    <name>MacrosController</name>
+    <message>
+        <location filename="../app/controllers/macros_controller.cpp" line="76" />
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/macros_controller.cpp" line="78" />
+        <source>Buttons that play it: %1. They go back to their default behavior.</source>
+        <translation>Buttons that play it: %1. They go back to their default behavior.</translation>
+    </message>
+</context>
+<context>
     <name>MacrosPage</name>
     <message>
         <location filename="../app/ui/macros_page.cpp" line="101" />
@@ -312,6 +366,41 @@
         <location filename="../app/ui/macros_page.cpp" line="126" />
         <source>Replace existing data ?</source>
         <translation>Replace existing data ?</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>This engine cannot play a macro once.</source>
+        <translation>This engine cannot play a macro once.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Plays in %1 s into the window in front</source>
+        <translation>Plays in %1 s into the window in front</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Playing...</source>
+        <translation>Playing...</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>The engine cannot play a macro now.</source>
+        <translation>The engine cannot play a macro now.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Played once.</source>
+        <translation>Played once.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Stopped before its end.</source>
+        <translation>Stopped before its end.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Pause</source>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
@@ -438,6 +527,61 @@
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step up</source>
+        <translation>Move the selected step up</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step down</source>
+        <translation>Move the selected step down</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete the selected step</source>
+        <translation>Delete the selected step</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete step</source>
+        <translation>Delete step</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>The length of the selected pause</source>
+        <translation>The length of the selected pause</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Pause </source>
+        <translation>Pause </translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play the macro once into the window in front, after a countdown</source>
+        <translation>Play the macro once into the window in front, after a countdown</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play once</source>
+        <translation>Play once</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -518,6 +662,36 @@
         <location filename="../app/controllers/profiles_controller.cpp" line="37" />
         <source>Profile for application</source>
         <translation>Profile for application</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>standard</source>
+        <translation>standard</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>for %1</source>
+        <translation>for %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="51" />
+        <source>No profile yet: every button keeps its own job.</source>
+        <translation>No profile yet: every button keeps its own job.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="53" />
+        <source>Where no application profile matches, the profile shown last applies: %1</source>
+        <translation>Where no application profile matches, the profile shown last applies: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>standard, applies elsewhere</source>
+        <translation>standard, applies elsewhere</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>for %1, applies elsewhere</source>
+        <translation>for %1, applies elsewhere</translation>
     </message>
 </context>
 <context>
@@ -828,6 +1002,16 @@
         <translation>Enabled</translation>
     </message>
     <message>
+        <location filename="../app/ui/settings.ui" line="139" />
+        <source>Profile notices:</source>
+        <translation>Profile notices:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="144" />
+        <source>A short notice near the tray when another profile becomes active</source>
+        <translation>A short notice near the tray when another profile becomes active</translation>
+    </message>
+    <message>
         <location filename="../app/ui/settings.ui" line="170" />
         <source>A hold is a press of at least:</source>
         <translation>A hold is a press of at least:</translation>
@@ -847,104 +1031,6 @@
         <location filename="../app/ui/settings.ui" line="196" />
         <source>For buttons with a hold or a double click; the others act at once.</source>
         <translation>For buttons with a hold or a double click; the others act at once.</translation>
-    </message>
-</context>
-<context>
-    <name>Shortcut</name>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="35" />
-        <source>No key came within %1 seconds: nothing changed.</source>
-        <translation>No key came within %1 seconds: nothing changed.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="38" />
-        <source>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</source>
-        <translation>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="41" />
-        <source>Keys cannot be captured: the recorder library is missing. Type the combination.</source>
-        <translation>Keys cannot be captured: the recorder library is missing. Type the combination.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="55" />
-        <source>Press the combination now (%1 s left). A mouse click stops the capture.</source>
-        <translation>Press the combination now (%1 s left). A mouse click stops the capture.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="64" />
-        <source>The keyboard could not be taken over: type the combination.</source>
-        <translation>The keyboard could not be taken over: type the combination.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="69" />
-        <source>Capturing…</source>
-        <translation>Capturing…</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="94" />
-        <source>Captured. Ok keeps it.</source>
-        <translation>Captured. Ok keeps it.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="98" />
-        <source>The capture stopped at a mouse click: nothing changed.</source>
-        <translation>The capture stopped at a mouse click: nothing changed.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="102" />
-        <source>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</source>
-        <translation>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="118" />
-        <source>Type a combination, for example Ctrl+Shift+T, or press Capture.</source>
-        <translation>Type a combination, for example Ctrl+Shift+T, or press Capture.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="121" />
-        <source>&quot;%1&quot; is no key this program knows.</source>
-        <translation>&quot;%1&quot; is no key this program knows.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="124" />
-        <source>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</source>
-        <translation>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="129" />
-        <source>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</source>
-        <translation>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</translation>
-    </message>
-</context>
-<context>
-    <name>ShortcutDialog</name>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="6" />
-        <location filename="../app/ui/shortcut.ui" line="55" />
-        <source>Keyboard shortcut</source>
-        <translation>Keyboard shortcut</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="61" />
-        <source>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</source>
-        <translation>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="74" />
-        <location filename="../app/ui/shortcut.cpp" line="79" />
-        <source>Capture</source>
-        <translation>Capture</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="86" />
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="91" />
-        <source>Cancel</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1136,6 +1222,26 @@ minimize to the tray with the cross.</translation>
         <translation>Restore result:</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo.cpp" line="265" />
+        <source>No system tray</source>
+        <translation>No system tray</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="266" />
+        <source>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</source>
+        <translation>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Backup failed</source>
+        <translation>Backup failed</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Restore failed</source>
+        <translation>Restore failed</translation>
+    </message>
+    <message>
         <source>Configuration file replaced</source>
         <translation>Configuration file replaced</translation>
     </message>
@@ -1184,11 +1290,69 @@ Load the new file? &quot;No&quot; keeps the configuration shown here and saves i
     </message>
 </context>
 <context>
+    <name>TrayController</name>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>No profile is active</source>
+        <translation>No profile is active</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>Profile %1 is active</source>
+        <translation>Profile %1 is active</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="41" />
+        <source>quillet: bindings off while the window is open</source>
+        <translation>quillet: bindings off while the window is open</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="44" />
+        <source>quillet: bindings on</source>
+        <translation>quillet: bindings on</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, no profile</source>
+        <translation>quillet: bindings on, no profile</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, profile %1</source>
+        <translation>quillet: bindings on, profile %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="49" />
+        <source>quillet: bindings paused</source>
+        <translation>quillet: bindings paused</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="51" />
+        <source>quillet: bindings off, the engine library is not loaded</source>
+        <translation>quillet: bindings off, the engine library is not loaded</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="53" />
+        <source>quillet: bindings off, the configuration could not be read</source>
+        <translation>quillet: bindings off, the configuration could not be read</translation>
+    </message>
+</context>
+<context>
     <name>TrayIcon</name>
     <message>
         <location filename="../app/ui/tray_icon.cpp" line="35" />
         <source>&amp;Quit</source>
         <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="50" />
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="51" />
+        <source>Pause bindings</source>
+        <translation>Pause bindings</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1366,151 @@ Load the new file? &quot;No&quot; keeps the configuration shown here and saves i
         <location filename="../app/ui/window_dialogs.cpp" line="29" />
         <source>The change could not be written to the database.</source>
         <translation>The change could not be written to the database.</translation>
+    </message>
+</context>
+<context>
+    <name>Arguments</name>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="18" />
+        <source>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</source>
+        <translation>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="21" />
+        <source>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</source>
+        <translation>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</translation>
+    </message>
+</context>
+<context>
+    <name>ArgumentsDialog</name>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="6" />
+        <location filename="../app/ui/arguments.ui" line="56" />
+        <source>Run application</source>
+        <translation>Run application</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="62" />
+        <source>Program:</source>
+        <translation>Program:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="73" />
+        <source>Change program</source>
+        <translation>Change program</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="78" />
+        <source>Arguments (optional):</source>
+        <translation>Arguments (optional):</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="94" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="99" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcut</name>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="35" />
+        <source>No key came within %1 seconds: nothing changed.</source>
+        <translation>No key came within %1 seconds: nothing changed.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="38" />
+        <source>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</source>
+        <translation>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="41" />
+        <source>Keys cannot be captured: the recorder library is missing. Type the combination.</source>
+        <translation>Keys cannot be captured: the recorder library is missing. Type the combination.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="55" />
+        <source>Press the combination now (%1 s left). A mouse click stops the capture.</source>
+        <translation>Press the combination now (%1 s left). A mouse click stops the capture.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="64" />
+        <source>The keyboard could not be taken over: type the combination.</source>
+        <translation>The keyboard could not be taken over: type the combination.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="69" />
+        <source>Capturing…</source>
+        <translation>Capturing…</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="94" />
+        <source>Captured. Ok keeps it.</source>
+        <translation>Captured. Ok keeps it.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="98" />
+        <source>The capture stopped at a mouse click: nothing changed.</source>
+        <translation>The capture stopped at a mouse click: nothing changed.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="102" />
+        <source>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</source>
+        <translation>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="118" />
+        <source>Type a combination, for example Ctrl+Shift+T, or press Capture.</source>
+        <translation>Type a combination, for example Ctrl+Shift+T, or press Capture.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="121" />
+        <source>&quot;%1&quot; is no key this program knows.</source>
+        <translation>&quot;%1&quot; is no key this program knows.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="124" />
+        <source>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</source>
+        <translation>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="129" />
+        <source>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</source>
+        <translation>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutDialog</name>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="6" />
+        <location filename="../app/ui/shortcut.ui" line="55" />
+        <source>Keyboard shortcut</source>
+        <translation>Keyboard shortcut</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="61" />
+        <source>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</source>
+        <translation>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="74" />
+        <location filename="../app/ui/shortcut.cpp" line="79" />
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="86" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="91" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

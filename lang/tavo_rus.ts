@@ -30,50 +30,91 @@
     </message>
 </context>
 <context>
-    <name>Arguments</name>
+    <name>BackupController</name>
     <message>
-        <location filename="../app/ui/arguments.cpp" line="18" />
-        <source>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</source>
-        <translation>Разбивается, как командная строка Windows: аргумент с пробелами берите в кавычки, &quot;C:\My files\a.txt&quot;.</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 exists already; a backup never replaces a file.</source>
+        <translation>Файл %1 уже существует; резервная копия никогда не заменяет файл.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.cpp" line="21" />
-        <source>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</source>
-        <translation>Разбивается по пробелам, без оболочки: аргумент с пробелами берите в кавычки, 'my file.txt'.</translation>
-    </message>
-</context>
-<context>
-    <name>ArgumentsDialog</name>
-    <message>
-        <location filename="../app/ui/arguments.ui" line="6" />
-        <location filename="../app/ui/arguments.ui" line="56" />
-        <source>Run application</source>
-        <translation>Запустить программу</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The folder %1 does not exist.</source>
+        <translation>Папка %1 не существует.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="62" />
-        <source>Program:</source>
-        <translation>Программа:</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The file %1 does not exist.</source>
+        <translation>Файл %1 не существует.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="73" />
-        <source>Change program</source>
-        <translation>Другая программа</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No permission: %1 cannot be written or read.</source>
+        <translation>Нет прав: %1 нельзя записать или прочитать.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="78" />
-        <source>Arguments (optional):</source>
-        <translation>Аргументы (необязательно):</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>No room on the disk of %1.</source>
+        <translation>Нет места на диске %1.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="94" />
-        <source>Ok</source>
-        <translation>ОК</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a regular file.</source>
+        <translation>%1 — не обычный файл.</translation>
     </message>
     <message>
-        <location filename="../app/ui/arguments.ui" line="99" />
-        <source>Cancel</source>
-        <translation>Отмена</translation>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is empty.</source>
+        <translation>%1 пуст.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 is not a database, or a damaged one.</source>
+        <translation>%1 — не база данных или повреждённая база.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 fails SQLite&apos;s integrity check: it is damaged.</source>
+        <translation>%1 не проходит проверку целостности SQLite: файл повреждён.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds neither profiles nor macros.</source>
+        <translation>В %1 нет ни профилей, ни макросов.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the table &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 содержит таблицу «%2», которую quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>In %1 the table &quot;%2&quot; has other columns than quillet makes.</source>
+        <translation>В %1 у таблицы «%2» другие столбцы, чем создаёт quillet.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the view &quot;%2&quot;, which quillet does not make.</source>
+        <translation>%1 содержит представление «%2», которое quillet не создаёт.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1 holds the trigger &quot;%2&quot;, which would run by itself.</source>
+        <translation>%1 содержит триггер «%2», который запускался бы сам.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>The database %1 could not be replaced or opened again.</source>
+        <translation>Базу данных %1 не удалось заменить или открыть снова.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/backup_controller.cpp" line="1" />
+        <source>Another program replaced the database %1; choose first which configuration to keep.</source>
+        <translation>Другая программа заменила базу данных %1; сначала выберите, какие настройки оставить.</translation>
     </message>
 </context>
 <context>
@@ -281,6 +322,19 @@
     </message>
 </context>
 <context>
+    <name>MacrosController</name>
+    <message>
+        <location filename="../app/controllers/macros_controller.cpp" line="76" />
+        <source>%1 in %2</source>
+        <translation>%1 в %2</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/macros_controller.cpp" line="78" />
+        <source>Buttons that play it: %1. They go back to their default behavior.</source>
+        <translation>Кнопки, которые его запускают: %1. Они вернутся к обычной работе.</translation>
+    </message>
+</context>
+<context>
     <name>MacrosPage</name>
     <message>
         <location filename="../app/ui/macros_page.cpp" line="101" />
@@ -312,6 +366,41 @@
         <location filename="../app/ui/macros_page.cpp" line="126" />
         <source>Replace existing data ?</source>
         <translation>Заменить записанные данные?</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>This engine cannot play a macro once.</source>
+        <translation>Этот движок не умеет проигрывать макрос один раз.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Plays in %1 s into the window in front</source>
+        <translation>Проигрывание через %1 с в активном окне</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Playing...</source>
+        <translation>Проигрывается...</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>The engine cannot play a macro now.</source>
+        <translation>Движок сейчас не может проиграть макрос.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Played once.</source>
+        <translation>Проигран один раз.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Stopped before its end.</source>
+        <translation>Остановлен до конца.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/macros_page.cpp" line="1" />
+        <source>Pause</source>
+        <translation>Пауза</translation>
     </message>
 </context>
 <context>
@@ -438,6 +527,61 @@
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Go to site&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Перейти на сайт&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step up</source>
+        <translation>Переместить выбранный шаг вверх</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Move the selected step down</source>
+        <translation>Переместить выбранный шаг вниз</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete the selected step</source>
+        <translation>Удалить выбранный шаг</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Delete step</source>
+        <translation>Удалить шаг</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>The length of the selected pause</source>
+        <translation>Длительность выбранной паузы</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Pause </source>
+        <translation>Пауза </translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play the macro once into the window in front, after a countdown</source>
+        <translation>Воспроизвести макрос один раз в активном окне после обратного отсчёта</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.ui" line="1" />
+        <source>Play once</source>
+        <translation>Проиграть</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -518,6 +662,36 @@
         <location filename="../app/controllers/profiles_controller.cpp" line="37" />
         <source>Profile for application</source>
         <translation>Профиль для программы</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>standard</source>
+        <translation>стандартный</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="45" />
+        <source>for %1</source>
+        <translation>для %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="51" />
+        <source>No profile yet: every button keeps its own job.</source>
+        <translation>Профилей пока нет: все кнопки работают как обычно.</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="53" />
+        <source>Where no application profile matches, the profile shown last applies: %1</source>
+        <translation>Где не подходит профиль приложения, действует показанный последним: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>standard, applies elsewhere</source>
+        <translation>стандартный, для всех прочих</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/profiles_controller.cpp" line="46" />
+        <source>for %1, applies elsewhere</source>
+        <translation>для %1 и всех прочих</translation>
     </message>
 </context>
 <context>
@@ -828,6 +1002,16 @@
         <translation>Включен</translation>
     </message>
     <message>
+        <location filename="../app/ui/settings.ui" line="139" />
+        <source>Profile notices:</source>
+        <translation>Уведомления о профиле:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="144" />
+        <source>A short notice near the tray when another profile becomes active</source>
+        <translation>Короткое сообщение у значка в трее, когда становится активен другой профиль</translation>
+    </message>
+    <message>
         <location filename="../app/ui/settings.ui" line="170" />
         <source>A hold is a press of at least:</source>
         <translation>Долгое нажатие — от:</translation>
@@ -847,104 +1031,6 @@
         <location filename="../app/ui/settings.ui" line="196" />
         <source>For buttons with a hold or a double click; the others act at once.</source>
         <translation>Для кнопок с долгим или двойным нажатием; прочие — сразу.</translation>
-    </message>
-</context>
-<context>
-    <name>Shortcut</name>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="35" />
-        <source>No key came within %1 seconds: nothing changed.</source>
-        <translation>За %1 секунд не нажато ни одной клавиши: ничего не изменилось.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="38" />
-        <source>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</source>
-        <translation>Во время захвата все клавиши, включая Esc и Enter, попадают только сюда. F12 можно только ввести текстом.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="41" />
-        <source>Keys cannot be captured: the recorder library is missing. Type the combination.</source>
-        <translation>Захват клавиш невозможен: нет библиотеки записи. Введите сочетание текстом.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="55" />
-        <source>Press the combination now (%1 s left). A mouse click stops the capture.</source>
-        <translation>Нажмите сочетание (осталось %1 с). Щелчок мыши прекращает захват.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="64" />
-        <source>The keyboard could not be taken over: type the combination.</source>
-        <translation>Не удалось перехватить клавиатуру: введите сочетание текстом.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="69" />
-        <source>Capturing…</source>
-        <translation>Захват…</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="94" />
-        <source>Captured. Ok keeps it.</source>
-        <translation>Захвачено. ОК сохраняет сочетание.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="98" />
-        <source>The capture stopped at a mouse click: nothing changed.</source>
-        <translation>Захват прерван щелчком мыши: ничего не изменилось.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="102" />
-        <source>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</source>
-        <translation>F12 завершает любой захват, поэтому её нельзя нажать здесь: введите текстом, например Ctrl+F12.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="118" />
-        <source>Type a combination, for example Ctrl+Shift+T, or press Capture.</source>
-        <translation>Введите сочетание, например Ctrl+Shift+T, или нажмите «Захват».</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="121" />
-        <source>&quot;%1&quot; is no key this program knows.</source>
-        <translation>Клавиша «%1» программе неизвестна.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="124" />
-        <source>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</source>
-        <translation>Кроме Ctrl, Shift, Alt и %1 нужна одна клавиша, например Ctrl+Shift+T.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.cpp" line="129" />
-        <source>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</source>
-        <translation>Кроме модификаторов в сочетании одна клавиша, а «%1» — уже вторая.</translation>
-    </message>
-</context>
-<context>
-    <name>ShortcutDialog</name>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="6" />
-        <location filename="../app/ui/shortcut.ui" line="55" />
-        <source>Keyboard shortcut</source>
-        <translation>Сочетание клавиш</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="61" />
-        <source>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</source>
-        <translation>Нажмите «Захват», а затем клавиши, или введите сочетание текстом, например Ctrl+Shift+T.</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="74" />
-        <location filename="../app/ui/shortcut.cpp" line="79" />
-        <source>Capture</source>
-        <translation>Захват</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="86" />
-        <source>Ok</source>
-        <translation>ОК</translation>
-    </message>
-    <message>
-        <location filename="../app/ui/shortcut.ui" line="91" />
-        <source>Cancel</source>
-        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -1136,6 +1222,26 @@ minimize the program to tray by clicking on the cross.</source>
         <translation>Результат восстановления:</translation>
     </message>
     <message>
+        <location filename="../app/ui/tavo.cpp" line="265" />
+        <source>No system tray</source>
+        <translation>Нет системного трея</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="266" />
+        <source>This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised and the bindings work while it is. Bring the window back from the taskbar to edit them.</source>
+        <translation>На этом рабочем столе нет системного трея, поэтому quillet остаётся на панели задач: окно свёрнуто, и пока оно свёрнуто, привязки работают. Чтобы изменить их, разверните окно с панели задач.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Backup failed</source>
+        <translation>Сохранение не удалось</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tavo.cpp" line="1" />
+        <source>Restore failed</source>
+        <translation>Восстановление не удалось</translation>
+    </message>
+    <message>
         <source>Configuration file replaced</source>
         <translation>Файл настроек заменён</translation>
     </message>
@@ -1184,11 +1290,69 @@ Load the new file? &quot;No&quot; keeps the configuration shown here and saves i
     </message>
 </context>
 <context>
+    <name>TrayController</name>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>No profile is active</source>
+        <translation>Ни один профиль не активен</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="35" />
+        <source>Profile %1 is active</source>
+        <translation>Активен профиль %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="41" />
+        <source>quillet: bindings off while the window is open</source>
+        <translation>quillet: привязки выключены, пока открыто окно</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="44" />
+        <source>quillet: bindings on</source>
+        <translation>quillet: привязки включены</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, no profile</source>
+        <translation>quillet: привязки включены, профиля нет</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="46" />
+        <source>quillet: bindings on, profile %1</source>
+        <translation>quillet: привязки включены, профиль %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="49" />
+        <source>quillet: bindings paused</source>
+        <translation>quillet: привязки приостановлены</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="51" />
+        <source>quillet: bindings off, the engine library is not loaded</source>
+        <translation>quillet: привязки выключены, библиотека движка не загружена</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/tray_controller.cpp" line="53" />
+        <source>quillet: bindings off, the configuration could not be read</source>
+        <translation>quillet: привязки выключены, не удалось прочитать настройки</translation>
+    </message>
+</context>
+<context>
     <name>TrayIcon</name>
     <message>
         <location filename="../app/ui/tray_icon.cpp" line="35" />
         <source>&amp;Quit</source>
         <translation>&amp;Выход</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="50" />
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/tray_icon.cpp" line="51" />
+        <source>Pause bindings</source>
+        <translation>Приостановить привязки</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1366,151 @@ Load the new file? &quot;No&quot; keeps the configuration shown here and saves i
         <location filename="../app/ui/window_dialogs.cpp" line="29" />
         <source>The change could not be written to the database.</source>
         <translation>Изменение не удалось записать в базу данных.</translation>
+    </message>
+</context>
+<context>
+    <name>Arguments</name>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="18" />
+        <source>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</source>
+        <translation>Разбивается, как командная строка Windows: аргумент с пробелами берите в кавычки, &quot;C:\My files\a.txt&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="21" />
+        <source>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</source>
+        <translation>Разбивается по пробелам, без оболочки: аргумент с пробелами берите в кавычки, 'my file.txt'.</translation>
+    </message>
+</context>
+<context>
+    <name>ArgumentsDialog</name>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="6" />
+        <location filename="../app/ui/arguments.ui" line="56" />
+        <source>Run application</source>
+        <translation>Запустить программу</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="62" />
+        <source>Program:</source>
+        <translation>Программа:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="73" />
+        <source>Change program</source>
+        <translation>Другая программа</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="78" />
+        <source>Arguments (optional):</source>
+        <translation>Аргументы (необязательно):</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="94" />
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="99" />
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcut</name>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="35" />
+        <source>No key came within %1 seconds: nothing changed.</source>
+        <translation>За %1 секунд не нажато ни одной клавиши: ничего не изменилось.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="38" />
+        <source>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</source>
+        <translation>Во время захвата все клавиши, включая Esc и Enter, попадают только сюда. F12 можно только ввести текстом.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="41" />
+        <source>Keys cannot be captured: the recorder library is missing. Type the combination.</source>
+        <translation>Захват клавиш невозможен: нет библиотеки записи. Введите сочетание текстом.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="55" />
+        <source>Press the combination now (%1 s left). A mouse click stops the capture.</source>
+        <translation>Нажмите сочетание (осталось %1 с). Щелчок мыши прекращает захват.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="64" />
+        <source>The keyboard could not be taken over: type the combination.</source>
+        <translation>Не удалось перехватить клавиатуру: введите сочетание текстом.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="69" />
+        <source>Capturing…</source>
+        <translation>Захват…</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="94" />
+        <source>Captured. Ok keeps it.</source>
+        <translation>Захвачено. ОК сохраняет сочетание.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="98" />
+        <source>The capture stopped at a mouse click: nothing changed.</source>
+        <translation>Захват прерван щелчком мыши: ничего не изменилось.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="102" />
+        <source>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</source>
+        <translation>F12 завершает любой захват, поэтому её нельзя нажать здесь: введите текстом, например Ctrl+F12.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="118" />
+        <source>Type a combination, for example Ctrl+Shift+T, or press Capture.</source>
+        <translation>Введите сочетание, например Ctrl+Shift+T, или нажмите «Захват».</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="121" />
+        <source>&quot;%1&quot; is no key this program knows.</source>
+        <translation>Клавиша «%1» программе неизвестна.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="124" />
+        <source>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</source>
+        <translation>Кроме Ctrl, Shift, Alt и %1 нужна одна клавиша, например Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="129" />
+        <source>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</source>
+        <translation>Кроме модификаторов в сочетании одна клавиша, а «%1» — уже вторая.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutDialog</name>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="6" />
+        <location filename="../app/ui/shortcut.ui" line="55" />
+        <source>Keyboard shortcut</source>
+        <translation>Сочетание клавиш</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="61" />
+        <source>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</source>
+        <translation>Нажмите «Захват», а затем клавиши, или введите сочетание текстом, например Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="74" />
+        <location filename="../app/ui/shortcut.cpp" line="79" />
+        <source>Capture</source>
+        <translation>Захват</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="86" />
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="91" />
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

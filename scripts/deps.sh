@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Quick when everything is already there.
+# Installs the Debian packages the build and the tests need (every list in packages/), or with --build only what
+# building and running the program need (scripts/run.sh). Quick when everything is already there.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-wanted=$(cat "$here"/packages/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+lists=("$here"/packages/*.txt)
+if [ "${1:-}" = --build ]; then
+    lists=("$here"/packages/{base,app,engine,x11,wayland}.txt)
+fi
+wanted=$(cat "${lists[@]}" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 missing=()
 for pkg in $wanted; do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)

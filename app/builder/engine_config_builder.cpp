@@ -29,6 +29,15 @@ Node* append_node(Node**& tail) {
     return node;
 }
 
+// A stored step as the engine plays it: an input's code, or a pause's length.
+void set_step(macro_step& step, const store::MacroDataRow& row) {
+    if (row.type != store::kDelayStep) {
+        step.code = row.code;
+    } else {
+        step.delay_ms = row.code;
+    }
+}
+
 // A stored action, from a keymap row (a click) or a gestures row.
 struct StoredAction {
     uint32_t code = 0;
@@ -76,6 +85,9 @@ public:
         profile_node** tail = &first;
         for (const store::ProfileRow& row : rows) {
             profile_node* profile = append_node(tail);
+            if (extension != nullptr) {
+                extension->add_profile_name(row.name);
+            }
             profile->is_current = row.type > 0 ? 1 : 0;
             copy_utf16(profile->exe_name, kExeNameUnits, row.exe);
             copy_utf16(profile->keymap_table, kKeymapTableUnits, row.keymap);
@@ -203,12 +215,7 @@ private:
         }
         macro_step** tail = &binding->steps;
         for (const store::MacroDataRow& row : rows) {
-            macro_step* step = append_node(tail);
-            if (row.type != store::kDelayStep) {
-                step->code = row.code;
-            } else {
-                step->delay_ms = row.code;
-            }
+            set_step(*append_node(tail), row);
         }
         return true;
     }
@@ -263,6 +270,7 @@ void EngineExtension::set_notice(engine_notice_fn notice, void* context) {
 
 void EngineExtension::clear() {
     extras_.clear();
+    profile_names_.clear();
     record_.extras = nullptr;
     record_.hold_ms = 0;
     record_.double_ms = 0;
@@ -288,6 +296,15 @@ bool build_engine_config(const QSqlDatabase& db, profile_node*& block) { return 
 bool build_engine_config(const QSqlDatabase& db, profile_node*& block, EngineExtension& extension) {
     extension.clear();
     return build(db, block, &extension);
+}
+
+std::vector<macro_step> linked_steps(const QVector<store::MacroDataRow>& rows) {
+    std::vector<macro_step> steps(static_cast<std::size_t>(rows.size()));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        set_step(steps[i], rows[static_cast<int>(i)]);
+        steps[i].next = i + 1 < steps.size() ? &steps[i + 1] : nullptr;
+    }
+    return steps;
 }
 
 void free_engine_config(profile_node*& block) {

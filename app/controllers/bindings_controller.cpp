@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quillet::controllers {
 
 using window_model::BindingTarget;
@@ -33,6 +36,9 @@ constexpr ActionCode kPanelActions[] = {
 };
 
 constexpr Gesture kGestureOrder[] = {Gesture::click, Gesture::hold, Gesture::double_click};
+// How much of a target the panel's checked row and a tooltip name.
+constexpr int kPanelTextChars = 18;
+constexpr int kTooltipTextChars = 120;
 
 BindingsController::Write written(bool ok) {
     return ok ? BindingsController::Write::written : BindingsController::Write::failed;
@@ -102,7 +108,7 @@ QString BindingsController::profile_name(int id) const {
     return QString();
 }
 
-QString BindingsController::bound_text(const ShownAction& bound) const {
+QString BindingsController::bound_text(const ShownAction& bound, bool whole) const {
     switch (bound.action) {
     case ActionCode::keyboard_shortcut: {
         const QString keys = macro_text::shortcut_text(bound.keys);
@@ -118,21 +124,28 @@ QString BindingsController::bound_text(const ShownAction& bound) const {
         return bound.action == ActionCode::shift_while_held ? tr("Shift while held: %1").arg(name)
                                                             : tr("Switch to profile %1").arg(name);
     }
-    default:
-        return action_name(bound.action);
+    default: {
+        const QString target = target_text(bound, whole);
+        const QString action = action_name(bound.action);
+        return target.isEmpty() ? action : QStringLiteral("%1: %2").arg(action, target);
+    }
     }
 }
 
-QString BindingsController::marker_tooltip(int key) const {
+QString BindingsController::marker_tip(int key) const {
     if (!bindings.has_key(key)) {
         return QString();
     }
     QStringList lines{bindings.model_key(key).name};
+    const bool clicks_only = !bindings.has_gestures(key);
     for (const Gesture gesture : kGestureOrder) {
         const ShownAction& bound = bindings.bound(key, gesture);
-        if (bound.action != ActionCode::default_behavior) {
-            lines << gesture_name(gesture) + QStringLiteral(": ") + bound_text(bound);
+        if (bound.action == ActionCode::default_behavior || action_name(bound.action).isEmpty()) {
+            continue;
         }
+        // A button that is only clicked reads as it always did; the gestures of one that is also held or
+        // double-clicked are named.
+        lines << (clicks_only ? QString() : gesture_name(gesture) + QStringLiteral(": ")) + bound_text(bound, true);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -170,10 +183,48 @@ QVector<PanelRow> BindingsController::action_rows(int key) const {
     QVector<PanelRow> rows;
     for (const ActionCode action : kPanelActions) {
         const bool marked = action == current.action;
-        rows.append(
-            {marked ? bound_text(current) : action_name(action), marked, kActionItemBase + static_cast<int>(action)});
+        rows.append({row_text(action, key), marked, kActionItemBase + static_cast<int>(action),
+                     marked ? target_text(current, true) : QString()});
     }
     return rows;
+}
+
+QString BindingsController::row_text(ActionCode action, int key) const {
+    const ShownAction& bound = bindings.bound(key, bindings.gesture());
+    return action == bound.action ? bound_text(bound, false) : action_name(action);
+}
+
+QString BindingsController::first_words(const QString& text, int max_chars) {
+    const QString line = text.simplified();
+    if (line.size() <= max_chars) {
+        return line;
+    }
+    const int space = line.lastIndexOf(QLatin1Char(' '), max_chars);
+    return line.left(space > 0 ? space : max_chars) + QChar(0x2026);
+}
+
+QString BindingsController::target_text(const ShownAction& bound, bool whole) const {
+    switch (bound.action) {
+    case ActionCode::run_application: {
+        const QString program = whole ? QDir::toNativeSeparators(bound.exe) : QFileInfo(bound.exe).fileName();
+        return bound.args.isEmpty() || !whole ? program : program + QLatin1Char(' ') + bound.args;
+    }
+    case ActionCode::open_folder: {
+        const QString name = QFileInfo(bound.exe).fileName();
+        return whole || name.isEmpty() ? QDir::toNativeSeparators(bound.exe) : name;
+    }
+    case ActionCode::macro:
+        return bound.macro;
+    case ActionCode::paste_text:
+        return first_words(bound.txt, whole ? kTooltipTextChars : kPanelTextChars);
+    case ActionCode::keyboard_shortcut:
+        return macro_text::shortcut_text(bound.keys);
+    case ActionCode::shift_while_held:
+    case ActionCode::switch_profile:
+        return profile_name(bound.target);
+    default:
+        return QString();
+    }
 }
 
 BindingsController::PanelChoice BindingsController::choice(int item) {
@@ -224,7 +275,8 @@ BindingQuestion BindingsController::question(ActionCode action) {
         question.kind = Kind::macro;
         for (int row = 0; row < macros.count(); ++row) {
             const QString& name = macros.at(row).name;
-            question.rows.append({name, !bound.macro.isEmpty() && name == bound.macro, kMacroItemBase + row});
+            question.rows.append(
+                {name, !bound.macro.isEmpty() && name == bound.macro, kMacroItemBase + row, QString()});
         }
         break;
     }
@@ -245,8 +297,9 @@ BindingQuestion BindingsController::question(ActionCode action) {
             if (profile.id == target->profile) {
                 continue;
             }
+            // A long name does not fit the panel: the tooltip holds it whole.
             question.rows.append({profile.name, bound.action == action && bound.target == profile.id,
-                                  profile_item(offered_profiles.size())});
+                                  profile_item(offered_profiles.size()), profile.name});
             offered_profiles.append(profile.id);
         }
         question.kind = offered_profiles.isEmpty() ? Kind::no_profiles : Kind::profile;

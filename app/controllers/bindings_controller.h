@@ -19,11 +19,13 @@
 
 namespace quillet::controllers {
 
-// One row of the action panel: its text, whether it is the key's current choice, and the value its item carries.
+// One row of the action panel: its text, whether it is the key's current choice, the value its item carries, and
+// its tooltip (the whole target of the key's current choice).
 struct PanelRow {
     QString text;
     bool marked = false;
     int item = 0;
+    QString tooltip;
 };
 
 // What the window asks the user before an action can be written for the selected key's chosen gesture.
@@ -72,12 +74,14 @@ public:
     static QString action_name(ActionCode action);
     static QString gesture_name(window_model::Gesture gesture);
 
-    // What a gesture of a key does, as a row and a tooltip name it: the action's name, with the combination of a
-    // shortcut and the name of the profile a layer or a switch names.
-    QString bound_text(const window_model::ShownAction& bound) const;
-    // The marker's tooltip: the key's name, then a line for each gesture that does something ("Hold: Pause
-    // bindings"), the click first; only the name while the key keeps its own job.
-    QString marker_tooltip(int key) const;
+    // What a gesture of a key does, as a row names it (`whole` false: a file name, the text's first words) or a
+    // tooltip does (the whole path and line): the action's name, then what it runs, opens, plays or pastes ("Macro:
+    // Copy line"); a shortcut with its combination, a layer or a switch with the profile it names.
+    QString bound_text(const window_model::ShownAction& bound, bool whole) const;
+    // A marker's tooltip: the button's name and, for a bound key of the shown profile, what it does with its target
+    // ("Run application: /usr/bin/xterm"); a key with a hold or a double click has a line per gesture that does
+    // something, each named ("Hold: Pause bindings"), the click first.
+    QString marker_tip(int key) const;
 
     // The panel's gesture buttons for the selected key, in the order click, hold, double click.
     QVector<GestureTab> gesture_tabs() const;
@@ -85,8 +89,14 @@ public:
     // clicked (a hold or double click stored for one can still be chosen, to be given back).
     void choose_gesture(window_model::Gesture gesture);
 
-    // The action panel of `key` for the chosen gesture, one row per action in the order of their codes.
+    // The action panel of `key` for the chosen gesture, one row per action in the order of their codes. The row of
+    // the gesture's current action names what it does, as bound_text does.
     QVector<PanelRow> action_rows(int key) const;
+    // The text of the panel row of `action` for `key`, as action_rows makes it.
+    QString row_text(ActionCode action, int key) const;
+
+    // The first words of a text to paste, on one line, cut after a word to at most `max_chars` (with "…").
+    static QString first_words(const QString& text, int max_chars);
 
     // What a panel item stands for: an action, the macro of a row of the macros list, or a row of the profile list
     // the last profile question offered.
@@ -120,6 +130,8 @@ private:
     Write write(const window_model::BindingTarget& target, const window_model::ShownAction& what);
     QString profile_name(int id) const;
     bool wheel_key(int key) const;
+    // What a gesture's action acts on, for the panel (short: a file name, the text's first words) or the tooltip.
+    QString target_text(const window_model::ShownAction& bound, bool whole) const;
 
     QSqlDatabase& db;
     const window_model::MacroList& macros;

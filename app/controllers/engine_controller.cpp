@@ -7,10 +7,15 @@
 
 namespace quillet::controllers {
 
-EngineController::EngineController(QSqlDatabase& db, engine_library::EngineLibrary& engine) : db(db), engine(engine) {}
+EngineController::EngineController(QSqlDatabase& db, engine_library::EngineLibrary& engine,
+                                   engine_library::EngineLibrary::NoticeHandler on_notice)
+    : db(db), engine(engine) {
+    engine.set_notice_handler(std::move(on_notice));
+}
 
 EngineController::Handover EngineController::hand_over() {
     engine.stop();
+    names.clear();
     if (!engine.can_start()) {
         return Handover::no_engine;
     }
@@ -27,6 +32,7 @@ EngineController::Handover EngineController::hand_over() {
         // Better the buttons keep their own job than do something other than what the user set.
         return Handover::not_built;
     }
+    names = extension.profile_names();
     engine.start(block, std::move(extension));
     return Handover::started;
 }

@@ -3,7 +3,10 @@
 #include "app/macro_text/macro_line_text.h"
 #include "app/store/macro_data_store.h"
 #include "app/store/macro_store.h"
+#include "app/store/macro_uses.h"
 #include "app/store/table_names.h"
+
+#include <algorithm>
 
 namespace quillet::controllers {
 
@@ -27,11 +30,13 @@ MacrosController::MacrosController(QSqlDatabase& db) : db(db) {}
 
 int MacrosController::reload(int select_id) {
     shown_lines = 0;
+    steps.clear();
     return macros.reset(store::list_macros(db), select_id);
 }
 
 QStringList MacrosController::select(int row) {
     shown_lines = 0;
+    steps.clear();
     if (!macros.is_row(row)) {
         return {};
     }
@@ -52,9 +57,33 @@ QStringList MacrosController::select(int row) {
         for (const store::MacroDataRow& step : contents.rows) {
             lines.append(macro_text::macro_line_text(step.type, step.code));
         }
+        steps = contents.rows;
     }
     shown_lines = lines.size();
     return lines;
+}
+
+std::optional<uint32_t> MacrosController::pause_at(int line) const {
+    if (line < 0 || line >= steps.size() || steps[line].type != store::kDelayStep) {
+        return std::nullopt;
+    }
+    return steps[line].code;
+}
+
+Change MacrosController::edit_step(int row, int& line, window_model::StepEdit edit, uint32_t pause_ms) {
+    if (!macros.is_row(row) || !macros.at(row).script.isEmpty()) {
+        return {};
+    }
+    QVector<store::MacroDataRow> mended = steps;
+    const std::optional<int> selected = window_model::edit_steps(mended, line, edit, pause_ms);
+    if (!selected) {
+        return {Outcome::nothing, macros.at(row).id};
+    }
+    if (!store::replace_macro_steps(db, macros.at(row).data, mended)) {
+        return {Outcome::failed, macros.at(row).id};
+    }
+    line = *selected;
+    return {Outcome::done, macros.at(row).id};
 }
 
 Change MacrosController::add(const QString& name) {
@@ -65,12 +94,25 @@ Change MacrosController::add(const QString& name) {
     return {id < 0 ? Outcome::failed : Outcome::done, id};
 }
 
+QString MacrosController::uses_text(int row) const {
+    QVector<store::MacroUse> uses;
+    if (!macros.is_row(row) || !store::find_macro_uses(db, macros.at(row).name, uses) || uses.isEmpty()) {
+        return QString();
+    }
+    QStringList places;
+    for (const store::MacroUse& use : uses) {
+        places << tr("%1 in %2").arg(use.buttons).arg(use.profile);
+    }
+    return tr("Buttons that play it: %1. They go back to their default behavior.")
+        .arg(places.join(QStringLiteral(", ")));
+}
+
 Change MacrosController::remove(int row) {
     if (!macros.is_row(row)) {
         return {};
     }
     const store::MacroRow& macro = macros.at(row);
-    if (!store::delete_macro(db, macro.id, macro.data)) {
+    if (!store::delete_macro(db, macro.id, macro.name, macro.data)) {
         // The list shows what is stored, on the macro the user meant, when it is still there.
         return {Outcome::failed, macro.id};
     }
@@ -99,9 +141,13 @@ void MacrosController::begin_recording(int row) {
     recording_table = macros.is_row(row) ? macros.at(row).data : QString();
     recorded.begin();
     recording_failed = false;
+    recording = true;
 }
 
 bool MacrosController::take_code(int32_t code) {
+    if (!recording) {
+        return false;
+    }
     const window_model::RecordedCodes::Decision decision = recorded.take(code);
     switch (decision.kind) {
     case window_model::RecordedCodes::Kind::start:
@@ -122,7 +168,16 @@ bool MacrosController::take_code(int32_t code) {
     return false;
 }
 
-Change MacrosController::end_recording() {
+Change MacrosController::end_recording(bool by_done) {
+    recording = false;
+    if (!recording_failed && by_done && recorded.trailing_click() > 0) {
+        QVector<store::MacroDataRow> kept;
+        recording_failed = !store::read_macro_steps(db, recording_table, kept);
+        if (!recording_failed) {
+            kept.resize(std::max(0, static_cast<int>(kept.size()) - recorded.trailing_click()));
+            recording_failed = !store::replace_macro_steps(db, recording_table, kept);
+        }
+    }
     if (recording_failed) {
         store::clear_macro_data(db, recording_table);
         return {Outcome::failed, recording_id};

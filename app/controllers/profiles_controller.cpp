@@ -41,6 +41,25 @@ QString ProfilesController::kind_text(int row) const {
                          : tr("Profile for application") + QStringLiteral(" '") + exe + QStringLiteral("'");
 }
 
+QString ProfilesController::row_kind(int row) const {
+    if (!profiles.is_profile_row(row)) {
+        return QString();
+    }
+    const QString& exe = profiles.at(row).exe;
+    if (row == profiles.shown_row()) {
+        return exe.isEmpty() ? tr("standard, applies elsewhere") : tr("for %1, applies elsewhere").arg(exe);
+    }
+    return exe.isEmpty() ? tr("standard") : tr("for %1").arg(exe);
+}
+
+QString ProfilesController::fallback_line() const {
+    if (!profiles.is_profile_row(profiles.shown_row())) {
+        return tr("No profile yet: every button keeps its own job.");
+    }
+    return tr("Where no application profile matches, the profile shown last applies: %1")
+        .arg(profiles.at(profiles.shown_row()).name);
+}
+
 Change ProfilesController::add(const QString& name, const QString& exe) {
     if (profiles.name_taken(name)) {
         return {Outcome::name_taken, profiles.shown_id()};

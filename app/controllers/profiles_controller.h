@@ -42,6 +42,11 @@ public:
 
     // The selector's tooltip for a profile row: its kind, with the executable it is bound to.
     QString kind_text(int row) const;
+    // The second line of a profile row in the selector's list: its kind ("standard", "for game.exe") and, for the
+    // shown profile, that it applies where no application profile matches.
+    QString row_kind(int row) const;
+    // The main page's line naming the profile that applies where no application profile matches: the shown one.
+    QString fallback_line() const;
 
     Change add(const QString& name, const QString& exe);
     // Renames the profile of `row` and binds it to `exe` (empty: a standard profile); the shown profile stays shown.

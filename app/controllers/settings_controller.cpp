@@ -44,14 +44,20 @@ void SettingsController::choose_model(const QString& name) {
     write();
 }
 
-void SettingsController::save(const QString& language, bool autostart) {
+void SettingsController::save(const QString& language, bool autostart, bool profile_notices) {
     values.language = language;
+    values.profile_notices = profile_notices;
     write();
     // A null command removes the entry.
     const QByteArray command = running_program_autostart_command().toUtf8();
     engine.set_autostart(autostart ? command.constData() : nullptr);
 }
 
-void SettingsController::write() { store::write_settings(path, values); }
+void SettingsController::write() {
+    QString reason;
+    if (!store::write_settings(path, values, &reason)) {
+        qWarning("settings not written to %s: %s", qPrintable(path), qPrintable(reason));
+    }
+}
 
 } // namespace quillet::controllers

@@ -8,9 +8,12 @@
 #include "common/exports.h"
 
 #include <QLibrary>
+#include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace quillet::engine_library {
 
@@ -41,14 +44,33 @@ public:
     // stop_engine, whether or not the engine runs, then frees the block and the extension it was given.
     void stop();
 
+    // A notice of the engine (QUILLET_NOTICE_*, common/engine_extension.h) about the run started last, handed to
+    // `handler` on the thread that made this object. The engine calls from its worker; what it told before a stop
+    // and is still queued then is dropped, as it is when this object goes.
+    using NoticeHandler = std::function<void(int32_t notice, int32_t value)>;
+    void set_notice_handler(NoticeHandler handler) { on_notice = std::move(handler); }
+
     // The autostart entry: whether it exists (false without the library), and writing or, for null, removing it.
     bool autostart_exists() const;
     void set_autostart(const char* utf8_command) const;
 
-    // The script check the script dialog runs on a pool thread; null without the library.
+    // The script check the script dialog runs on a pool thread; null without the library. The one that also hands
+    // back what the script printed is null as well with an engine older than it.
     CheckScriptFn script_check() const { return check_script; }
+    CheckScriptExFn script_check_ex() const { return check_script_ex; }
+
+    // Plays `steps` (linked, see builder::linked_steps; null for none) once into the window in front, on the
+    // engine's thread (play_macro). false, playing nothing, when the engine lacks that export, runs, or plays one
+    // already. `played` is then told on the thread that made this object whether the macro played to its end; not
+    // when a stop or a start of the engine cut it short, nor once this object is gone.
+    using PlayedHandler = std::function<void(bool finished)>;
+    bool play_once(const macro_step* steps, PlayedHandler played);
+    bool can_play() const { return play_macro != nullptr; }
 
 private:
+    static void QUILLET_CDECL relay(void* context, int32_t notice, int32_t value);
+    static void QUILLET_CDECL relay_played(void* context, int32_t notice, int32_t value);
+
     QLibrary library;
     StartEngineFn start_engine = nullptr;
     StartEngineExFn start_engine_ex = nullptr;
@@ -56,8 +78,15 @@ private:
     GetRunFn get_run = nullptr;
     SetRunFn set_run = nullptr;
     CheckScriptFn check_script = nullptr;
+    CheckScriptExFn check_script_ex = nullptr;
+    PlayMacroFn play_macro = nullptr;
     profile_node* block = nullptr;
     builder::EngineExtension extension;
+    NoticeHandler on_notice;
+    PlayedHandler on_played;
+    QObject receiver;
+    // Counts the stops; changed only while the engine is stopped, read by its worker.
+    std::atomic<int> run{0};
 };
 
 } // namespace quillet::engine_library

@@ -7,11 +7,35 @@
 #include "app/store/statement_log.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace quillet::store {
+namespace {
+
+// Why the program does not start on a database, for the log.
+QString refusal_reason(const SchemaVerdict& verdict) {
+    switch (verdict.fault) {
+    case SchemaFault::unknown_table:
+        return QStringLiteral("it holds the table \"%1\", which quillet does not make").arg(verdict.object);
+    case SchemaFault::wrong_columns:
+        return QStringLiteral("its table \"%1\" has other columns than quillet makes").arg(verdict.object);
+    case SchemaFault::view:
+        return QStringLiteral("it holds the view \"%1\"").arg(verdict.object);
+    case SchemaFault::trigger:
+        return QStringLiteral("it holds the trigger \"%1\"").arg(verdict.object);
+    case SchemaFault::unreadable:
+    case SchemaFault::no_program_tables:
+    case SchemaFault::none:
+        break;
+    }
+    return QStringLiteral("it is not a database, or a damaged one");
+}
+
+} // namespace
 
 QString database_path(const QString& config_folder) { return config_folder + QStringLiteral("/db.sqlite"); }
 
@@ -20,6 +44,8 @@ int open_database(QSqlDatabase& connection, const QString& config_folder, Schema
     connection.setDatabaseName(database_path(config_folder));
     if (!connection.open()) {
         qInfo("db init failed");
+        qWarning("database %s not opened: %s", qUtf8Printable(QDir::toNativeSeparators(connection.databaseName())),
+                 qUtf8Printable(connection.lastError().text()));
         return -1;
     }
     // SQLite opens the file at once: what the path names now is the file the connection has.
@@ -31,6 +57,8 @@ int open_database(QSqlDatabase& connection, const QString& config_folder, Schema
         if (refused != nullptr) {
             *refused = verdict;
         }
+        qWarning("database %s not used: %s", qUtf8Printable(QDir::toNativeSeparators(connection.databaseName())),
+                 qUtf8Printable(refusal_reason(verdict)));
         close_database(connection);
         qInfo("db init failed");
         return -1;
@@ -64,10 +92,15 @@ void close_database(QSqlDatabase& connection) {
     QSqlDatabase::removeDatabase(name);
 }
 
-bool copy_database(const QSqlDatabase& connection, const QString& new_file) {
+bool copy_database(const QSqlDatabase& connection, const QString& new_file, QSqlError* error) {
     QSqlQuery query(connection);
     // VACUUM INTO reads one snapshot through SQLite, like any reader, and writes a compact file from it.
-    return exec_bound(query, QStringLiteral("VACUUM INTO ?"), {new_file}, "failed to copy database");
+    const bool copied = exec_bound(query, QStringLiteral("VACUUM INTO ?"), {new_file},
+                                   error == nullptr ? "failed to copy database" : nullptr);
+    if (!copied && error != nullptr) {
+        *error = query.lastError();
+    }
+    return copied;
 }
 
 } // namespace quillet::store

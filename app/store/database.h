@@ -12,6 +12,7 @@
 #include "app/store/schema_check.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace quillet::store {
@@ -30,7 +31,8 @@ int open_database(QSqlDatabase& connection, const QString& config_folder, Schema
 void close_database(QSqlDatabase& connection);
 
 // Writes everything committed in the open database, the write-ahead log included, into `new_file` as one
-// consistent database, whatever other connections read or write meanwhile. `new_file` must not exist yet.
-bool copy_database(const QSqlDatabase& connection, const QString& new_file);
+// consistent database, whatever other connections read or write meanwhile. `new_file` must not exist yet. A failure
+// is logged with the statement and SQLite's reason, unless the caller takes the reason in `error` to say it itself.
+bool copy_database(const QSqlDatabase& connection, const QString& new_file, QSqlError* error = nullptr);
 
 } // namespace quillet::store

@@ -26,11 +26,14 @@ bool with_reading_connection(const QString& path, const std::function<bool(const
     return ok;
 }
 
-bool passes_integrity_check(const QSqlDatabase& db) {
+bool passes_integrity_check(const QSqlDatabase& db, QSqlError* error) {
     QSqlQuery query(db);
     // integrity_check answers one row "ok" for a sound file and lists the damage otherwise.
-    const bool ok = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next() &&
-                    query.value(0).toString() == QLatin1String("ok") && !query.next();
+    const bool ran = query.exec(QStringLiteral("PRAGMA integrity_check"));
+    if (!ran && error != nullptr) {
+        *error = query.lastError();
+    }
+    const bool ok = ran && query.next() && query.value(0).toString() == QLatin1String("ok") && !query.next();
     query.finish();
     return ok;
 }
@@ -41,19 +44,20 @@ void remove_database_files(const QString& database) {
     }
 }
 
-bool copy_database_over(const QSqlDatabase& connection, const QString& target) {
+bool copy_database_over(const QSqlDatabase& connection, const QString& target, QSqlError* copy_error,
+                        QString* move_error) {
     const QString fresh = new_file_beside(target);
-    if (copy_database(connection, fresh) && move_over(fresh, target)) {
+    if (copy_database(connection, fresh, copy_error) && move_over(fresh, target, move_error)) {
         return true;
     }
     QFile::remove(fresh);
     return false;
 }
 
-bool install_staged_database(const QString& staged, const QString& database) {
+bool install_staged_database(const QString& staged, const QString& database, QString* error) {
     QFile::remove(database + QStringLiteral("-wal"));
     QFile::remove(database + QStringLiteral("-shm"));
-    if (move_over(staged, database)) {
+    if (move_over(staged, database, error)) {
         return true;
     }
     remove_database_files(staged);

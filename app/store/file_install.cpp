@@ -36,12 +36,15 @@ bool move_into_free_place(const QString& finished, const QString& target) {
     return !QFileInfo::exists(target) && QFile::rename(finished, target);
 }
 
-bool move_over(const QString& finished, const QString& target) {
+bool move_over(const QString& finished, const QString& target, QString* error) {
     // QFile::rename refuses an existing target; the standard rename replaces it in one step on every platform.
-    std::error_code error;
+    std::error_code failure;
     std::filesystem::rename(std::filesystem::u8path(finished.toStdString()),
-                            std::filesystem::u8path(target.toStdString()), error);
-    return !error;
+                            std::filesystem::u8path(target.toStdString()), failure);
+    if (failure && error != nullptr) {
+        *error = QString::fromLocal8Bit(failure.message().c_str());
+    }
+    return !failure;
 }
 
 } // namespace quillet::store

@@ -16,7 +16,7 @@ void remove_unfinished_beside(const QString& target);
 // Moves a finished file to `target`, unless a file is there already.
 bool move_into_free_place(const QString& finished, const QString& target);
 
-// Moves a finished file over `target` in one step.
-bool move_over(const QString& finished, const QString& target);
+// Moves a finished file over `target` in one step; false with the system's reason in `error` when given.
+bool move_over(const QString& finished, const QString& target, QString* error = nullptr);
 
 } // namespace quillet::store

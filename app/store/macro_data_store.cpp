@@ -74,6 +74,25 @@ bool clear_macro_data(const QSqlDatabase& db, const QString& table) {
     return exec_logged(query, QStringLiteral("DELETE FROM ") + usable, "failed to truncate table macro_data");
 }
 
+bool replace_macro_steps(const QSqlDatabase& db, const QString& table, const QVector<MacroDataRow>& steps) {
+    if (usable_macro_data_table(table).isEmpty()) {
+        return false;
+    }
+    QSqlDatabase connection = db;
+    if (!logged(connection.transaction(), "failed to update macro data")) {
+        return false;
+    }
+    bool written = clear_macro_data(db, table);
+    for (int i = 0; written && i < steps.size(); ++i) {
+        written = append_macro_step(db, table, steps[i].type, steps[i].code);
+    }
+    if (written && logged(connection.commit(), "failed to update macro data")) {
+        return true;
+    }
+    connection.rollback();
+    return false;
+}
+
 bool append_macro_step(const QSqlDatabase& db, const QString& table, int type, uint32_t code) {
     const QString usable = usable_macro_data_table(table);
     if (usable.isEmpty()) {

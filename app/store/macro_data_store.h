@@ -46,4 +46,8 @@ bool clear_macro_data(const QSqlDatabase& db, const QString& table);
 // Appends one step, as the recorder delivers them.
 bool append_macro_step(const QSqlDatabase& db, const QString& table, int type, uint32_t code);
 
+// Stores `steps` as the table's whole content, in their order, with the statements a recording uses, all or nothing
+// (a macro mended by hand). The table must exist.
+bool replace_macro_steps(const QSqlDatabase& db, const QString& table, const QVector<MacroDataRow>& steps);
+
 } // namespace quillet::store

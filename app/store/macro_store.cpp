@@ -1,5 +1,6 @@
 #include "app/store/macro_store.h"
 
+#include "app/store/macro_uses.h"
 #include "app/store/statement_log.h"
 #include "app/store/table_names.h"
 
@@ -59,14 +60,25 @@ int macro_id_by_name(const QSqlDatabase& db, const QString& name) {
     return -1;
 }
 
-bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table) {
-    QSqlQuery query(db);
-    if (!exec_logged(query, QStringLiteral("DELETE FROM macros WHERE id=%1").arg(macro_id), "failed to delete macro")) {
-        // A macro that is still there keeps its steps.
+bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& name, const QString& stored_data_table) {
+    // A button left bound to a macro that is gone swallows its presses and does nothing.
+    QSqlDatabase connection = db;
+    if (!logged(connection.transaction(), "failed to delete macro")) {
         return false;
     }
+    QSqlQuery query(db);
     const QString table = usable_macro_data_table(stored_data_table);
-    return table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop macro data");
+    const bool done =
+        exec_logged(query, QStringLiteral("DELETE FROM macros WHERE id=%1").arg(macro_id), "failed to delete macro") &&
+        forget_macro_bindings(db, name) &&
+        (table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop macro data"));
+    query.finish();
+    if (!done) {
+        // A macro that is still there keeps its steps and its buttons.
+        connection.rollback();
+        return false;
+    }
+    return logged(connection.commit(), "failed to delete macro");
 }
 
 bool clear_macro_script(const QSqlDatabase& db, int macro_id) {

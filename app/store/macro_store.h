@@ -33,9 +33,10 @@ bool find_macro(const QSqlDatabase& db, const QString& name, std::optional<Macro
 // Id of the first macro with exactly this name, -1 when none.
 int macro_id_by_name(const QSqlDatabase& db, const QString& name);
 
-// Deletes the row, then drops its data table when the stored name is of the program's own form; a row that could
-// not be deleted keeps its table. false when a statement failed.
-bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& stored_data_table);
+// Deletes the row named `name`, sends every button that plays it back to its own job (macro_uses.h) and drops its
+// data table when the stored name is of the program's own form, all in one transaction: a macro that could not be
+// deleted keeps its table and its buttons. false when a statement failed.
+bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& name, const QString& stored_data_table);
 
 // Makes the macro a recorded macro again.
 bool clear_macro_script(const QSqlDatabase& db, int macro_id);

@@ -93,7 +93,12 @@ bool mark_current_profile(const QSqlDatabase& db, int profile_id) {
 }
 
 int add_profile(const QSqlDatabase& db, const QString& name, const QString& exe) {
-    if (!insert_profile(db, name, exe, 0, "failed to insert new profile")) {
+    if (!insert_profile(db, name, exe, 0, nullptr)) {
+        // A fresh install has no table yet: making it is the usual way of the first profile, no failure.
+        bool there = true;
+        if (!has_table(db, QStringLiteral("profiles"), nullptr, there) || there) {
+            logged(false, "failed to insert new profile");
+        }
         QSqlQuery create(db);
         if (exec_logged(create,
                         QStringLiteral("CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, "

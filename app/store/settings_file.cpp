@@ -19,20 +19,34 @@ bool read_settings(const QString& path, SettingsValues& values) {
     values.language = stream.readLine();
     values.model = stream.readLine();
     values.hint = stream.readLine().toInt(nullptr, 10);
+    values.profile_notices = stream.readLine() == QLatin1String("1");
     return true;
 }
 
-bool write_settings(const QString& path, const SettingsValues& values) {
+bool write_settings(const QString& path, const SettingsValues& values, QString* reason) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    const auto failed = [&file, reason] {
+        if (reason != nullptr) {
+            *reason = file.errorString();
+        }
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return failed();
     }
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     stream.setGenerateByteOrderMark(false);
     stream << values.language << '\n' << values.model << '\n' << values.hint << '\n';
+    if (values.profile_notices) {
+        stream << "1\n";
+    }
     stream.flush();
-    return stream.status() == QTextStream::Ok && file.commit();
+    // An uncommitted file is dropped when it goes, so the previous one stays.
+    if (stream.status() != QTextStream::Ok) {
+        return failed();
+    }
+    return file.commit() || failed();
 }
 
 } // namespace quillet::store

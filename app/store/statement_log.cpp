@@ -42,16 +42,24 @@ bool exec_bound(QSqlQuery& query, const QString& statement, std::initializer_lis
     return exec_logged(query, failure_line);
 }
 
+bool has_table(const QSqlDatabase& db, const QString& table, const char* failure_line, bool& found) {
+    QSqlQuery query(db);
+    if (!exec_bound(query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table},
+                    failure_line)) {
+        return false;
+    }
+    found = query.next();
+    return true;
+}
+
 TableRead exec_read(const QSqlDatabase& db, QSqlQuery& query, const QString& statement,
                     std::initializer_list<QVariant> values, const QString& table, const char* failure_line) {
     if (exec_bound(query, statement, values, nullptr)) {
         return TableRead::rows;
     }
     // Only a database that answers that the table is not there holds nothing; one that cannot say has failed.
-    QSqlQuery lookup(db);
-    if (exec_bound(lookup, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table},
-                   nullptr) &&
-        !lookup.next()) {
+    bool found = true;
+    if (has_table(db, table, nullptr, found) && !found) {
         return TableRead::missing;
     }
     logged(false, failure_line);

@@ -29,6 +29,9 @@ bool exec_bound(QSqlQuery& query, const QString& statement, std::initializer_lis
 // A read of one table (prepared, bound, run), for a reader that must tell "nothing stored" from "cannot be read":
 // a table that does not exist holds nothing and logs nothing; a table that exists but cannot be read logs the
 // failure line.
+// Whether the database holds `table`: false with `found` set when it could not say (the failure line is logged).
+bool has_table(const QSqlDatabase& db, const QString& table, const char* failure_line, bool& found);
+
 enum class TableRead { rows, missing, failed };
 TableRead exec_read(const QSqlDatabase& db, QSqlQuery& query, const QString& statement,
                     std::initializer_list<QVariant> values, const QString& table, const char* failure_line);

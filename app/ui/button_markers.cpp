@@ -121,8 +121,7 @@ void ButtonMarkers::place(QWidget* page, QPoint origin, const QVector<ModelKey>&
     }
 }
 
-void ButtonMarkers::show_states(const quillet::window_model::ShownBindings& bindings,
-                                const std::function<QString(int)>& tooltip) {
+void ButtonMarkers::show_states(const quillet::window_model::ShownBindings& bindings, const QStringList& tips) {
     using quillet::ActionCode;
     for (int key = 1; key <= bindings.key_count(); ++key) {
         QPushButton* marker = markers[key - 1];
@@ -137,7 +136,7 @@ void ButtonMarkers::show_states(const quillet::window_model::ShownBindings& bind
             ->show_gestures(bindings.action(key) != ActionCode::default_behavior,
                             bindings.bound(key, Gesture::hold).action != ActionCode::default_behavior,
                             bindings.bound(key, Gesture::double_click).action != ActionCode::default_behavior);
-        marker->setToolTip(tooltip(key));
+        marker->setToolTip(tips.value(key - 1));
     }
 }
 

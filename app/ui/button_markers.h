@@ -8,7 +8,7 @@
 #include "app/window_model/shown_bindings.h"
 
 #include <QPoint>
-#include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -26,9 +26,9 @@ public:
                const std::function<void()>& on_press);
     void hide_all();
 
-    // Each marker's look: selected, bound or keeping its own job in the shown profile, with its gesture marks and
-    // the tooltip `tooltip` gives for its key number.
-    void show_states(const quillet::window_model::ShownBindings& bindings, const std::function<QString(int)>& tooltip);
+    // Each marker's look (selected, bound or keeping its own job in the shown profile) with its gesture marks, and
+    // its tooltip, `tips` holding one per key from key 1.
+    void show_states(const quillet::window_model::ShownBindings& bindings, const QStringList& tips);
 
     // The key number (from 1) of the marker held down, 0 when none is.
     int pressed_key() const;

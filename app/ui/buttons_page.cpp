@@ -44,8 +44,7 @@ void show_rows(QListWidget* list, const QVector<PanelRow>& rows) {
             QIcon(row.marked ? QStringLiteral(":bg/img/select.png") : QStringLiteral(":bg/img/deselect.png")),
             row.text);
         item->setData(Qt::UserRole, row.item);
-        // A long profile name does not fit the panel: the whole row reads in its tooltip.
-        item->setToolTip(row.text);
+        item->setToolTip(row.tooltip);
         list->addItem(item);
     }
 }
@@ -81,24 +80,30 @@ void ButtonsPage::close_panel() {
     gesture_buttons.hide();
 }
 
-void ButtonsPage::show_bindings() {
-    markers.show_states(bindings.shown(), [this](int key) { return bindings.marker_tooltip(key); });
+void ButtonsPage::show_bindings() { markers.show_states(bindings.shown(), marker_tips()); }
+
+QStringList ButtonsPage::marker_tips() const {
+    QStringList tips;
+    for (int key = 1; key <= bindings.shown().key_count(); ++key) {
+        tips << bindings.marker_tip(key);
+    }
+    return tips;
 }
 
 void ButtonsPage::retranslate() {
-    show_bindings();
     const int key = bindings.shown().selected_key();
-    if (key == 0 || !ui.list_keys->isVisible()) {
-        return;
+    if (key != 0 && ui.list_keys->isVisible()) {
+        gesture_buttons.show_tabs(bindings.gesture_tabs());
     }
-    gesture_buttons.show_tabs(bindings.gesture_tabs());
-    // The action list is made anew; a list of macros or profiles holds names, which stay.
-    const bool action_list =
-        ui.list_keys->count() > 0 &&
-        BindingsController::choice(ui.list_keys->item(0)->data(Qt::UserRole).toInt()).action.has_value();
-    if (action_list) {
-        show_action_rows(key);
+    // The action rows are named anew; a list of macros or profiles holds names, which stay.
+    for (int row = 0; row < ui.list_keys->count(); ++row) {
+        QListWidgetItem* item = ui.list_keys->item(row);
+        const BindingsController::PanelChoice choice = BindingsController::choice(item->data(Qt::UserRole).toInt());
+        if (choice.action) {
+            item->setText(bindings.row_text(*choice.action, key));
+        }
     }
+    show_bindings();
 }
 
 void ButtonsPage::show_action_rows(int key) {

@@ -51,6 +51,7 @@ public:
     void apply_macro(int macro_row);
 
 private:
+    QStringList marker_tips() const;
     void finish(quillet::controllers::BindingsController::Write write);
     void apply_path(quillet::ActionCode action, const QString& path);
     void apply_program(const QString& bound_program, const QString& bound_arguments);

@@ -1,6 +1,8 @@
 #include "app/ui/combo_widgets.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStylePainter>
@@ -11,6 +13,19 @@ bool is_separator(const QModelIndex& index) {
     return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
 }
 
+struct SecondLineFont {
+    int pixels;
+    int height;
+};
+
+// The second line's font: a few pixels smaller than the row's own.
+SecondLineFont second_line_font(const QFont& row_font) {
+    QFont font = row_font;
+    const int pixels = 11;
+    font.setPixelSize(pixels);
+    return {pixels, QFontMetrics(font).height()};
+}
+
 const char* const kPopupStyle = "QListView::item {     color: white;     padding: 8px; \t\tbackground-color: #003040;}"
                                 "QListView::item:selected {     background-color: #006070; }";
 
@@ -19,8 +34,17 @@ const char* const kPopupStyle = "QListView::item {     color: white;     padding
 QComboBoxEx::~QComboBoxEx() = default;
 
 bool QComboBoxEx::event(QEvent* e) {
-    // The selectors are driven by the mouse only: a key would switch profiles without the checks of a press.
+    // The selectors are driven by the mouse only: a key would switch profiles without the checks of a press. Tab
+    // still moves the focus on, and Esc reaches the window.
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            return QComboBox::event(e);
+        }
+        if (key == Qt::Key_Escape) {
+            e->ignore();
+            return false;
+        }
         return true;
     }
     return QComboBox::event(e);
@@ -71,7 +95,7 @@ void ComboBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         gradient.setColorAt(0.1, QColor(80, 84, 82, 160));
         gradient.setColorAt(1, QColor(80, 80, 80, 0));
         painter->fillRect(option.rect, gradient);
-        QItemDelegate::paint(painter, option, index);
+        paint_two_lines(painter, option, index);
         return;
     }
     if (is_separator(index)) {
@@ -82,7 +106,38 @@ void ComboBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->fillRect(option.rect, gradient);
         return;
     }
-    QItemDelegate::paint(painter, option, index);
+    paint_two_lines(painter, option, index);
+}
+
+void ComboBoxDelegate::paint_two_lines(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+    const QString second = index.data(SecondLineRole).toString();
+    if (second.isEmpty()) {
+        QItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const int second_height = second_line_font(option.font).height;
+    // The selection covers the whole row, both lines.
+    if (option.state & QStyle::State_Selected) {
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+    }
+    QStyleOptionViewItem upper = option;
+    upper.rect.setBottom(option.rect.bottom() - second_height);
+    QItemDelegate::paint(painter, upper, index);
+    painter->save();
+    QFont font = option.font;
+    font.setPixelSize(second_line_font(option.font).pixels);
+    painter->setFont(font);
+    painter->setPen(QColor(0x9f, 0xc4, 0xc8));
+    const int margin =
+        option.widget != nullptr
+            ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1
+            : 4;
+    const QRect line(option.rect.left() + margin, upper.rect.bottom() - 4, option.rect.width() - 2 * margin,
+                     second_height);
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignTop,
+                      QFontMetrics(font).elidedText(second, Qt::ElideRight, line.width()));
+    painter->restore();
 }
 
 QSize ComboBoxDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -90,7 +145,8 @@ QSize ComboBoxDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
         return {0, 3};
     }
     const QSize hint = QItemDelegate::sizeHint(option, index);
-    return {hint.width(), hint.height() + 10};
+    const int second = index.data(SecondLineRole).toString().isEmpty() ? 0 : second_line_font(option.font).height;
+    return {hint.width(), hint.height() + 10 + second};
 }
 
 void install_combo_view(QComboBox* combo) {

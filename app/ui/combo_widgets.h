@@ -7,6 +7,8 @@
 #include <QListView>
 
 constexpr int HighlightRole = Qt::UserRole + 1000;
+// A second, smaller line under a row's text in the popup list (the profile selector: the profile's kind).
+constexpr int SecondLineRole = Qt::UserRole + 1001;
 
 class QComboBoxEx : public QComboBox {
 public:
@@ -46,6 +48,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The row's own text and icon in its upper part, the second line below them.
+    void paint_two_lines(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
 // Gives a selector its popup list and row painter.

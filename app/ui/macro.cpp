@@ -20,6 +20,7 @@ QString Macro::hook_library_path(const QString& program_folder) { return Recorde
 void Macro::finish_record() { show_finished(); }
 
 void Macro::on_cancel() {
+    ended_by_done = timer.isActive();
     timer.stop();
     done(0);
 }

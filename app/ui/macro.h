@@ -31,6 +31,8 @@ public:
 
     // The owner received the stop code: the recorder has already removed its hooks.
     void finish_record();
+    // Whether "Done" ended the recording while it ran: the recorder saw that click as part of the recording.
+    bool cut_short() const { return ended_by_done; }
 
     // The recorder's file in the program folder, by the platform's naming.
     static QString hook_library_path(const QString& program_folder = running_program_folder());
@@ -56,4 +58,5 @@ private:
     RecorderLibrary recorder;
     QTimer timer;
     int countdown = 0;
+    bool ended_by_done = false;
 };

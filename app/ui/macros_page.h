@@ -3,11 +3,13 @@
 // deleting, recording (through the recording dialog) and scripting (through the script dialog) a macro.
 
 #include "app/controllers/macros_controller.h"
+#include "app/engine_library/engine_library.h"
 #include "app/ui/window_dialogs.h"
 #include "common/exports.h"
 
 #include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -38,11 +40,24 @@ public:
     void add();
     void remove();
     void record();
-    // `check` is the engine's script check, null without the engine.
-    void edit_script(quillet::CheckScriptFn check);
+    // `check` is the engine's script check, null without the engine; `check_ex` the one that hands back what the
+    // script printed, null with an engine older than it.
+    void edit_script(quillet::CheckScriptFn check, quillet::CheckScriptExFn check_ex);
 
     // One code of the recording under way.
     void take_code(int32_t code);
+
+    // The selected step changed: the step buttons and the pause's length follow it.
+    void show_step();
+    // Mends the selected step; the pause's length comes from the pause box.
+    void edit_step(quillet::window_model::StepEdit edit);
+
+    // Plays the selected recorded macro once through `engine` after a countdown, into whatever window is in front
+    // by then; the line above the steps says how far it is.
+    void play(quillet::engine_library::EngineLibrary& engine);
+    // The window goes to the tray or away: a countdown under way ends without playing (the engine's start ends a
+    // macro that plays).
+    void stop_playing();
 
 private:
     // The list shows what the controller's change left, telling the user when a write failed.
@@ -61,4 +76,13 @@ private:
     std::intptr_t owner;
     // The recording dialog while it runs, to be told of the recording's end.
     Macro* recording = nullptr;
+
+    // Steps of the macro to play once, linked, kept while the engine reads them; the seconds still to count.
+    void count_down();
+    void show_played(bool finished);
+    QTimer countdown;
+    int seconds_left = 0;
+    bool playing = false;
+    quillet::engine_library::EngineLibrary* player = nullptr;
+    QVector<quillet::store::MacroDataRow> to_play;
 };

@@ -22,7 +22,8 @@ Profile::Profile(QWidget* parent) : QDialog(parent), ui(new Ui::ProfileDialog), 
     ui->text_software->hide();
     ui->button_exe->hide();
     ui->text_profile->setPlaceholderText(tr("Profile name"));
-    ui->button_cancel->setFocus();
+    // Typing names the profile at once.
+    ui->text_profile->setFocus();
     frame.set_mask();
 }
 
@@ -32,8 +33,10 @@ Profile::Profile(QString profile_name, QString profile_exe, int, QWidget* parent
     use_plain_type_popup();
     setWindowTitle(tr("Edit profile"));
     ui->label_title->setText(tr("Edit profile"));
-    ui->combo_type->setFocus();
     ui->text_profile->setText(profile_name);
+    // Typing replaces the name at once; Tab goes on to the kind.
+    ui->text_profile->setFocus();
+    ui->text_profile->selectAll();
     if (profile_exe.isEmpty()) {
         ui->text_software->hide();
         ui->button_exe->hide();
@@ -56,7 +59,7 @@ Profile::Profile(QString title, QString label, QWidget* parent)
     setWindowTitle(title);
     ui->label_title->setText(label);
     ui->text_profile->setPlaceholderText(tr("Macros name"));
-    ui->button_cancel->setFocus();
+    ui->text_profile->setFocus();
     frame.set_mask();
 }
 

@@ -50,6 +50,15 @@ void ProfilesPage::fill(int select_id) {
     show(0);
 }
 
+void ProfilesPage::show_kinds() {
+    QComboBox* combo = ui.combo_profile;
+    for (int row = ProfileList::kFirstProfileRow; row < combo->count(); ++row) {
+        combo->setItemData(row, profiles.row_kind(row), SecondLineRole);
+        combo->setItemData(row, profiles.kind_text(row), Qt::ToolTipRole);
+    }
+    ui.label_fallback->setText(profiles.fallback_line());
+}
+
 void ProfilesPage::show(int index) {
     QComboBox* combo = ui.combo_profile;
     if (index > combo->currentIndex()) {
@@ -67,6 +76,7 @@ void ProfilesPage::show(int index) {
             combo->setItemData(shown.row, profiles.list().at(shown.row).keymap, ProfileKeymapRole);
         }
     }
+    show_kinds();
     if (shown.mark_failed) {
         dialogs.tell_store_failure();
     }
@@ -82,6 +92,7 @@ void ProfilesPage::retranslate() {
     if (profiles.list().is_profile_row(profiles.list().shown_row())) {
         combo->setToolTip(profiles.kind_text(profiles.list().shown_row()));
     }
+    show_kinds();
 }
 
 void ProfilesPage::put_back() { stand_on(ui.combo_profile, profiles.list().shown_row()); }

@@ -38,6 +38,8 @@ private:
     // A cancelled or refused operation leaves the selector where the click moved it; it goes back to the shown
     // profile.
     void put_back();
+    // Each row's second line (its kind, and which applies elsewhere) and the main page's line saying which.
+    void show_kinds();
     void fill_after(const quillet::controllers::Change& change);
 
     Ui::MainDialog& ui;

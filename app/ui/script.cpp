@@ -4,7 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QListView>
+#include <QShortcut>
+#include <QStringList>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,18 +19,41 @@ constexpr const char* kKeyboardApiReference = "https://github.com/boppreh/keyboa
 constexpr const char* kPresetViewStyle = "QListView::item {padding: 4px; color: white; background-color: #003040;}"
                                          "QListView::item:selected {background-color: #006070; padding: 6px;}";
 
+// How much of a script's last output the dialog shows, in lines and in bytes asked of the engine.
+constexpr int kErrorLines = 12;
+constexpr int kErrorBytes = 4096;
+// How far the buttons move down when the box of the last lines shows.
+constexpr int kErrorBoxHeight = 120;
+
+// The last lines of a script's output, without the line end after the last.
+QString last_lines(const QString& output) {
+    QStringList lines = output.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines.mid(std::max(0, static_cast<int>(lines.size()) - kErrorLines)).join(QLatin1Char('\n'));
+}
+
 // Runs on a pool thread: nothing here may touch the dialog, which may be closed before the script ends.
-ScriptTestOutcome run_test(quillet::CheckScriptFn check, const QByteArray& script) {
+ScriptTestOutcome run_test(quillet::CheckScriptFn check, quillet::CheckScriptExFn check_ex, const QByteArray& script) {
     ScriptTestOutcome outcome;
-    if (check == nullptr) {
+    if (check == nullptr && check_ex == nullptr) {
         return outcome;
     }
     QElapsedTimer stopwatch;
     stopwatch.start();
-    outcome.result = check(script.constData());
+    if (check_ex != nullptr) {
+        QByteArray output(kErrorBytes, '\0');
+        outcome.result = check_ex(script.constData(), output.data(), kErrorBytes);
+        outcome.output_tail = last_lines(QString::fromUtf8(output.constData()));
+    } else {
+        outcome.result = check(script.constData());
+    }
     outcome.elapsed_ms = stopwatch.elapsed();
     // A script that does nothing passes wherever scripts can run at all.
-    outcome.python_missing = outcome.result != 0 && check("") != 0;
+    if (outcome.result != 0) {
+        outcome.python_missing = (check != nullptr ? check("") : check_ex("", nullptr, 0)) != 0;
+    }
     return outcome;
 }
 
@@ -61,10 +88,20 @@ QString Script::preset_script(int index) {
     }
 }
 
-Script::Script(QWidget* parent, const QString& script, quillet::CheckScriptFn check)
-    : QDialog(parent), ui(new Ui::ScriptDialog), frame(this), check(check) {
+Script::Script(QWidget* parent, const QString& script, quillet::CheckScriptFn check, quillet::CheckScriptExFn check_ex)
+    : QDialog(parent), ui(new Ui::ScriptDialog), frame(this), check(check), check_ex(check_ex) {
     ui->setupUi(this);
     frame.watch_title(ui->label_title);
+    // Typing goes into the script at once; Enter there starts a new line, so Ctrl+Enter accepts (once a test
+    // passed and Ok is enabled).
+    ui->script_text->setFocus();
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        new QShortcut(QKeySequence(static_cast<int>(Qt::CTRL) | key), this, [this] {
+            if (ui->button_ok->isEnabled()) {
+                ui->button_ok->click();
+            }
+        });
+    }
 
     auto* view = new QListView(ui->combo_preset);
     view->setStyleSheet(QLatin1String(kPresetViewStyle));
@@ -99,8 +136,9 @@ void Script::on_check() {
         return;
     }
     set_test_running(true);
+    show_error_output(QString());
     ui->label_result->setText(tr("Test running..."));
-    test_run.setFuture(QtConcurrent::run(run_test, check, ui->script_text->toPlainText().toUtf8()));
+    test_run.setFuture(QtConcurrent::run(run_test, check, check_ex, ui->script_text->toPlainText().toUtf8()));
 }
 
 void Script::on_script_changed() { ui->button_ok->setEnabled(false); }
@@ -129,9 +167,26 @@ void Script::show_test_outcome() {
 #endif
     } else if (outcome.result < 0) {
         ui->label_result->setText(tr("Script execution error!"));
+        show_error_output(outcome.output_tail);
     } else {
         ui->label_result->setText(tr("Script ok! Execution time(ms): ") + QString::number(outcome.elapsed_ms));
     }
+}
+
+void Script::show_error_output(const QString& lines) {
+    const bool shown = !lines.isEmpty();
+    ui->text_error->setPlainText(lines);
+    if (shown == !ui->text_error->isHidden()) {
+        return;
+    }
+    ui->text_error->setVisible(shown);
+    const int shift = shown ? kErrorBoxHeight : -kErrorBoxHeight;
+    for (QWidget* button : {static_cast<QWidget*>(ui->button_check), static_cast<QWidget*>(ui->button_ok),
+                            static_cast<QWidget*>(ui->button_cancel)}) {
+        button->move(button->x(), button->y() + shift);
+    }
+    resize(width(), height() + shift);
+    frame.set_mask();
 }
 
 bool Script::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,11 @@ Settings::Settings(QWidget* parent) : QDialog(parent), ui(new Ui::SettingsDialog
 
 Settings::~Settings() { delete ui; }
 
+void Settings::showEvent(QShowEvent* event) {
+    ui->combo_language->setFocus();
+    QDialog::showEvent(event);
+}
+
 void Settings::init(const QString& saved_language, int autostart_on) {
     ui->combo_language->setCurrentIndex(saved_language == QLatin1String("rus") ? 0 : 1);
     ui->check_autostart->setCheckState(autostart_on != 0 ? Qt::Checked : Qt::Unchecked);
@@ -36,10 +41,16 @@ void Settings::show_gesture_times(uint32_t hold, uint32_t double_click) {
     ui->spin_double->setValue(static_cast<int>(double_click));
 }
 
+void Settings::init_notices(bool on) {
+    ui->check_notices->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    show_notices_text(on);
+}
+
 void Settings::retranslate() {
     ui->retranslateUi(this);
     ui->label_val1->setText(QStringLiteral(QUILLET_VERSION));
     show_autostart_text(ui->check_autostart->checkState() == Qt::Checked);
+    show_notices_text(ui->check_notices->checkState() == Qt::Checked);
 }
 
 void Settings::on_save() {
@@ -47,6 +58,7 @@ void Settings::on_save() {
     autostart = ui->check_autostart->checkState() == Qt::Checked ? 1 : 0;
     hold_ms = static_cast<uint32_t>(ui->spin_hold->value());
     double_ms = static_cast<uint32_t>(ui->spin_double->value());
+    profile_notices = ui->check_notices->checkState() == Qt::Checked;
     done(1);
 }
 
@@ -56,10 +68,17 @@ void Settings::on_autostart(int ival) { show_autostart_text(ival != 0); }
 
 void Settings::on_language(int) {}
 
+void Settings::on_notices(int ival) { show_notices_text(ival != 0); }
+
 // The switch texts belong to the form's context, like every other text of this dialog.
 void Settings::show_autostart_text(bool on) {
     ui->check_autostart->setText(on ? QCoreApplication::translate("SettingsDialog", "Enabled")
                                     : QCoreApplication::translate("SettingsDialog", "Disabled"));
+}
+
+void Settings::show_notices_text(bool on) {
+    ui->check_notices->setText(on ? QCoreApplication::translate("SettingsDialog", "Enabled")
+                                  : QCoreApplication::translate("SettingsDialog", "Disabled"));
 }
 
 bool Settings::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,7 @@
 #include <QLibraryInfo>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QThread>
 #include <QUrl>
 
@@ -45,7 +46,9 @@ Tavo::Tavo(const QString& program_folder)
 
 Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     : QDialog(nullptr), ui(new Ui::MainDialog), blur(new QGraphicsBlurEffect(this)), dialogs(this, blur),
-      session(folders), settings(folders.config, engine), engine_handover(session.db(), engine),
+      session(folders), settings(folders.config, engine),
+      engine_handover(session.db(), engine,
+                      [this](int32_t notice, int32_t value) { take_engine_notice(notice, value); }),
       models(folders.program), macros(session.db()), bindings(session.db(), macros.list()),
       profiles(session.db(), bindings.shown()), backup(session.db(), folders.config),
       replaced_database(session.db(), folders.config),
@@ -61,6 +64,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     install_combo_view(ui->combo_profile);
     ui->list_keys->hide();
     ui->text_action->hide();
+    connect_macro_editing();
     qApp->installEventFilter(this);
 
     startup_exit_code = session.open();
@@ -76,6 +80,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     load_translation(settings.language());
     settings_dialog = new Settings(this);
     settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
+    settings_dialog->init_notices(settings.profile_notices());
     if (!buttons_page.show_model()) {
         startup_exit_code = StartupFailure::kNoModel;
         return;
@@ -83,7 +88,17 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     shape_window();
     tray = new TrayIcon(this);
     connect(tray, &TrayIcon::activated, this, &Tavo::icon_action);
+    connect(tray, &TrayIcon::show_chosen, this, [this] {
+        if (isVisible() && !isMinimized()) {
+            activateWindow();
+            raise();
+        } else {
+            on_restore();
+        }
+    });
+    connect(tray, &TrayIcon::pause_chosen, this, &Tavo::pause_bindings);
     connect(tray, &TrayIcon::quit_chosen, this, &Tavo::on_close);
+    show_tray_status();
     fill_profiles(-1);
     fill_macros(-1);
 }
@@ -152,6 +167,7 @@ void Tavo::load_translation(const QString& code) {
     // old language.
     if (tray != nullptr) {
         tray->retranslate();
+        show_tray_status();
     }
     profiles_page.retranslate();
     buttons_page.retranslate();
@@ -219,7 +235,8 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
         return;
     }
-    if (isVisible()) {
+    // A window left minimised for want of a tray, when a tray came later, is in the tray as far as the user sees.
+    if (isVisible() && !isMinimized()) {
         on_min();
     } else {
         on_restore();
@@ -227,7 +244,10 @@ void Tavo::icon_action(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void Tavo::on_restore() {
+    minimised_without_tray = false;
     engine_handover.take_back();
+    tray_state.set_bindings(quillet::controllers::TrayController::Bindings::editing);
+    show_tray_status();
     show_from_tray();
     // Another program may have replaced the database file while the window was away.
     if (replaced_database.replaced()) {
@@ -241,19 +261,109 @@ void Tavo::show_from_tray() {
 }
 
 void Tavo::on_close() {
+    quitting = true;
     close();
     // Closing a window that sits hidden in the tray does not count as closing the last window, so the loop is
     // ended here; otherwise Quit would leave the program running without a window.
     QCoreApplication::quit();
 }
 
+void Tavo::reject() {
+    if (quitting) {
+        QDialog::reject();
+        return;
+    }
+    on_min();
+}
+
 void Tavo::on_min() {
+    if (!tray_present()) {
+        minimise_without_tray(true);
+        return;
+    }
+    minimised_without_tray = false;
     setWindowState(Qt::WindowMinimized);
     hide();
-    if (engine_handover.hand_over() == EngineController::Handover::not_built) {
+    hand_over();
+}
+
+void Tavo::start_hidden() {
+    if (tray_present()) {
+        on_min();
+    } else {
+        minimise_without_tray(false);
+    }
+}
+
+void Tavo::minimise_without_tray(bool tell) {
+    if (tell && !told_no_tray) {
+        told_no_tray = true;
+        dialogs.tell(tr("No system tray"),
+                     tr("This desktop shows no system tray, so quillet stays in the taskbar: the window is minimised "
+                        "and the bindings work while it is. Bring the window back from the taskbar to edit them."));
+    }
+    hand_over();
+    if (tray_state.bindings() != quillet::controllers::TrayController::Bindings::not_built) {
+        minimised_without_tray = true;
+        showMinimized();
+    }
+}
+
+void Tavo::hand_over() {
+    using Bindings = quillet::controllers::TrayController::Bindings;
+    macros_page.stop_playing();
+    switch (engine_handover.hand_over()) {
+    case EngineController::Handover::started:
+        tray_state.engine_started(engine_handover.profile_names());
+        break;
+    case EngineController::Handover::no_engine:
+        tray_state.set_bindings(Bindings::no_engine);
+        break;
+    case EngineController::Handover::not_built:
+        tray_state.set_bindings(Bindings::not_built);
+        show_tray_status();
+        minimised_without_tray = false;
         show_from_tray();
         dialogs.tell(tr("Engine not started"),
                      tr("The configuration could not be read; the buttons keep their normal job."));
+        return;
+    }
+    show_tray_status();
+}
+
+void Tavo::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Brought back from the taskbar: the user edits again, with the engine stopped.
+    if (event->type() == QEvent::WindowStateChange && minimised_without_tray && !isMinimized()) {
+        minimised_without_tray = false;
+        engine_handover.take_back();
+        tray_state.set_bindings(quillet::controllers::TrayController::Bindings::editing);
+        show_tray_status();
+    }
+}
+
+void Tavo::pause_bindings(bool pause) {
+    using Bindings = quillet::controllers::TrayController::Bindings;
+    if (pause) {
+        engine_handover.take_back();
+        tray_state.set_bindings(Bindings::paused);
+        show_tray_status();
+    } else if (tray_state.pause_checked()) {
+        hand_over();
+    }
+}
+
+void Tavo::take_engine_notice(int32_t notice, int32_t value) {
+    const QString text = tray_state.take_notice(notice, value, settings.profile_notices());
+    show_tray_status();
+    if (!text.isEmpty() && tray != nullptr) {
+        tray->show_notice(text);
+    }
+}
+
+void Tavo::show_tray_status() {
+    if (tray != nullptr) {
+        tray->show_status(tray_state.tooltip(), tray_state.pause_checked(), tray_state.pause_enabled());
     }
 }
 
@@ -303,11 +413,25 @@ void Tavo::on_select_macro() { macros_page.show_selected(); }
 
 void Tavo::on_button_add_macro() { macros_page.add(); }
 
-void Tavo::on_button_del_macro() { macros_page.remove(); }
+void Tavo::on_button_del_macro() {
+    macros_page.remove();
+    // Buttons that played the macro may have gone back to their own job.
+    profiles_page.show(0);
+}
 
 void Tavo::on_button_rec_macro() { macros_page.record(); }
 
-void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check()); }
+void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check(), engine.script_check_ex()); }
+
+void Tavo::connect_macro_editing() {
+    using quillet::window_model::StepEdit;
+    connect(ui->button_step_up, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::up); });
+    connect(ui->button_step_down, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::down); });
+    connect(ui->button_step_delete, &QPushButton::clicked, this, [this] { macros_page.edit_step(StepEdit::remove); });
+    connect(ui->spin_pause, &QSpinBox::editingFinished, this, [this] { macros_page.edit_step(StepEdit::set_pause); });
+    connect(ui->button_play_macro, &QPushButton::clicked, this, [this] { macros_page.play(engine); });
+    connect(ui->list_macros_data, &QListWidget::currentRowChanged, this, [this] { macros_page.show_step(); });
+}
 
 void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
     auto* window = reinterpret_cast<Tavo*>(owner);
@@ -335,7 +459,7 @@ void Tavo::on_settings() {
     if (exec_blurred(*settings_dialog) != 1) {
         return;
     }
-    settings.save(settings_dialog->language, settings_dialog->autostart == 1);
+    settings.save(settings_dialog->language, settings_dialog->autostart == 1, settings_dialog->profile_notices);
     quillet::store::GestureTimes times;
     times.hold_ms = settings_dialog->hold_ms;
     times.double_ms = settings_dialog->double_ms;
@@ -351,8 +475,13 @@ void Tavo::on_button_exp_profile() {
     if (chosen.isEmpty()) {
         return;
     }
-    const bool copied = backup.back_up(chosen);
-    dialogs.tell(tr("Backup complete"), tr("Backup result:") + (copied ? tr("ok") : tr("error")));
+    quillet::store::BackupFault fault;
+    if (backup.back_up(chosen, fault)) {
+        dialogs.tell(tr("Backup complete"), tr("Backup result:") + tr("ok"));
+    } else {
+        dialogs.tell(tr("Backup failed"), tr("Backup result:") + tr("error") + QLatin1Char('\n') +
+                                              quillet::controllers::BackupController::cause_text(fault));
+    }
 }
 
 void Tavo::on_button_imp_profile() {
@@ -364,13 +493,18 @@ void Tavo::on_button_imp_profile() {
     if (chosen.isEmpty()) {
         return;
     }
-    const quillet::store::RestoreResult outcome = backup.restore(chosen);
+    quillet::store::BackupFault fault;
+    const quillet::store::RestoreResult outcome = backup.restore(chosen, fault);
     if (outcome != quillet::store::RestoreResult::refused) {
         fill_profiles(-1);
         fill_macros(-1);
     }
-    const bool restored = outcome == quillet::store::RestoreResult::restored;
-    dialogs.tell(tr("Restore complete"), tr("Restore result:") + (restored ? tr("ok") : tr("error")));
+    if (outcome == quillet::store::RestoreResult::restored) {
+        dialogs.tell(tr("Restore complete"), tr("Restore result:") + tr("ok"));
+    } else {
+        dialogs.tell(tr("Restore failed"), tr("Restore result:") + tr("error") + QLatin1Char('\n') +
+                                               quillet::controllers::BackupController::cause_text(fault));
+    }
 }
 
 // The database file replaced by another program.

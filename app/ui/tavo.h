@@ -14,6 +14,7 @@
 #include "app/controllers/replaced_database_controller.h"
 #include "app/controllers/session_probe.h"
 #include "app/controllers/settings_controller.h"
+#include "app/controllers/tray_controller.h"
 #include "app/engine_library/engine_library.h"
 #include "app/store/config_folder.h"
 #include "app/ui/backup_dialogs.h"
@@ -30,6 +31,7 @@
 #include <QTranslator>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -83,6 +85,11 @@ public:
 
     // The file dialogs backup and restore ask; the system's own unless replaced.
     void set_backup_dialogs(BackupDialogs dialogs) { backup_dialogs = std::move(dialogs); }
+    // Whether the desktop has a system tray now, asked at each close; the desktop's own answer unless replaced.
+    void set_tray_check(std::function<bool()> check) { tray_present = std::move(check); }
+
+    // "/min" at start: to the tray, or minimised where there is none, without a word.
+    void start_hidden();
 
 public slots:
     void on_min();
@@ -113,16 +120,30 @@ public slots:
     void on_settings();
     void on_url();
 
+public:
+    // Esc, and the desktop's close of the window, do what the cross does, unless the program is ending.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void shape_window();
     void show_page(int page);
     void show_from_tray();
+    // The engine takes over on what the database holds now; the tray tells what came of it.
+    void hand_over();
+    // Without a tray the window stays in the taskbar, minimised, while the engine runs; `tell` says why, once a run.
+    void minimise_without_tray(bool tell);
+    void show_tray_status();
+    void take_engine_notice(int32_t notice, int32_t value);
+    void pause_bindings(bool pause);
     // Another program replaced the database file: the user keeps the new file or the configuration shown, asked
     // once the store call that found it is over.
     void queue_replaced_database_question();
+    // The Macros page's step buttons, pause box and play button.
+    void connect_macro_editing();
     void ask_about_replaced_database();
 
     // Made first: the pages hold on to it; its widgets come with the form's setup.
@@ -139,6 +160,7 @@ private:
     quillet::controllers::ConfigSession session;
     quillet::engine_library::EngineLibrary engine;
     quillet::controllers::SettingsController settings;
+    quillet::controllers::TrayController tray_state;
     quillet::controllers::EngineController engine_handover;
     quillet::controllers::ModelsController models;
     quillet::controllers::MacrosController macros;
@@ -161,6 +183,11 @@ private:
     Settings* settings_dialog = nullptr;
     // Asked by backup and restore for the file to write or read.
     BackupDialogs backup_dialogs = system_backup_dialogs();
+    std::function<bool()> tray_present = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    // The window sits minimised in the taskbar with the engine running, for want of a tray.
+    bool minimised_without_tray = false;
+    bool told_no_tray = false;
+    bool quitting = false;
 
     int startup_exit_code = 0;
 };

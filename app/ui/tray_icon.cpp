@@ -11,16 +11,30 @@ namespace {
 
 const char* const kTrayMenuStyle = "QMenu {background-color: #003333;border: 1px solid white;color: white;}"
                                    "QMenu::item {background-color: transparent;}"
-                                   "QMenu::item:selected { background-color: #654321;}";
+                                   "QMenu::item:selected { background-color: #654321;}"
+                                   "QMenu::item:disabled {color: gray;}"
+                                   "QMenu::separator {height: 1px;background: #006070;margin: 2px 6px;}";
+
+// How long a notice stays beside the icon.
+constexpr int kNoticeMs = 3000;
 
 } // namespace
 
 TrayIcon::TrayIcon(QWidget* window) : QObject(window) {
     const QIcon logo(QStringLiteral(":bg/img/logo.png"));
     window->setWindowIcon(logo);
+    show_window = new QAction(this);
+    connect(show_window, &QAction::triggered, this, &TrayIcon::show_chosen);
+    pause = new QAction(this);
+    pause->setCheckable(true);
+    pause->setEnabled(false);
+    connect(pause, &QAction::triggered, this, &TrayIcon::pause_chosen);
     quit = new QAction(this);
     connect(quit, &QAction::triggered, this, &TrayIcon::quit_chosen);
     menu = new QMenu(window);
+    menu->addAction(show_window);
+    menu->addAction(pause);
+    menu->addSeparator();
     menu->addAction(quit);
     menu->setStyleSheet(QLatin1String(kTrayMenuStyle));
     icon = new QSystemTrayIcon(logo, this);
@@ -32,4 +46,18 @@ TrayIcon::TrayIcon(QWidget* window) : QObject(window) {
     icon->setVisible(!wayland_platform() || QSystemTrayIcon::isSystemTrayAvailable());
 }
 
-void TrayIcon::retranslate() { quit->setText(tr("&Quit")); }
+void TrayIcon::retranslate() {
+    show_window->setText(tr("Show"));
+    pause->setText(tr("Pause bindings"));
+    quit->setText(tr("&Quit"));
+}
+
+void TrayIcon::show_status(const QString& tooltip, bool paused, bool pause_enabled) {
+    icon->setToolTip(tooltip);
+    pause->setChecked(paused);
+    pause->setEnabled(pause_enabled);
+}
+
+void TrayIcon::show_notice(const QString& text) {
+    icon->showMessage(QStringLiteral("quillet"), text, QSystemTrayIcon::Information, kNoticeMs);
+}

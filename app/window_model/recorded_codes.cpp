@@ -16,7 +16,11 @@ RecordedCodes::Decision RecordedCodes::take(int32_t code) {
     if (code == kStartCode) {
         return {Kind::start};
     }
+    if (stopped) {
+        return {Kind::drop};
+    }
     if (code == kStopCode) {
+        stopped = true;
         return {Kind::stop};
     }
     if (code < 0) {
@@ -24,6 +28,7 @@ RecordedCodes::Decision RecordedCodes::take(int32_t code) {
         if (!stored) {
             return {Kind::drop};
         }
+        note_step(true, 0);
         return {Kind::step, store::kDelayStep, static_cast<uint32_t>(code) & ~kDelayBit};
     }
     const auto event = static_cast<uint32_t>(code);
@@ -31,7 +36,29 @@ RecordedCodes::Decision RecordedCodes::take(int32_t code) {
         return {Kind::drop};
     }
     stored = true;
+    note_step(false, event);
     return {Kind::step, store::kEventStep, event};
+}
+
+void RecordedCodes::note_step(bool pause, uint32_t event) {
+    if (pause) {
+        ++pauses_before;
+        if (click_steps > 0) {
+            ++click_steps;
+        }
+        return;
+    }
+    const bool left = (event & 0xFFFFu) == kLeftButton;
+    if (left && is_press(event)) {
+        click_steps = pauses_before + 1;
+        click_released = false;
+    } else if (left && click_steps > 0 && !click_released) {
+        ++click_steps;
+        click_released = true;
+    } else {
+        click_steps = 0;
+    }
+    pauses_before = 0;
 }
 
 } // namespace quillet::window_model

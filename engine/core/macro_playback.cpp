@@ -121,9 +121,10 @@ std::vector<InjectedInput> MacroTranslator::release_everything(uint32_t time) {
 }
 
 bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
-                uint32_t start_time, StopSignal& stop) {
+                std::optional<uint32_t> start_time, StopSignal& stop) {
     MacroTranslator translator;
-    uint32_t stamp = start_time;
+    // 0 asks the desktop to stamp the input.
+    uint32_t stamp = start_time.value_or(0);
     const uint64_t started_ms = clock.now_ms();
     uint64_t elapsed_ms = 0;
     const auto send = [&output](const std::vector<InjectedInput>& inputs) {
@@ -143,7 +144,9 @@ bool play_macro(platform::Output& output, platform::Clock& clock, const std::vec
                 send(translator.release_everything(stamp));
                 return false;
             }
-            stamp += step.delay_ms;
+            if (start_time) {
+                stamp += step.delay_ms;
+            }
         }
     }
     send(translator.release_modifiers(stamp));

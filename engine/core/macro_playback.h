@@ -59,8 +59,10 @@ platform::InjectedInput key_input_for(uint32_t code, uint32_t time);
 platform::InjectedInput modifier_input(unsigned bit_index, bool press, uint32_t time);
 
 // Plays a macro: each step's inputs, then its pause, every pause ending at an absolute deadline counted from the
-// macro's start. Returns false when the stop signal cut it short (everything the macro held is released then).
+// macro's start. The inputs are stamped from `start_time` (the press's time) on, each pause later than the one
+// before; without one the desktop stamps each input itself. Returns false when the stop signal cut it short
+// (everything the macro held is released then).
 bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
-                uint32_t start_time, StopSignal& stop);
+                std::optional<uint32_t> start_time, StopSignal& stop);
 
 } // namespace quillet::engine

@@ -58,7 +58,14 @@ std::unique_ptr<platform::ScriptProcess> ProcessScriptRunner::hand_over(const pl
     return own != nullptr ? own->run(script) : nullptr;
 }
 
-int ProcessScriptRunner::run(const char* utf8_script) {
+int ProcessScriptRunner::run(const char* utf8_script) { return run_keeping(utf8_script, nullptr); }
+
+int ProcessScriptRunner::test(const char* utf8_script, std::string& output_tail) {
+    output_tail.clear();
+    return run_keeping(utf8_script, &output_tail);
+}
+
+int ProcessScriptRunner::run_keeping(const char* utf8_script, std::string* output_tail) {
     if (utf8_script == nullptr) {
         return -1;
     }
@@ -83,6 +90,10 @@ int ProcessScriptRunner::run(const char* utf8_script) {
                 ending = Ending::not_run;
             } else {
                 ending = *status == 0 ? Ending::passed : Ending::failed;
+            }
+            // Read only once the run has ended: until then its output is still coming in.
+            if (output_tail != nullptr && status) {
+                *output_tail = process->output_tail();
             }
         }
     }

@@ -28,6 +28,7 @@ public:
     // script failed, ran into the bound or was interrupted, or no interpreter ran it (none found, or the one found
     // did not run it; the log says which).
     int run(const char* utf8_script) override;
+    int test(const char* utf8_script, std::string& output_tail) override;
     // Ends the running script and everything it started at once.
     void interrupt() override;
     void warm_up() override;
@@ -35,6 +36,9 @@ public:
 
 private:
     enum class Ending { passed, failed, not_started, not_run, timed_out, interrupted };
+
+    // run, and when `output_tail` is given the end of what the script printed.
+    int run_keeping(const char* utf8_script, std::string* output_tail);
 
     std::optional<platform::ProcessCommand> python();
     ProbeRun probe(const platform::ProcessCommand& candidate, std::string_view script);

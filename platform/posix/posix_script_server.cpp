@@ -9,6 +9,7 @@
 #include "platform/posix/script_io.h"
 #include "platform/posix/script_server_source.h"
 #include "platform/script/output_cap.h"
+#include "platform/script/output_tail.h"
 #include "platform/script/python_version.h"
 
 #include <algorithm>
@@ -151,6 +152,7 @@ public:
     }
     bool ended() const { return run_.exit.has_value(); }
     void report_output() const { run_.cap.report(); }
+    std::string output_tail() const { return run_.tail.text(); }
 
 private:
     struct Run {
@@ -159,6 +161,7 @@ private:
         bool began = false; // guarded by mutex_
         std::optional<int> exit;
         OutputCap cap{OutputCap::kDefaultBytes};
+        OutputTail tail;
     };
 
     void terminate_locked() {
@@ -219,7 +222,9 @@ private:
         char buffer[16384];
         const ssize_t got = read(output_.get(), buffer, sizeof buffer);
         if (got > 0) {
-            write_all(STDERR_FILENO, run_.cap.keep(std::string_view(buffer, static_cast<std::size_t>(got))));
+            const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+            run_.tail.add(chunk);
+            write_all(STDERR_FILENO, run_.cap.keep(chunk));
             return true;
         }
         if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -256,6 +261,7 @@ public:
     }
     void end() override { server_->end_run(); }
     bool began() const override { return server_->began(); }
+    std::string output_tail() const override { return server_->output_tail(); }
 
 private:
     std::shared_ptr<Server> server_;

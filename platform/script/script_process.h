@@ -39,6 +39,9 @@ public:
     virtual bool began() const { return true; }
     // What it printed, once the wait has given a status, when it was started to keep that (up to the bound).
     virtual std::string kept_output() const { return {}; }
+    // The last lines of what a run handed to an interpreter printed (platform/script/output_tail.h), once the wait
+    // has given a status: a failed script's traceback. Passed on all the same.
+    virtual std::string output_tail() const { return {}; }
 };
 
 // An interpreter started ahead of the scripts it runs, one at a time, each from a fresh interpreter state: on

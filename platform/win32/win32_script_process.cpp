@@ -8,6 +8,7 @@
 
 #include "common/utf_text.h"
 #include "platform/script/output_cap.h"
+#include "platform/script/output_tail.h"
 #include "platform/script/script_process.h"
 #include "platform/script/windows_command_line.h"
 #include "platform/win32/script_spare_source.h"
@@ -177,6 +178,7 @@ public:
 
     bool began() const override { return began_; }
     std::string kept_output() const override { return kept_; }
+    std::string output_tail() const override { return tail_.text(); }
 
 private:
     void join_helpers() {
@@ -203,6 +205,7 @@ private:
         char buffer[16384];
         DWORD got = 0;
         while (ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            tail_.add(std::string_view(buffer, got));
             const std::string_view kept = cap_.keep(std::string_view(buffer, got));
             DWORD written = 0;
             if (use_ == OutputUse::kept) {
@@ -221,6 +224,7 @@ private:
     bool began_ = true;
     OutputCap cap_;    // the reader's until it is joined
     std::string kept_; // the reader's until it is joined
+    OutputTail tail_;  // the reader's until it is joined
     std::thread reader_;
     std::thread writer_;
 };

@@ -39,7 +39,8 @@ check_exports() {
         exports "$dll" | sed 's/^/  /'
     fi
 }
-check_exports "$build/program/engine.dll" start_engine start_engine_ex stop_engine get_run set_run check_script
+check_exports "$build/program/engine.dll" start_engine start_engine_ex stop_engine get_run set_run check_script \
+    check_script_ex play_macro
 check_exports "$build/program/hooklet.dll" set_hook remove_hook
 
 # The libraries carry the compiler's runtime: whatever program loads them, a missing mingw DLL would stop the load.

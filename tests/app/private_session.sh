@@ -83,7 +83,7 @@ toggle_autostart() {
     settings=$(wait_window "$1" 10)
     [ -n "$settings" ] || return 1
     click_in "$settings" 276 172 # the autostart switch
-    click_in "$settings" 190 320 # "Save"
+    click_in "$settings" 190 360 # "Save"
     sleep 0.5
 }
 
@@ -107,11 +107,16 @@ wait_end() {
     wait "$1" || end_status=$?
 }
 
-# start_tray_session HOST: the private X server with a notification area on it (tests/app/ui/tray_host.cpp, its log
-# in $work/tray.log); the script ends when the area does not start.
-start_tray_session() {
-    x_session_start 1024x768 -noreset
+# start_tray HOST: a notification area (tests/app/ui/tray_host.cpp, its log in $work/tray.log) on the X server
+# already started, as a desktop has; the script ends when the area does not start.
+start_tray() {
     "$1" >"$work/tray.log" 2>&1 &
     pids+=($!)
     wait_for 5 grep -q '^ready' "$work/tray.log" || give_up "the tray host did not start: $(cat "$work/tray.log")"
+}
+
+# start_tray_session HOST: the private X server with a notification area on it.
+start_tray_session() {
+    x_session_start 1024x768 -noreset
+    start_tray "$1"
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -47,4 +48,29 @@ QUILLET_EXPORT void QUILLET_CDECL fake_desktop_set_foreground(std::intptr_t wind
 
 QUILLET_EXPORT int32_t QUILLET_CDECL fake_desktop_executable_queries() {
     return desktop->foreground.application_queries();
+}
+
+// What the engine injected so far, one input a line: "key 0x1e", "vk 0xa0 up", "button left", "wheel 120".
+QUILLET_EXPORT const char* QUILLET_CDECL fake_desktop_injected() {
+    static std::string text;
+    text.clear();
+    // The desktop is made with the engine, at its first start or play.
+    if (desktop == nullptr) {
+        return text.c_str();
+    }
+    char line[64];
+    for (const quillet::platform::InjectedInput& in : desktop->output.injected()) {
+        using Kind = quillet::platform::InjectedInput::Kind;
+        const char* const up = in.release ? " up" : "";
+        if (in.kind == Kind::key) {
+            std::snprintf(line, sizeof line, "%s 0x%x%s%s\n", in.by_scan_code ? "key" : "vk",
+                          in.by_scan_code ? in.scan : in.vk, in.extended ? " extended" : "", up);
+        } else if (in.kind == Kind::button) {
+            std::snprintf(line, sizeof line, "button %d%s\n", static_cast<int>(in.button), up);
+        } else {
+            std::snprintf(line, sizeof line, "wheel %d\n", in.wheel_delta);
+        }
+        text += line;
+    }
+    return text.c_str();
 }

@@ -33,6 +33,8 @@ protected:
         get_run_ = reinterpret_cast<quillet::GetRunFn>(dlsym(library_, "get_run"));
         set_run_ = reinterpret_cast<quillet::SetRunFn>(dlsym(library_, "set_run"));
         check_script_ = reinterpret_cast<quillet::CheckScriptFn>(dlsym(library_, "check_script"));
+        check_script_ex_ = reinterpret_cast<quillet::CheckScriptExFn>(dlsym(library_, "check_script_ex"));
+        ASSERT_NE(check_script_ex_, nullptr);
         ASSERT_NE(get_run_, nullptr);
         ASSERT_NE(set_run_, nullptr);
         ASSERT_NE(check_script_, nullptr);
@@ -50,7 +52,27 @@ protected:
     quillet::GetRunFn get_run_ = nullptr;
     quillet::SetRunFn set_run_ = nullptr;
     quillet::CheckScriptFn check_script_ = nullptr;
+    quillet::CheckScriptExFn check_script_ex_ = nullptr;
 };
+
+TEST_F(EngineRunExports, AFailedScriptCheckHandsBackTheEndOfItsTraceback) {
+    char output[64];
+    // Much printed before the failure: what comes back is its end, the error line whole.
+    EXPECT_EQ(check_script_ex_("for i in range(2000):\n    print('line', i)\nprint('Привет')\n1 / 0\n", output,
+                               sizeof output),
+              -1);
+    const std::string tail(output);
+    EXPECT_LT(tail.size(), sizeof output);
+    EXPECT_NE(tail.find("ZeroDivisionError: division by zero"), std::string::npos) << tail;
+    EXPECT_EQ(tail.back(), '\n');
+    // A script that passes hands back what it printed last; no room asked for, nothing handed back.
+    EXPECT_EQ(check_script_ex_("print('done')\n", output, sizeof output), 0);
+    EXPECT_EQ(std::string(output), "done\n");
+    EXPECT_EQ(check_script_ex_("1 / 0\n", nullptr, 0), -1);
+    // Cut at the front of a character, never within it.
+    EXPECT_EQ(check_script_ex_("print('Ж' * 40)\n", output, 8), 0);
+    EXPECT_EQ(std::string(output), "ЖЖЖ\n");
+}
 
 TEST_F(EngineRunExports, AutostartRoundTrip) {
     const fs::path entry = root_ / "autostart" / "velkor_mouse.desktop";

@@ -256,7 +256,7 @@ if shown Settings; then
     grab settings_over_window "Velkor Software"
     grab settings Settings
     check "the window is blurred while the settings dialog is open" test "$(below settings_over_window)" != "$sharp"
-    click Settings 320 320 # Cancel
+    click Settings 320 360 # Cancel
     gone Settings || fail "Cancel closes the settings dialog"
     sleep 0.5
     grab main_after_settings "Velkor Software"
@@ -584,7 +584,7 @@ toggle_autostart() {
         return
     fi
     click Settings 276 172 # the switch
-    click Settings 190 320 # Save
+    click Settings 190 360 # Save
     gone Settings || fail "Save closes the settings dialog"
 }
 toggle_autostart
@@ -643,10 +643,10 @@ xdotool click 3
 sleep 1
 grab tray_menu
 check "the tray menu has no taskbar button" test "$(taskbar tray_menu)" = "$(taskbar tray_closed)"
-# The menu is the program's window without a title of its own; Quit is its only entry.
+# The menu is the program's window without a title of its own; Quit is its last entry, below Show and the pause.
 if read -r mx my mw mh <<<"$(rect quillet)"; then
     check "the tray menu is drawn" drawn tray_menu "$mx" "$my" "$mw" "$mh"
-    xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
+    xdotool mousemove $((mx + mw / 2)) $((my + mh - 12))
     sleep 0.3
     xdotool click 1
 else
@@ -714,7 +714,7 @@ if shown "Velkor Software" 30; then
             fi
         done < <(desktop windows)
         [ -n "$found" ] || fail "the language list opens"
-        click Настройки 190 320 # Save
+        click Настройки 190 360 # Save
         gone Настройки || fail "Save closes the settings dialog"
         sleep 0.5
         grab main_switched "Velkor Software"

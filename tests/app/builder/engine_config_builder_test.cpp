@@ -270,6 +270,7 @@ TEST_F(EngineConfigBuilder, NewerActionsAndGesturesReachTheExtension) {
                           {bindings[9], QUILLET_GESTURE_DOUBLE_CLICK, -1},
                       }))
         << "a profile that is not there is named by no extra";
+    EXPECT_EQ(extension.profile_names(), (QStringList{"home", "layer"})) << "what a notice's place stands for";
 
     // Built for start_engine alone, a profile holds only its clicks.
     builder::free_engine_config(block_);

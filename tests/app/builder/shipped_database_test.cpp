@@ -72,9 +72,8 @@ TEST_F(ShippedDatabase, TheButtonActionsPlayAPressAndAReleaseOfTheirButton) {
         binding = binding->next;
     }
     EXPECT_EQ(binding, nullptr);
-    // Adding the first profile is the only step that logs on a shipped database.
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].text, QStringLiteral("failed to insert new profile"));
+    // Nothing logs on a shipped database: adding the first profile makes its table, no failure.
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "app/store/profile_store.h"
 #include "tests/app/store/store_fixture.h"
 
+#include <functional>
+
 namespace {
 
 using namespace quillet;
@@ -116,8 +118,11 @@ TEST_F(BindingsControllerTest, PanelItemsLeadBackToTheirActionsAndMacros) {
         const BindingsController::PanelChoice choice = BindingsController::choice(rows[i].item);
         ASSERT_TRUE(choice.action.has_value()) << i;
         EXPECT_EQ(static_cast<int>(*choice.action), i);
-        EXPECT_EQ(rows[i].text, BindingsController::action_name(*choice.action));
         EXPECT_EQ(rows[i].marked, *choice.action == ActionCode::macro) << i;
+        // The bound row keeps its own text and names the macro it plays.
+        EXPECT_EQ(rows[i].text,
+                  rows[i].marked ? QStringLiteral("Macro: wave") : BindingsController::action_name(*choice.action))
+            << i;
     }
 
     const BindingQuestion question = bindings.question(ActionCode::macro);
@@ -167,9 +172,9 @@ TEST_F(BindingsControllerTest, AGestureAsksAboutWhatItDoesAndIsWrittenToTheGestu
     EXPECT_EQ(rows[1].keys, 0x50014u);
     EXPECT_EQ(store::binding_values(db_, keymap, 1).exe, QStringLiteral("/usr/bin/click"));
     select(1);
-    EXPECT_EQ(
-        bindings.marker_tooltip(1),
-        QStringLiteral("Middle\nClick: Run application\nHold: Run application\nDouble click: Shortcut Ctrl+Shift+T"));
+    EXPECT_EQ(bindings.marker_tip(1), QStringLiteral("Middle\nClick: Run application: /usr/bin/click -c\n"
+                                                     "Hold: Run application: /usr/bin/hold -h\n"
+                                                     "Double click: Shortcut Ctrl+Shift+T"));
 }
 
 TEST_F(BindingsControllerTest, ALayerOrSwitchNamesOneOfTheOfferedProfiles) {
@@ -235,6 +240,83 @@ TEST_F(BindingsControllerTest, AWheelNotchKeepsToItsClick) {
     select(1);
     bindings.choose_gesture(window_model::Gesture::hold);
     EXPECT_EQ(bindings.shown().gesture(), window_model::Gesture::hold);
+}
+
+TEST_F(BindingsControllerTest, TheBoundRowAndTheMarkerNameWhatTheButtonDoes) {
+    ASSERT_GE(store::add_macro(db_, QStringLiteral("Copy line")), 0);
+    macros.reload(-1);
+    struct Case {
+        const char* what;
+        std::function<bool()> bind;
+        ActionCode action;
+        const char* row;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"a program",
+         [&] {
+             return store::bind_path(db_, keymap, 1, 519, ActionCode::run_application,
+                                     QStringLiteral("/usr/bin/xterm"));
+         },
+         ActionCode::run_application, "Run application: xterm", "Middle\nRun application: /usr/bin/xterm"},
+        {"a program with arguments",
+         [&] {
+             return store::bind_program(db_, keymap, 1, 519, QStringLiteral("/usr/bin/xterm"),
+                                        QStringLiteral("-e top"));
+         },
+         ActionCode::run_application, "Run application: xterm", "Middle\nRun application: /usr/bin/xterm -e top"},
+        {"a folder",
+         [&] {
+             return store::bind_path(db_, keymap, 1, 519, ActionCode::open_folder,
+                                     QStringLiteral("/home/me/Мои файлы"));
+         },
+         ActionCode::open_folder, "Open folder: Мои файлы", "Middle\nOpen folder: /home/me/Мои файлы"},
+        {"a macro", [&] { return store::bind_macro(db_, keymap, 1, 519, QStringLiteral("Copy line")); },
+         ActionCode::macro, "Macro: Copy line", "Middle\nMacro: Copy line"},
+        {"a text",
+         [&] { return store::bind_text(db_, keymap, 1, 519, QStringLiteral("Best regards,\nyour friend Ann")); },
+         ActionCode::paste_text, "Paste text: Best regards, your…",
+         "Middle\nPaste text: Best regards, your friend Ann"},
+        {"a button", [&] { return store::bind_button(db_, keymap, 1, 519, ActionCode::back); }, ActionCode::back,
+         "Back", "Middle\nBack"},
+        {"nothing", [&] { return store::clear_binding(db_, keymap, 1); }, ActionCode::default_behavior,
+         "Default behavior", "Middle"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.bind()) << c.what;
+        select(1);
+        const QVector<controllers::PanelRow> rows = bindings.action_rows(1);
+        ASSERT_EQ(rows.size(), 14);
+        const controllers::PanelRow& row = rows[static_cast<int>(c.action)];
+        EXPECT_TRUE(row.marked) << c.what;
+        EXPECT_EQ(row.text.toStdString(), c.row) << c.what;
+        EXPECT_EQ(bindings.marker_tip(1).toStdString(), c.tip) << c.what;
+        for (const controllers::PanelRow& other : rows) {
+            if (!other.marked) {
+                EXPECT_TRUE(other.tooltip.isEmpty()) << c.what;
+            }
+        }
+    }
+}
+
+TEST(FirstWords, CutsAfterAWordAndKeepsOneLine) {
+    struct Case {
+        const char* text;
+        int max;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"short", 18, "short"},
+        {"Best regards,\nyour friend", 18, "Best regards, your…"},
+        {"Best regards,\nyour friend", 16, "Best regards,…"},
+        {"  spaced   out  ", 18, "spaced out"},
+        {"Averyveryverylongword", 10, "Averyveryv…"},
+        {"Привет, как твои дела сегодня", 18, "Привет, как твои…"},
+        {"", 18, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BindingsController::first_words(QString::fromUtf8(c.text), c.max).toStdString(), c.words) << c.text;
+    }
 }
 
 } // namespace

@@ -3,8 +3,15 @@
 #include "app/controllers/engine_controller.h"
 #include "app/store/keymap_store.h"
 #include "app/store/profile_store.h"
+#include "common/engine_extension.h"
 #include "tests/app/engine_calls.h"
 #include "tests/app/store/store_fixture.h"
+
+#include <QLibrary>
+#include <QThread>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +47,36 @@ TEST_F(EngineControllerTest, EachHandoverStopsFirstAndStartsOnlyOnAWholeConfigur
     sql(QStringLiteral("CREATE TABLE keymap_1(id INTEGER PRIMARY KEY NOT NULL, action INT)"));
     EXPECT_EQ(controller.hand_over(), Handover::not_built);
     EXPECT_EQ(take_engine_calls(), QStringLiteral("stop_engine\n"));
+}
+
+TEST_F(EngineControllerTest, NoticesOfTheRunInForceReachTheWindowsThreadAndStaleOnesDoNot) {
+    ASSERT_TRUE(engine.load(QStringLiteral(QUILLET_TEST_ENGINE_EX)));
+    QLibrary library(QStringLiteral(QUILLET_TEST_ENGINE_EX));
+    const auto tell = reinterpret_cast<int32_t (*)(int32_t, int32_t)>(library.resolve("recording_engine_tell"));
+    const auto take_calls = reinterpret_cast<const char* (*)()>(library.resolve("take_recorded_calls"));
+    ASSERT_NE(tell, nullptr);
+    ASSERT_NE(take_calls, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> told;
+    controllers::EngineController controller(db_, engine, [&told](int32_t notice, int32_t value) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        told.emplace_back(notice, value);
+    });
+    take_calls();
+    ASSERT_EQ(controller.hand_over(), Handover::started);
+    EXPECT_STREQ(take_calls(), "stop_engine\nstart_engine_ex [ current 519:1]\n");
+    EXPECT_EQ(controller.profile_names(), QStringList{QStringLiteral("Home")});
+
+    ASSERT_EQ(tell(QUILLET_NOTICE_ACTIVE_PROFILE, 0), 1);
+    EXPECT_TRUE(told.empty()) << "posted, not called on the engine's thread";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{QUILLET_NOTICE_ACTIVE_PROFILE, 0}}));
+
+    // Told just before a stop, taken after it: the window must not read it as the state of a later run.
+    ASSERT_EQ(tell(QUILLET_NOTICE_PAUSED, 1), 1);
+    controller.take_back();
+    ASSERT_EQ(controller.hand_over(), Handover::started);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(EngineControllerTest, WithoutTheLibraryNothingIsBuiltOrStarted) {

@@ -81,14 +81,46 @@ TEST_F(SettingsControllerTest, ASaveKeepsTheLanguageAndWritesOrRemovesTheEntry) 
     settings.read();
     take_engine_calls();
 
-    settings.save(QStringLiteral("eng"), true);
+    settings.save(QStringLiteral("eng"), true, false);
     EXPECT_EQ(file_content(), QByteArray("eng\nTest mouse\n2\n"));
     EXPECT_EQ(take_engine_calls(), "set_run " + controllers::running_program_autostart_command() + "\n");
 
     settings.choose_model(QStringLiteral("Другая мышь"));
-    settings.save(QStringLiteral("rus"), false);
+    settings.save(QStringLiteral("rus"), false, false);
     EXPECT_EQ(QString::fromUtf8(file_content()), QStringLiteral("rus\nДругая мышь\n2\n"));
     EXPECT_EQ(take_engine_calls(), QStringLiteral("set_run (null)\n"));
+}
+
+TEST_F(SettingsControllerTest, ProfileNoticesAreAFourthLineAnOlderFileLacks) {
+    write_file("eng\nTest mouse\n2\n");
+    {
+        controllers::SettingsController settings(config_folder(), engine);
+        settings.read();
+        EXPECT_FALSE(settings.profile_notices()) << "off in a file an older program wrote";
+        settings.save(QStringLiteral("eng"), false, true);
+        EXPECT_EQ(file_content(), QByteArray("eng\nTest mouse\n2\n1\n"));
+    }
+    controllers::SettingsController next(config_folder(), engine);
+    next.read();
+    EXPECT_TRUE(next.profile_notices());
+    next.save(QStringLiteral("eng"), false, false);
+    EXPECT_EQ(file_content(), QByteArray("eng\nTest mouse\n2\n")) << "off: three lines, as before";
+}
+
+TEST_F(SettingsControllerTest, AFileThatCannotBeWrittenIsLoggedWithItsPathAndReason) {
+    const QString elsewhere = config_folder() + QStringLiteral("/gone");
+    controllers::SettingsController settings(elsewhere, engine);
+    settings.read();
+    test_support::LogCapture log;
+    settings.choose_model(QStringLiteral("Test mouse"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].type, QtWarningMsg);
+    EXPECT_TRUE(log.lines()[0].text.startsWith(QStringLiteral("settings not written to ") + elsewhere +
+                                               QStringLiteral("/tavo.ini: ")))
+        << log.lines()[0].text.toStdString();
+    EXPECT_GT(log.lines()[0].text.size(), (QStringLiteral("settings not written to ") + elsewhere).size() + 12)
+        << "a reason follows the path";
+    EXPECT_EQ(settings.model(), QStringLiteral("Test mouse")) << "the value stays for this run";
 }
 
 } // namespace

@@ -6,14 +6,16 @@
 # again and close the window to the tray. Then buttons pressed over two test clients must reach them as the
 # bindings say, and the application profile must switch on by itself while its client is in front.
 #
-# e2e_bindings.sh QUILLET INPUT_LOGGER GRAB_SCREEN SCREENSHOT_DIR
-# The program folder is the one QUILLET sits in (with its engine, models and shipped database); it is copied.
+# e2e_bindings.sh QUILLET INPUT_LOGGER GRAB_SCREEN SCREENSHOT_DIR TRAY_HOST
+# The program folder is the one QUILLET sits in (with its engine, models and shipped database); it is copied. The
+# desktop has a tray (TRAY_HOST).
 set -euo pipefail
 
 quillet=$1
 logger=$2
 grab=$3
 shots=$4
+tray_host=$5
 
 rm -rf "$shots"
 # The work folder, its own temporary folder and the X server.
@@ -69,6 +71,7 @@ printf 'eng\nGaming Mouse 9\n2\n' >"$program/config/tavo.ini"
 cp "$logger" "$work/bound_client"
 cp "$logger" "$work/other_client"
 x_session_start 1280x800 --wm || stop_here "no X session"
+start_tray "$tray_host"
 
 "$program/quillet" >"$work/quillet.log" 2>&1 &
 pids+=($!)

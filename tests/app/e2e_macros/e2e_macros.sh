@@ -3,14 +3,16 @@
 # manager: create a macro and record it with pauses through the window (xdotool types Shift+A, clicks, scrolls,
 # then F12), check the stored steps, go to the tray and press the bound buttons over a test client: the client
 # receives the recorded events with Shift released at the end, and a bound script macro runs. On the way, the
-# settings switch autostart on and off, and a backup is made and restored.
-# e2e_macros.sh PROGRAM_FOLDER
+# settings switch autostart on and off, and a backup is made and restored. The desktop has a tray.
+# e2e_macros.sh PROGRAM_FOLDER TRAY_HOST
 set -euo pipefail
 source_program=$1
+tray_host=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 
 x_session_start 1280x900 --wm
+start_tray "$tray_host"
 
 sql() { sqlite3 "$program/config/db.sqlite" "$@"; }
 

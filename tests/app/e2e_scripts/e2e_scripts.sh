@@ -106,7 +106,7 @@ if alive && [ -n "$icon" ]; then
     xdotool mousemove --window "$icon" 12 12 click 3
     sleep 0.5
     quit_at=$(date +%s%N)
-    xdotool key Down Return
+    xdotool key Up Return
     if wait_end "$quillet_pid" 10; then
         took_ms=$((($(date +%s%N) - quit_at) / 1000000))
         echo "Quit while a script ran took $took_ms ms"

@@ -139,9 +139,14 @@ TEST_F(Backup, HoldsEveryCommitAndNeverOverwrites) {
     });
 
     write_all(target, "older backup");
-    EXPECT_FALSE(write_backup(db_, target));
+    BackupFault fault;
+    EXPECT_FALSE(write_backup(db_, target, &fault));
+    EXPECT_EQ(fault.kind, BackupFault::Kind::exists);
+    EXPECT_EQ(fault.path, target);
     EXPECT_EQ(read_all(target), QByteArray("older backup"));
-    EXPECT_FALSE(write_backup(db_, outside_file("no/such/folder.tavo")));
+    EXPECT_FALSE(write_backup(db_, outside_file("no/such/folder.tavo"), &fault));
+    EXPECT_EQ(fault.kind, BackupFault::Kind::no_folder);
+    EXPECT_EQ(fault.path, outside_file("no/such"));
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.tavo"});
 }
 
@@ -236,9 +241,25 @@ TEST_F(Backup, FilesThatAreNoSoundBackupAreRefusedAndNothingChanges) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString device = QStringLiteral("/dev/zero");
 
-    for (const QString& bad : {empty, garbage, header_only, damaged, malformed, no_tables, folder, fifo, device,
-                               outside_file("missing.tavo")}) {
-        EXPECT_EQ(restore_backup(db_, config_folder(), bad), RestoreResult::refused) << bad.toStdString();
+    using Kind = BackupFault::Kind;
+    const std::pair<QString, std::vector<Kind>> cases[] = {
+        {empty, {Kind::empty}},
+        {garbage, {Kind::not_database}},
+        {header_only, {Kind::not_database, Kind::damaged}},
+        {damaged, {Kind::not_database, Kind::damaged}},
+        {malformed, {Kind::not_database, Kind::damaged}},
+        {no_tables, {Kind::foreign}},
+        {folder, {Kind::not_regular}},
+        {fifo, {Kind::not_regular}},
+        {device, {Kind::not_regular}},
+        {outside_file("missing.tavo"), {Kind::missing}},
+    };
+    for (const auto& [bad, why] : cases) {
+        BackupFault fault;
+        EXPECT_EQ(restore_backup(db_, config_folder(), bad, &fault), RestoreResult::refused) << bad.toStdString();
+        EXPECT_THAT(why, testing::Contains(fault.kind))
+            << bad.toStdString() << ": " << fault_log_text(fault).toStdString();
+        EXPECT_EQ(fault.path, bad) << "the chosen file is named";
         EXPECT_TRUE(db_.isOpen()) << bad.toStdString();
         EXPECT_EQ(names(), std::vector<std::string>{"current"}) << bad.toStdString();
         EXPECT_EQ(read_all(safety()), safety_before) << bad.toStdString();
@@ -264,10 +285,14 @@ TEST_F(Backup, ARestoreThatRunsOutOfSpaceAtAnyStepLeavesEveryFileAsItWas) {
 
     // Too little room for the staged backup, then room for it but not for the safety copy.
     for (const qint64 room : {small / 2, small * 3}) {
+        BackupFault fault;
         {
             const FileSizeLimit full_disk(static_cast<rlim_t>(room));
-            EXPECT_EQ(restore_backup(db_, config_folder(), backup), RestoreResult::refused) << room;
+            EXPECT_EQ(restore_backup(db_, config_folder(), backup, &fault), RestoreResult::refused) << room;
         }
+        // A file the limit stops says so in SQLite's words and names the file in the configuration's folder.
+        EXPECT_NE(fault.kind, BackupFault::Kind::none) << room;
+        EXPECT_TRUE(fault.path.startsWith(config_folder())) << fault_log_text(fault).toStdString();
         EXPECT_TRUE(db_.isOpen());
         EXPECT_EQ(rows(db_, QStringLiteral("SELECT count(*) FROM ") + table), std::vector<std::string>{"30000"});
         EXPECT_EQ(read_all(safety()), safety_before) << room;

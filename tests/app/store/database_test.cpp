@@ -41,6 +41,15 @@ TEST_F(OpenDatabase, MissingConfigFolderLogsAtInformationLevelAndFails) {
             }
         }
         EXPECT_EQ(ours, 1);
+        // And one warning naming the file and SQLite's reason.
+        const QString named = QStringLiteral("database %1/db.sqlite not opened: ").arg(missing);
+        int warned = 0;
+        for (const auto& line : log.lines()) {
+            if (line.type == QtWarningMsg && line.text.startsWith(named) && line.text.size() > named.size()) {
+                ++warned;
+            }
+        }
+        EXPECT_EQ(warned, 1);
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
 }

@@ -1,6 +1,8 @@
+#include "app/store/gesture_store.h"
 #include "app/store/keymap_store.h"
 #include "app/store/macro_data_store.h"
 #include "app/store/macro_store.h"
+#include "app/store/macro_uses.h"
 #include "app/store/profile_store.h"
 #include "app/store/table_names.h"
 
@@ -83,20 +85,79 @@ TEST_F(MacroStore, ScriptWritesWithoutTheTableLogTheScriptLine) {
                 ElementsAre(debug_line("failed to update macro script"), debug_line("failed to update macro script")));
 }
 
-TEST_F(MacroStore, DeletingDropsTheDataTableAndLeavesBindingsThatNameIt) {
+TEST_F(MacroStore, DeletingDropsTheDataTableAndSendsItsButtonsBackToTheirOwnJob) {
     const int id = store::add_macro(db_, QStringLiteral("Jump"));
     const QString table = store::ensure_macro_data_table(db_, id, QString());
     ASSERT_TRUE(tables().contains(table));
     const int profile = store::add_profile(db_, QStringLiteral("p"), QString());
     const QString keymap = store::load_keymap(db_, profile, QString()).table;
     ASSERT_TRUE(store::bind_macro(db_, keymap, 1, 0x201, QStringLiteral("Jump")));
+    ASSERT_TRUE(store::bind_macro(db_, keymap, 2, 0x204, QStringLiteral("Jumper")));
 
     LogCapture log;
-    EXPECT_TRUE(store::delete_macro(db_, id, table));
+    EXPECT_TRUE(store::delete_macro(db_, id, QStringLiteral("Jump"), table));
     EXPECT_THAT(log.lines(), IsEmpty());
     EXPECT_FALSE(tables().contains(table));
     EXPECT_THAT(store::list_macros(db_), IsEmpty());
-    EXPECT_EQ(store::binding_values(db_, keymap, 1).macro, QStringLiteral("Jump"));
+    QVector<store::KeymapRow> rows;
+    ASSERT_TRUE(store::read_keymap(db_, keymap, rows));
+    ASSERT_EQ(rows.size(), 1) << "the button that played it keeps its own job again";
+    EXPECT_EQ(rows[0].macro, QStringLiteral("Jumper")) << "another macro's button stays bound";
+}
+
+TEST_F(MacroStore, TheUsesOfAMacroAreCountedByButtonInEachProfile) {
+    const int home = store::add_profile(db_, QStringLiteral("Home"), QString());
+    const int game = store::add_profile(db_, QStringLiteral("Game"), QStringLiteral("game.exe"));
+    store::add_profile(db_, QStringLiteral("Idle"), QString());
+    const QString home_keys = store::load_keymap(db_, home, QString()).table;
+    const QString game_keys = store::load_keymap(db_, game, QString()).table;
+    ASSERT_TRUE(store::bind_macro(db_, home_keys, 1, 0x201, QStringLiteral("it's")));
+    ASSERT_TRUE(store::bind_macro(db_, home_keys, 2, 0x204, QStringLiteral("it's")));
+    ASSERT_TRUE(store::bind_macro(db_, game_keys, 3, 0x207, QStringLiteral("it's")));
+    ASSERT_TRUE(store::bind_macro(db_, game_keys, 4, 0x20C, QStringLiteral("other")));
+    // A hold of a button whose click plays it too is still one button; a double click of another is one more.
+    store::GestureRow hold;
+    hold.profile = game;
+    hold.key = 3;
+    hold.gesture = static_cast<int>(store::GestureKind::hold);
+    hold.code = 0x207;
+    hold.action = ActionCode::macro;
+    hold.macro = QStringLiteral("it's");
+    ASSERT_TRUE(store::set_gesture(db_, hold));
+    store::GestureRow twice = hold;
+    twice.key = 5;
+    twice.gesture = static_cast<int>(store::GestureKind::double_click);
+    ASSERT_TRUE(store::set_gesture(db_, twice));
+
+    QVector<store::MacroUse> uses;
+    ASSERT_TRUE(store::find_macro_uses(db_, QStringLiteral("it's"), uses));
+    ASSERT_EQ(uses.size(), 2);
+    EXPECT_EQ(uses[0].profile, QStringLiteral("Home"));
+    EXPECT_EQ(uses[0].buttons, 2);
+    EXPECT_EQ(uses[1].profile, QStringLiteral("Game"));
+    EXPECT_EQ(uses[1].buttons, 2);
+
+    const int id = store::add_macro(db_, QStringLiteral("it's"));
+    ASSERT_TRUE(store::delete_macro(db_, id, QStringLiteral("it's"), QString()));
+    ASSERT_TRUE(store::find_macro_uses(db_, QStringLiteral("it's"), uses));
+    EXPECT_TRUE(uses.isEmpty()) << "clicks, holds and double clicks all went";
+    QVector<store::GestureRow> left;
+    ASSERT_TRUE(store::read_gestures(db_, game, left));
+    EXPECT_TRUE(left.isEmpty());
+    EXPECT_EQ(store::binding_values(db_, game_keys, 4).macro, QStringLiteral("other"));
+}
+
+TEST_F(MacroStore, ADeleteThatFailsHalfwayKeepsTheMacroAndItsButtons) {
+    const int id = store::add_macro(db_, QStringLiteral("kept"));
+    const QString table = store::ensure_macro_data_table(db_, id, QString());
+    const int profile = store::add_profile(db_, QStringLiteral("p"), QString());
+    const QString keymap = store::load_keymap(db_, profile, QString()).table;
+    ASSERT_TRUE(store::bind_macro(db_, keymap, 1, 0x201, QStringLiteral("kept")));
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END").arg(keymap));
+    EXPECT_FALSE(store::delete_macro(db_, id, QStringLiteral("kept"), table));
+    EXPECT_EQ(store::list_macros(db_).size(), 1) << "the row deleted first came back";
+    EXPECT_TRUE(tables().contains(table));
+    EXPECT_EQ(store::binding_values(db_, keymap, 1).macro, QStringLiteral("kept"));
 }
 
 TEST_F(MacroStore, AMacroThatCannotBeDeletedKeepsItsSteps) {
@@ -105,7 +166,7 @@ TEST_F(MacroStore, AMacroThatCannotBeDeletedKeepsItsSteps) {
     ASSERT_TRUE(store::append_macro_step(db_, table, store::kEventStep, 0x1E));
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON macros BEGIN SELECT RAISE(ABORT, 'no'); END"));
     LogCapture log;
-    EXPECT_FALSE(store::delete_macro(db_, id, table));
+    EXPECT_FALSE(store::delete_macro(db_, id, QStringLiteral("kept"), table));
     EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete macro")));
     EXPECT_TRUE(tables().contains(table));
     EXPECT_EQ(store::list_macros(db_).size(), 1);
@@ -114,8 +175,8 @@ TEST_F(MacroStore, AMacroThatCannotBeDeletedKeepsItsSteps) {
 TEST_F(MacroStore, AForeignDataNameIsNeverDropped) {
     const int id = store::add_macro(db_, QStringLiteral("m"));
     LogCapture log;
-    store::delete_macro(db_, id, QStringLiteral("profiles"));
-    store::delete_macro(db_, id, QStringLiteral("macros; --"));
+    store::delete_macro(db_, id, QStringLiteral("m"), QStringLiteral("profiles"));
+    store::delete_macro(db_, id, QStringLiteral("m"), QStringLiteral("macros; --"));
     EXPECT_TRUE(tables().contains(QStringLiteral("macros")));
     EXPECT_THAT(log.lines(), IsEmpty());
 }

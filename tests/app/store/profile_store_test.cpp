@@ -23,8 +23,7 @@ TEST_F(ProfileStore, AFreshDatabaseListsNothingAndLogsNothing) {
 TEST_F(ProfileStore, TheFirstProfileCreatesTheTableAndBecomesCurrent) {
     LogCapture log;
     const int first = store::add_profile(db_, QStringLiteral("Work"), QString());
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert new profile")));
-    log.clear();
+    EXPECT_THAT(log.lines(), IsEmpty()) << "making the table on a fresh install is no failure";
     const int second = store::add_profile(db_, QStringLiteral("Game"), QStringLiteral("game.exe"));
     EXPECT_THAT(log.lines(), IsEmpty());
 
@@ -43,12 +42,20 @@ TEST_F(ProfileStore, TheFirstProfileCreatesTheTableAndBecomesCurrent) {
 }
 
 TEST_F(ProfileStore, ASecondInsertThatFailsIsLoggedAndNothingIsFound) {
-    // A temporary view shadows the table on this connection: the create succeeds, both inserts fail.
+    // A temporary view shadows the table on this connection: the create succeeds, both inserts fail; only the
+    // second is a failure, the first found no table yet.
     sql(QStringLiteral("CREATE TEMP VIEW profiles AS SELECT 1 AS id, 'other' AS name"));
     LogCapture log;
     EXPECT_EQ(store::add_profile(db_, QStringLiteral("p"), QString()), -1);
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert new profile"),
-                                         debug_line("failed to insert after create new profile")));
+    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert after create new profile")));
+}
+
+TEST_F(ProfileStore, AnInsertIntoTheTableThatFailsIsLogged) {
+    sql(QStringLiteral("CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT CHECK(name <> 'p'), exe TEXT, "
+                       "type INT, keymap TEXT)"));
+    LogCapture log;
+    EXPECT_EQ(store::add_profile(db_, QStringLiteral("p"), QString()), -1);
+    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert new profile")));
 }
 
 TEST_F(ProfileStore, ListedByNameWithAsciiLettersWithoutCase) {

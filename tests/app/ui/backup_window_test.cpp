@@ -2,6 +2,7 @@
 #include "app/store/backup_file.h"
 #include "app/ui/profile.h"
 #include "tests/app/full_disk.h"
+#include "tests/app/log_capture.h"
 #include "tests/app/ui/window_fixture.h"
 #include "ui_profile.h"
 
@@ -187,11 +188,28 @@ TEST_F(BackupWindow, BackupNeverOverwritesAndAddsTheExtension) {
 
     make_file(outside_file("taken.tavo"), "someone else's file");
     const SeenMessage message = backup_to(outside_file("taken.tavo"));
-    EXPECT_EQ(message.title, "Backup complete");
-    EXPECT_EQ(message.text, "Backup result:error");
+    EXPECT_EQ(message.title, "Backup failed");
+    EXPECT_EQ(message.text, "Backup result:error\nThe file " + outside_file("taken.tavo") +
+                                " exists already; a backup never replaces a file.");
     EXPECT_EQ(read_all(outside_file("taken.tavo")), QByteArray("someone else's file"));
 
-    EXPECT_EQ(backup_to(outside.path() + QStringLiteral("/no/such/folder/x.tavo")).text, "Backup result:error");
+    EXPECT_EQ(backup_to(outside.path() + QStringLiteral("/no/such/folder/x.tavo")).text,
+              "Backup result:error\nThe folder " + outside.path() + "/no/such/folder does not exist.");
+}
+
+TEST_F(BackupWindow, AFailedBackupIsLoggedOnceWithThePathAndTheCause) {
+    make_file(outside_file("taken.tavo"), "someone else's file");
+    quillet::test_support::LogCapture log;
+    backup_to(outside_file("taken.tavo"));
+    std::vector<std::string> ours;
+    for (const auto& line : log.lines()) {
+        // The offscreen platform has its own say about window masks.
+        if (line.text.contains(QStringLiteral("taken.tavo"))) {
+            ours.push_back(line.text.toStdString());
+        }
+    }
+    EXPECT_EQ(ours, std::vector<std::string>{"backup not written to " + outside_file("taken.tavo").toStdString() +
+                                             ": " + outside_file("taken.tavo").toStdString() + " exists already"});
 }
 
 TEST_F(BackupWindow, TheProgramsOwnChoosersAskForTheFileToWriteAndToRead) {
@@ -287,11 +305,17 @@ TEST_F(BackupWindow, FilesThatAreNoDatabaseAreRefusedAndNothingIsLost) {
     ASSERT_TRUE(QDir().mkpath(outside_file("folder.tavo")));
 
     const QStringList before = contents_of_file(database_file());
-    for (const char* name : {"empty.tavo", "garbage.tavo", "folder.tavo", "missing.tavo"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"empty.tavo", "%1 is empty."},
+        {"garbage.tavo", "%1 is not a database, or a damaged one."},
+        {"folder.tavo", "%1 is not a regular file."},
+        {"missing.tavo", "The file %1 does not exist."},
+    };
+    for (const auto& [name, cause] : cases) {
         const std::vector<SeenMessage> seen = restore_from(outside_file(name));
         ASSERT_EQ(seen.size(), 2u) << name;
-        EXPECT_EQ(seen[1].title, "Restore complete") << name;
-        EXPECT_EQ(seen[1].text, "Restore result:error") << name;
+        EXPECT_EQ(seen[1].title, "Restore failed") << name;
+        EXPECT_EQ(seen[1].text, "Restore result:error\n" + QString::fromUtf8(cause).arg(outside_file(name))) << name;
         EXPECT_EQ(macro_names(), (QStringList{"jump", "Build", "const_macro_mlb", "Zoom"})) << name;
         EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"})) << name;
         EXPECT_FALSE(QFileInfo::exists(safety_copy())) << name;
@@ -309,7 +333,7 @@ TEST_F(BackupWindow, WhenTheDatabaseCannotBeReplacedTheCurrentOneStays) {
 
     const std::vector<SeenMessage> seen = restore_from(outside_file("saved.tavo"));
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].text, "Restore result:error");
+    EXPECT_EQ(seen[1].text, "Restore result:error\n" + safety_copy() + ": Is a directory");
     EXPECT_EQ(macro_names().back(), "kept");
     EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "kept", "Zoom"}));
     EXPECT_EQ(config_files(), files_before);
@@ -395,7 +419,7 @@ TEST_F(BackupWindow, ARestoreThatRunsOutOfSpaceLeavesEveryFileAsItWas) {
         seen = restore_from(outside_file("small.tavo"));
     }
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].text, "Restore result:error");
+    EXPECT_TRUE(seen[1].text.startsWith("Restore result:error\n" + safety_copy())) << seen[1].text;
     EXPECT_EQ(read_file("config/db.bak"), older_safety_copy);
     EXPECT_EQ(rows("SELECT count(*) FROM macro_data_9"), QStringList{"30000"});
     EXPECT_EQ(config_files(), files_before);
@@ -406,28 +430,50 @@ TEST_F(BackupWindow, BackupsOfAnotherShapeAreRefusedAndNothingChanges) {
         "CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, type INT, keymap TEXT)");
     const QString macros =
         QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, name TEXT, data TEXT, script TEXT)");
-    const std::pair<const char*, QStringList> shapes[] = {
-        {"another program's database", {"CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)"}},
-        {"no table at all", {"PRAGMA user_version=3"}},
-        {"profiles without their columns", {"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT)"}},
+    struct Shape {
+        const char* shape;
+        QStringList statements;
+        const char* cause; // after the file's path
+    };
+    const Shape shapes[] = {
+        {"another program's database",
+         {"CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)"},
+         " holds the table \"notes\", which quillet does not make."},
+        {"no table at all", {"PRAGMA user_version=3"}, " holds neither profiles nor macros."},
+        {"profiles without their columns",
+         {"CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT)"},
+         " the table \"profiles\" has other columns than quillet makes."},
         {"macros with a column more",
          {QStringLiteral("CREATE TABLE macros(id INTEGER PRIMARY KEY NOT NULL, "
-                         "name TEXT, data TEXT, script TEXT, extra TEXT)")}},
-        {"a table the program never makes", {profiles, macros, "CREATE TABLE extras(v TEXT)"}},
-        {"a keymap table of another shape", {profiles, macros, "CREATE TABLE keymap_1(id INTEGER, code INT)"}},
+                         "name TEXT, data TEXT, script TEXT, extra TEXT)")},
+         " the table \"macros\" has other columns than quillet makes."},
+        {"a table the program never makes",
+         {profiles, macros, "CREATE TABLE extras(v TEXT)"},
+         " holds the table \"extras\", which quillet does not make."},
+        {"a keymap table of another shape",
+         {profiles, macros, "CREATE TABLE keymap_1(id INTEGER, code INT)"},
+         " the table \"keymap_1\" has other columns than quillet makes."},
         {"a macro data table of another shape",
-         {profiles, macros, "CREATE TABLE macro_data_2(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT, x INT)"}},
-        {"a view", {profiles, macros, "CREATE VIEW names AS SELECT name FROM profiles"}},
-        {"a trigger", {profiles, macros, "CREATE TRIGGER wipe AFTER INSERT ON profiles BEGIN DELETE FROM macros; END"}},
+         {profiles, macros, "CREATE TABLE macro_data_2(id INTEGER PRIMARY KEY NOT NULL, type INT, code INT, x INT)"},
+         " the table \"macro_data_2\" has other columns than quillet makes."},
+        {"a view",
+         {profiles, macros, "CREATE VIEW names AS SELECT name FROM profiles"},
+         " holds the view \"names\", which quillet does not make."},
+        {"a trigger",
+         {profiles, macros, "CREATE TRIGGER wipe AFTER INSERT ON profiles BEGIN DELETE FROM macros; END"},
+         " holds the trigger \"wipe\", which would run by itself."},
         {"a view in the place of a table",
-         {macros, "CREATE VIEW profiles AS SELECT 1 AS id, '' AS name, '' AS exe, 0 AS type, '' AS keymap"}},
+         {macros, "CREATE VIEW profiles AS SELECT 1 AS id, '' AS name, '' AS exe, 0 AS type, '' AS keymap"},
+         " holds the view \"profiles\", which quillet does not make."},
     };
     const QStringList names_before = macro_names();
-    for (const auto& [shape, statements] : shapes) {
+    for (const auto& [shape, statements, cause] : shapes) {
         const QString file = crafted_backup("crafted.tavo", statements);
         const std::vector<SeenMessage> seen = restore_from(file);
         ASSERT_EQ(seen.size(), 2u) << shape;
-        EXPECT_EQ(seen[1].text, "Restore result:error") << shape;
+        EXPECT_TRUE(seen[1].text.startsWith("Restore result:error\n")) << shape;
+        EXPECT_TRUE(seen[1].text.contains(file)) << shape << ": " << seen[1].text;
+        EXPECT_TRUE(seen[1].text.endsWith(QString::fromUtf8(cause))) << shape << ": " << seen[1].text;
         EXPECT_EQ(macro_names(), names_before) << shape;
         EXPECT_EQ(item_texts(form.list_macros), (QStringList{"Build", "jump", "Zoom"})) << shape;
         EXPECT_FALSE(QFileInfo::exists(safety_copy())) << shape;
@@ -459,7 +505,7 @@ TEST_F(BackupWindow, AFifoChosenAsBackupIsRefusedWithoutBeingOpened) {
     done = true;
     writer.join();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].text, "Restore result:error");
+    EXPECT_EQ(seen[1].text, "Restore result:error\n" + fifo + " is not a regular file.");
     EXPECT_FALSE(opened) << "the pipe was opened";
     EXPECT_EQ(macro_names(), (QStringList{"jump", "Build", "const_macro_mlb", "Zoom"}));
 }

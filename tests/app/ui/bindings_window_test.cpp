@@ -77,8 +77,12 @@ protected:
         return marked;
     }
 
+    // The item of that text; an action's row that names the bound target ("Macro: Copy") counts by its action.
     void click_item(const QString& text) {
-        const QList<QListWidgetItem*> found = panel()->findItems(text, Qt::MatchExactly);
+        QList<QListWidgetItem*> found = panel()->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            found = panel()->findItems(text + QStringLiteral(": "), Qt::MatchStartsWith);
+        }
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         const QRect cell = panel()->visualItemRect(found.first());
         QTest::mouseClick(panel()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -101,12 +105,44 @@ TEST_F(BindingsWindow, UnboundMarkerOpensThePanelWithDefaultMarked) {
     EXPECT_EQ(sheet(2), unbound_marker_style() + marker_shape_suffix(524));
 }
 
+TEST_F(BindingsWindow, MarkersAndTheBoundRowNameWhatEachButtonDoes) {
+    with_translations();
+    two_profiles({"INSERT INTO keymap_1 VALUES(1, 519, 6, NULL, '/usr/bin/xterm', NULL)",
+                  "INSERT INTO keymap_1 VALUES(2, 524, 8, 'Copy', NULL, NULL)"},
+                 {"Copy"});
+    EXPECT_EQ(marker(1)->toolTip(), QStringLiteral("Wheel button\nRun application: /usr/bin/xterm"));
+    EXPECT_EQ(marker(2)->toolTip(), QStringLiteral("Back side\nMacro: Copy"));
+    EXPECT_EQ(marker(3)->toolTip(), QStringLiteral("Wheel up")) << "an unbound button keeps its name alone";
+
+    click_marker(1);
+    EXPECT_EQ(marked_items(), QStringList{"Run application: xterm"});
+    EXPECT_EQ(panel()->item(6)->toolTip(), QStringLiteral("/usr/bin/xterm"));
+    EXPECT_EQ(panel()->item(7)->text(), QStringLiteral("Open folder")) << "the other rows keep their own texts";
+
+    // A binding written from the panel shows at once on its marker.
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    click_marker(3);
+    {
+        ModalAnswers answers({choose_file(target.path(), QString())});
+        click_item(QStringLiteral("Open folder"));
+    }
+    EXPECT_EQ(marker(3)->toolTip(), QStringLiteral("Wheel up\nOpen folder: ") + target.path());
+
+    click_marker(1);
+    window->load_translation(QStringLiteral("rus"));
+    EXPECT_EQ(marker(1)->toolTip(), QStringLiteral("Wheel button\nЗапустить программу: /usr/bin/xterm"));
+    EXPECT_EQ(marked_items(), QStringList{"Запустить программу: xterm"});
+}
+
 TEST_F(BindingsWindow, ButtonActionsWriteKeyCodeAndActionOnly) {
     two_profiles({"INSERT INTO keymap_1 VALUES(1, 519, 9, NULL, NULL, 'old text')"});
     for (int action = 1; action <= 5; ++action) {
         click_marker(1);
         ASSERT_TRUE(panel_open()) << action;
-        EXPECT_EQ(marked_items(), QStringList{kActionNames[action == 1 ? 9 : action - 1]}) << action;
+        EXPECT_EQ(marked_items(),
+                  QStringList{action == 1 ? QStringLiteral("Paste text: old text") : kActionNames[action - 1]})
+            << action;
         click_item(kActionNames[action]);
         EXPECT_EQ(keymap(), QStringList{QStringLiteral("1|519|%1|NULL|NULL|NULL").arg(action)});
         EXPECT_FALSE(panel_open()) << action;
@@ -289,7 +325,7 @@ TEST_F(BindingsWindow, MacroListMarksTheBoundMacroAndStoresTheClickedOne) {
     two_profiles({"INSERT INTO keymap_1 VALUES(1, 519, 8, 'Copy', NULL, NULL)"}, {"copy", "Copy", "Paste it's"});
     ASSERT_EQ(form.list_macros->count(), 3);
     click_marker(1);
-    EXPECT_EQ(marked_items(), QStringList{"Macro"});
+    EXPECT_EQ(marked_items(), QStringList{"Macro: Copy"});
     click_item(QStringLiteral("Macro"));
     // Nothing is written yet: the panel now lists the macros (the reserved ones are not among them).
     EXPECT_TRUE(panel_open());

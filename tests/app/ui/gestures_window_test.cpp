@@ -173,7 +173,7 @@ TEST_F(GesturesWindow, EachNewerActionIsWrittenAndThePageSaysWhatItDoes) {
         EXPECT_FALSE(panel_open());
         EXPECT_EQ(keymap(), QStringList{c.stored});
         EXPECT_EQ(marker(1)->property("load").toInt(), QString(c.stored).section('|', 2, 2).toInt());
-        EXPECT_EQ(marker(1)->toolTip(), QStringLiteral("Wheel button\nClick: ") + c.marked);
+        EXPECT_EQ(marker(1)->toolTip(), QStringLiteral("Wheel button\n") + c.marked);
         click_marker(1);
         EXPECT_EQ(marked_items(), QStringList{c.marked});
         click_marker(1);
@@ -289,11 +289,11 @@ TEST_F(GesturesWindow, EachGestureOfAButtonIsPickedFirstAndStoredApart) {
     EXPECT_EQ(gestures(), (QStringList{"1|1|1|519|1|NULL|NULL|NULL|0|0", "1|1|2|519|8|wave|NULL|NULL|0|0"}));
     EXPECT_EQ(marks(1), QStringLiteral("click hold double"));
     EXPECT_EQ(marker(1)->toolTip(),
-              QStringLiteral("Wheel button\nClick: Right button\nHold: Left button\nDouble click: Macro"));
+              QStringLiteral("Wheel button\nClick: Right button\nHold: Left button\nDouble click: Macro: wave"));
 
     // Each gesture's list marks its own action; a shortcut and a program on a hold keep their values.
     open_panel(1, "double");
-    EXPECT_EQ(marked_items(), QStringList{"Macro"});
+    EXPECT_EQ(marked_items(), QStringList{"Macro: wave"});
     choose_gesture("hold");
     EXPECT_EQ(marked_items(), QStringList{"Left button"});
     {
@@ -302,7 +302,7 @@ TEST_F(GesturesWindow, EachGestureOfAButtonIsPickedFirstAndStoredApart) {
     }
     EXPECT_EQ(gestures().value(0), QStringLiteral("1|1|1|519|10|NULL|NULL|NULL|%1|0").arg(kLeftAltBit | 0x3E));
     EXPECT_EQ(marker(1)->toolTip(),
-              QStringLiteral("Wheel button\nClick: Right button\nHold: Shortcut Alt+F4\nDouble click: Macro"));
+              QStringLiteral("Wheel button\nClick: Right button\nHold: Shortcut Alt+F4\nDouble click: Macro: wave"));
 
     // Default behaviour on a gesture forgets it; the others stay.
     open_panel(1, "hold");
@@ -422,7 +422,7 @@ TEST_F(GesturesWindow, TheShortcutIsCapturedAsPressedWithoutActingMeanwhile) {
         click_item(QStringLiteral("Keyboard shortcut"));
     }
     EXPECT_EQ(keymap(), QStringList{QStringLiteral("2|524|10|NULL|NULL|%1|NULL").arg(kLeftCtrlBit | 0x2E)});
-    EXPECT_EQ(marker(2)->toolTip(), QStringLiteral("Back side\nClick: Shortcut Ctrl+C"));
+    EXPECT_EQ(marker(2)->toolTip(), QStringLiteral("Back side\nShortcut Ctrl+C"));
 }
 
 TEST_F(GesturesWindow, TheShortcutIsTypedAndEveryMistakeNamesItsCause) {
@@ -465,7 +465,7 @@ TEST_F(GesturesWindow, TheShortcutIsTypedAndEveryMistakeNamesItsCause) {
     EXPECT_EQ(states, problems);
     EXPECT_EQ(keymap(),
               QStringList{QStringLiteral("1|519|10|NULL|NULL|%1|NULL").arg(kRightCtrlBit | kExtendedBit | 0x51)});
-    EXPECT_EQ(marker(1)->toolTip(), QStringLiteral("Wheel button\nClick: Shortcut Right Ctrl+Page Down"));
+    EXPECT_EQ(marker(1)->toolTip(), QStringLiteral("Wheel button\nShortcut Right Ctrl+Page Down"));
 }
 
 TEST_F(GesturesWindow, EnterAcceptsEscCancelsAndTheDialogShowsWhatIsBound) {
@@ -536,7 +536,7 @@ TEST_F(GesturesWindow, TheProgramsArgumentLineIsAskedAfterTheChooserAndChangedWi
                 dialog.ui->edit_args->setText(QStringLiteral("-r"));
                 press(keep ? dialog.ui->button_ok : dialog.ui->button_cancel);
             })});
-            click_item(QStringLiteral("Run application"));
+            click_item(QStringLiteral("Run application: editor"));
         }
         // What is stored shows: a cancel kept it.
         EXPECT_EQ(line_shown, QStringLiteral("--new-window 'my notes.txt'"));
@@ -558,7 +558,7 @@ TEST_F(GesturesWindow, TheProgramsArgumentLineIsAskedAfterTheChooserAndChangedWi
                                   dialog.ui->edit_args->clear();
                                   press(dialog.ui->button_ok);
                               })});
-        click_item(QStringLiteral("Run application"));
+        click_item(QStringLiteral("Run application: editor"));
     }
     EXPECT_EQ(program_shown, QDir::toNativeSeparators(second));
     EXPECT_EQ(keymap(), QStringList{QStringLiteral("2|524|6|%1||NULL|NULL").arg(second)});

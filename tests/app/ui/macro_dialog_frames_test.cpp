@@ -68,7 +68,7 @@ TEST(MacroDialogFrames, HaveTheirFormsSizeAndTitle) {
     const Case cases[] = {
         {[] { return std::make_unique<Macro>(nullptr, 0, nullptr); }, {543, 199}, "Record macro"},
         {[] { return std::make_unique<Script>(nullptr, QString(), nullptr); }, {640, 408}, "Python script"},
-        {[] { return std::make_unique<Settings>(nullptr); }, {543, 370}, "Settings"},
+        {[] { return std::make_unique<Settings>(nullptr); }, {543, 410}, "Settings"},
         {[] { return std::make_unique<Shortcut>(nullptr, 0); }, {543, 280}, "Keyboard shortcut"},
         {[] { return std::make_unique<Arguments>(nullptr, QString(), QString()); }, {543, 316}, "Run application"},
     };

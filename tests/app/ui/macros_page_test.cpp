@@ -209,11 +209,16 @@ TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
         const char* deleted;
         const char* then_selected;
         QStringList left;
+        const char* uses; // the question's second line: the buttons that play it
     };
+    ASSERT_EQ(marker(1)->property("load").toInt(), 8);
     const Case cases[] = {
-        {"jump", "Build", {"Build", "Zoom"}},
-        {"Build", "Zoom", {"Zoom"}},
-        {"Zoom", nullptr, {}},
+        {"jump",
+         "Build",
+         {"Build", "Zoom"},
+         "\nButtons that play it: 1 in Home. They go back to their default behavior."},
+        {"Build", "Zoom", {"Zoom"}, ""},
+        {"Zoom", nullptr, {}, ""},
     };
     for (const Case& c : cases) {
         select(c.deleted);
@@ -225,7 +230,7 @@ TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
         }
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].title, "Confirm action!");
-        EXPECT_EQ(seen[0].text, QStringLiteral("Delete macro '%1' ?").arg(QLatin1String(c.deleted)));
+        EXPECT_EQ(seen[0].text, QStringLiteral("Delete macro '%1' ?%2").arg(QLatin1String(c.deleted), c.uses));
         EXPECT_EQ(item_texts(form.list_macros), c.left);
         if (c.then_selected != nullptr) {
             EXPECT_EQ(form.list_macros->currentItem()->text(), QLatin1String(c.then_selected));
@@ -239,9 +244,10 @@ TEST_F(MacrosPage, DeletingAsksThenSelectsTheNeighbour) {
         EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='macro_data_%1'").arg(id)),
                   QStringList{"0"});
     }
-    // The hidden macro and the binding that named a deleted macro stay.
+    // The hidden macro stays; the button that played a deleted macro keeps its own job again.
     EXPECT_EQ(rows("SELECT name FROM macros"), QStringList{"const_macro_mlb"});
-    EXPECT_EQ(rows("SELECT macro FROM keymap_1"), QStringList{"jump"});
+    EXPECT_EQ(rows("SELECT count(*) FROM keymap_1"), QStringList{"0"});
+    EXPECT_EQ(marker(1)->property("load").toInt(), 0) << "the buttons page shows it at once";
 }
 
 TEST_F(MacrosPage, DeclinedDeleteKeepsTheMacro) {
@@ -252,6 +258,7 @@ TEST_F(MacrosPage, DeclinedDeleteKeepsTheMacro) {
     }
     EXPECT_EQ(form.list_macros->count(), 3);
     EXPECT_EQ(rows("SELECT count(*) FROM macro_data_1"), QStringList{"3"});
+    EXPECT_EQ(rows("SELECT macro FROM keymap_1"), QStringList{"jump"}) << "its button stays bound";
 }
 
 TEST_F(MacrosPage, StoredCodesLeaveOutLeadingReleasesAndDelays) {
@@ -511,6 +518,85 @@ TEST_F(MacrosPage, ARecordingWithALostStepKeepsNoneOfItAndSaysSo) {
     expect_not_saved(seen);
     EXPECT_EQ(rows("SELECT count(*) FROM macro_data_4"), QStringList{"0"});
     EXPECT_TRUE(item_texts(form.list_macros_data).isEmpty());
+}
+
+TEST_F(MacrosPage, AClickOnDoneWhileRecordingIsNoStepAndNothingIsStoredAfterTheEnd) {
+    select("Zoom");
+    const auto delay = [](uint32_t ms) { return static_cast<int32_t>(0x80000000u | ms); };
+    {
+        // A key, then the way to "Done" and its click, which the recorder sees before the dialog does.
+        ModalAnswers answers({record_with([&](Macro&) {
+            for (const int32_t code : {0x1E, delay(100), 0x100001E, delay(900), 0x201, delay(80), 0x1000201}) {
+                recorder.send(code);
+            }
+        })});
+        press(form.button_rec_macro);
+    }
+    const QStringList kept = {"1|30", "0|100", "1|16777246"};
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_4 ORDER BY id"), kept);
+    EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"Press, A", "Delay, 100ms", "Release, A"}));
+    // A code the recorder still had under way when the recording ended belongs to no recording.
+    record_callback(0x1F, reinterpret_cast<intptr_t>(window.get()));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_4 ORDER BY id"), kept);
+}
+
+TEST_F(MacrosPage, StepsAreMendedOneAtATimeAndStoredInTheOrderShown) {
+    select("jump");
+    const auto stored = [this] { return rows("SELECT type,code FROM macro_data_1 ORDER BY id"); };
+    EXPECT_FALSE(form.button_step_delete->isEnabled()) << "no step selected";
+    EXPECT_FALSE(form.spin_pause->isEnabled());
+    EXPECT_TRUE(form.button_play_macro->isEnabled());
+
+    form.list_macros_data->setCurrentRow(1);
+    EXPECT_TRUE(form.spin_pause->isEnabled()) << "a pause is selected";
+    EXPECT_EQ(form.spin_pause->value(), 120);
+    form.spin_pause->setFocus();
+    form.spin_pause->selectAll();
+    QTest::keyClicks(form.spin_pause, QStringLiteral("250"));
+    QTest::keyClick(form.spin_pause, Qt::Key_Return);
+    EXPECT_EQ(stored(), (QStringList{"1|262174", "0|250", "1|17039390"}));
+    EXPECT_EQ(form.list_macros_data->currentItem()->text(), QStringLiteral("Delay, 250ms"));
+
+    form.button_step_up->click();
+    EXPECT_EQ(stored(), (QStringList{"0|250", "1|262174", "1|17039390"}));
+    EXPECT_EQ(form.list_macros_data->currentRow(), 0) << "the moved step stays selected";
+    EXPECT_FALSE(form.button_step_up->isEnabled()) << "the first step goes no higher";
+    form.button_step_down->click();
+    form.button_step_down->click();
+    EXPECT_EQ(stored(), (QStringList{"1|262174", "1|17039390", "0|250"}));
+    EXPECT_FALSE(form.button_step_down->isEnabled()) << "the last step goes no lower";
+
+    form.list_macros_data->setCurrentRow(0);
+    EXPECT_FALSE(form.spin_pause->isEnabled()) << "an input has no length";
+    form.button_step_delete->click();
+    EXPECT_EQ(stored(), (QStringList{"1|17039390", "0|250"}));
+    EXPECT_EQ(item_texts(form.list_macros_data), (QStringList{"Release, A + LSHIFT", "Delay, 250ms"}));
+    EXPECT_EQ(form.list_macros_data->currentRow(), 0);
+
+    // A script has no steps to mend or play.
+    select("Build");
+    form.list_macros_data->setCurrentRow(0);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form.button_step_up, form.button_step_down, form.button_step_delete,
+                                         form.spin_pause, form.button_play_macro}) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(MacrosPage, AMendThatCannotBeStoredSaysSoAndShowsWhatIsStored) {
+    select("jump");
+    form.list_macros_data->setCurrentRow(2);
+    run_sql({"CREATE TRIGGER refuse BEFORE INSERT ON macro_data_1 BEGIN SELECT RAISE(ABORT, 'no'); END"});
+    std::vector<SeenMessage> seen;
+    {
+        ModalAnswers answers({answer_action(true, &seen)});
+        form.button_step_delete->click();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(rows("SELECT type,code FROM macro_data_1 ORDER BY id"), (QStringList{"1|262174", "0|120", "1|17039390"}))
+        << "all or nothing";
+    EXPECT_EQ(form.list_macros_data->count(), 3);
 }
 
 } // namespace

@@ -26,3 +26,12 @@ quillet_widget_test(startup_database_test SOURCES startup_database_test.cpp)
 
 # A first start's language, and every text of the window after a language change, Qt's own included.
 quillet_widget_test(language_window_test SOURCES language_window_test.cpp)
+
+# Trying a macro through the engine's own player over the fake desktop.
+if(TARGET engine_on_fake_desktop)
+    quillet_widget_test(macro_play_test SOURCES macro_play_test.cpp)
+    target_compile_definitions(macro_play_test PRIVATE
+        QUILLET_TEST_FAKE_DESKTOP_ENGINE="$<TARGET_FILE:engine_on_fake_desktop>")
+    add_dependencies(macro_play_test engine_on_fake_desktop)
+endif()
+quillet_widget_test(dialog_keys_test SOURCES dialog_keys_test.cpp)

@@ -27,7 +27,7 @@ TEST(ProfileDialogTest, CreateFormEnablesSaveOnlyWithWhatTheKindNeeds) {
     EXPECT_EQ(ui.label_title->text(), QStringLiteral("Create profile"));
     EXPECT_EQ(ui.text_profile->placeholderText(), QStringLiteral("Profile name"));
     EXPECT_EQ(ui.combo_type->currentIndex(), 0);
-    EXPECT_EQ(dialog.focusWidget(), ui.button_cancel);
+    EXPECT_EQ(dialog.focusWidget(), ui.text_profile) << "typing names the profile at once";
 
     struct Step {
         const char* label;
@@ -136,7 +136,8 @@ TEST(ProfileDialogTest, EditFormOfAnApplicationProfileOpensOnSoftware) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit profile"));
     EXPECT_EQ(ui.label_title->text(), QStringLiteral("Edit profile"));
     EXPECT_EQ(ui.combo_type->currentIndex(), 1);
-    EXPECT_EQ(dialog.focusWidget(), ui.combo_type);
+    EXPECT_EQ(dialog.focusWidget(), ui.text_profile);
+    EXPECT_EQ(ui.text_profile->selectedText(), QStringLiteral("Game")) << "typing replaces the name";
     EXPECT_TRUE(ui.text_software->isVisible());
     EXPECT_TRUE(ui.button_exe->isVisible());
     EXPECT_EQ(ui.text_software->text(), QStringLiteral("game.exe"));
@@ -172,7 +173,7 @@ TEST(ProfileDialogTest, NameFormAsksOnlyForAName) {
     EXPECT_FALSE(ui.button_exe->isVisible());
     EXPECT_TRUE(ui.button_add->isVisible());
     EXPECT_TRUE(ui.button_cancel->isVisible());
-    EXPECT_EQ(dialog.focusWidget(), ui.button_cancel);
+    EXPECT_EQ(dialog.focusWidget(), ui.text_profile);
 
     QTest::keyClicks(ui.text_profile, QStringLiteral("Copy line"));
     QTest::keyClick(ui.text_profile, Qt::Key_Return);

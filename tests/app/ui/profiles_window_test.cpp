@@ -310,6 +310,48 @@ TEST_F(ProfilesWindow, RebuiltSelectorWithoutTheShownRowShowsNothing) {
     EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name LIKE 'keymap_%'"), (QStringList{"keymap_2"}));
 }
 
+TEST_F(ProfilesWindow, EachRowSaysItsKindAndTheMainPageWhichAppliesElsewhere) {
+    run_sql({kCreateProfiles, "INSERT INTO profiles VALUES(1, 'Desktop', '', 1, '')",
+             "INSERT INTO profiles VALUES(2, 'Notes', 'notepad.exe', 0, '')"});
+    with_translations();
+    start();
+    const auto second_lines = [this] {
+        QStringList lines;
+        for (int row = 2; row < profiles()->count(); ++row) {
+            lines << profiles()->itemData(row, SecondLineRole).toString();
+        }
+        return lines;
+    };
+    QLabel* line = child<QLabel>("label_fallback");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible()) << "on the main page";
+    EXPECT_EQ(second_lines(), (QStringList{"standard, applies elsewhere", "for notepad.exe"}));
+    EXPECT_EQ(line->text(),
+              QStringLiteral("Where no application profile matches, the profile shown last applies: Desktop"));
+    EXPECT_EQ(profiles()->itemData(3, Qt::ToolTipRole).toString(),
+              QStringLiteral("Profile for application 'notepad.exe'"));
+
+    // Showing the application profile makes it the one that applies elsewhere too, and both say so.
+    choose_profile_row(3);
+    EXPECT_EQ(second_lines(), (QStringList{"standard", "for notepad.exe, applies elsewhere"}));
+    EXPECT_EQ(line->text(),
+              QStringLiteral("Where no application profile matches, the profile shown last applies: Notes"));
+    EXPECT_EQ(current_in_database(), QStringList{"Notes"}) << "the rule the marks tell is the one stored";
+
+    window->load_translation(QStringLiteral("rus"));
+    EXPECT_EQ(second_lines(), (QStringList{"стандартный", "для notepad.exe и всех прочих"}));
+    EXPECT_EQ(line->text(),
+              QStringLiteral("Где не подходит профиль приложения, действует показанный последним: Notes"));
+
+    // Without profiles the line says what the buttons do.
+    {
+        ModalAnswers answers({answer_action(true), answer_action(true)});
+        choose_profile_row(2, QComboView::kDeleteZone);
+        choose_profile_row(2, QComboView::kDeleteZone);
+    }
+    EXPECT_EQ(line->text(), QStringLiteral("Профилей пока нет: все кнопки работают как обычно."));
+}
+
 TEST_F(ProfilesWindow, ChoosingAProfileRowShowsItAndMovesTheHighlight) {
     five_profiles(1);
     start_on_buttons_page();

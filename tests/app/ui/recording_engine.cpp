@@ -1,10 +1,13 @@
 // Stands in for the engine library: it does nothing but write down each call, and for start_engine a summary of
-// the configuration block it was given, so a test can see what the program handed over and when.
+// the configuration block it was given, so a test can see what the program handed over and when. Built with
+// QUILLET_RECORDING_ENGINE_EXTENSION it is an engine that takes the extension as well: it writes start_engine_ex
+// down, and a test makes it tell the program a notice as the engine's worker would.
 #include "common/exports.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,7 +55,38 @@ QUILLET_EXPORT int32_t QUILLET_CDECL start_engine(const profile_node* first) {
     return 1;
 }
 
-QUILLET_EXPORT void QUILLET_CDECL stop_engine() { record("stop_engine"); }
+#ifdef QUILLET_RECORDING_ENGINE_EXTENSION
+namespace {
+
+engine_notice_fn notice = nullptr;
+void* notice_context = nullptr;
+
+} // namespace
+
+QUILLET_EXPORT int32_t QUILLET_CDECL start_engine_ex(const profile_node* first, const engine_extension* extension) {
+    record("start_engine_ex" + summary(first));
+    notice = extension != nullptr ? extension->notice : nullptr;
+    notice_context = extension != nullptr ? extension->notice_context : nullptr;
+    return 1;
+}
+
+// Tells the program a notice from a thread of its own, as the engine's worker does; 0 when it was given no notice
+// function.
+QUILLET_EXPORT int32_t QUILLET_CDECL recording_engine_tell(int32_t kind, int32_t value) {
+    if (notice == nullptr) {
+        return 0;
+    }
+    std::thread([kind, value] { notice(notice_context, kind, value); }).join();
+    return 1;
+}
+#endif
+
+QUILLET_EXPORT void QUILLET_CDECL stop_engine() {
+#ifdef QUILLET_RECORDING_ENGINE_EXTENSION
+    notice = nullptr;
+#endif
+    record("stop_engine");
+}
 
 QUILLET_EXPORT int32_t QUILLET_CDECL get_run() {
     record("get_run");

@@ -1,8 +1,10 @@
 // Shows the main window on each page and every dialog of the program on a real X display and saves each as the
 // screen shows it: screenshot_gallery OUTPUT_DIR. Run from a program folder (scripts/screenshots.sh does that).
+#include "app/controllers/backup_controller.h"
 #include "app/ui/action.h"
 #include "app/ui/arguments.h"
 #include "app/ui/file_choosers.h"
+#include "app/ui/focus_style.h"
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
 #include "app/ui/program_folder.h"
@@ -86,6 +88,7 @@ int main(int argc, char* argv[]) {
     // Drawn as the program draws; the environment is left as it is, nothing is started from here.
     RasterOnlyStart raster_only;
     QApplication app(argc, argv);
+    QApplication::setStyle(new FocusStyle);
     if (argc != 2) {
         QTextStream(stderr) << "usage: screenshot_gallery OUTPUT_DIR\n";
         return 2;
@@ -166,6 +169,24 @@ int main(int argc, char* argv[]) {
         save_screen_rect(script ? QStringLiteral("page_macros_script") : QStringLiteral("page_macros_recorded"),
                          window.frameGeometry());
     }
+    // A recorded macro with a pause selected, to be mended, and its try counting down.
+    for (int row = 0; row < macros->count(); ++row) {
+        if (!macros->item(row)->data(Qt::UserRole + 2).toString().isEmpty()) {
+            continue;
+        }
+        macros->setCurrentRow(row);
+        auto* steps = window.findChild<QListWidget*>(QStringLiteral("list_macros_data"));
+        steps->setCurrentRow(1);
+        settle();
+        save_screen_rect(QStringLiteral("page_macros_pause_selected"), window.frameGeometry());
+        window.findChild<QPushButton*>(QStringLiteral("button_play_macro"))->click();
+        settle();
+        save_screen_rect(QStringLiteral("page_macros_play_countdown"), window.frameGeometry());
+        // Ends with the window's next trip to the tray; here with the page shown again.
+        settle(3500);
+        save_screen_rect(QStringLiteral("page_macros_played"), window.frameGeometry());
+        break;
+    }
 
     window.on_home_setup();
     auto* profiles = window.findChild<QComboBox*>(QStringLiteral("combo_profile"));
@@ -186,6 +207,17 @@ int main(int argc, char* argv[]) {
                               "settings, \nminimize the program to tray by clicking on the cross."),
                     0);
         grab_dialog(window, hint, QStringLiteral("dialog_action_message"));
+    }
+    {
+        // A backup that failed, with its cause under the result, as the window says it.
+        quillet::store::BackupFault fault;
+        fault.kind = quillet::store::BackupFault::Kind::exists;
+        fault.path = QStringLiteral("/home/user/quillet-backup.tavo");
+        Action failed(&window, window.tr("Backup failed"),
+                      window.tr("Backup result:") + window.tr("error") + QLatin1Char('\n') +
+                          quillet::controllers::BackupController::cause_text(fault),
+                      0);
+        grab_dialog(window, failed, QStringLiteral("dialog_backup_failed"));
     }
     {
         const QString config = QDir::toNativeSeparators(running_program_folder() + QStringLiteral("/config/"));
@@ -260,6 +292,14 @@ int main(int argc, char* argv[]) {
         script.on_check();
         wait_for_test(script);
         grab_dialog(window, script, QStringLiteral("dialog_script_tested"));
+    }
+    {
+        // A script that fails: its traceback's last lines under the result.
+        const auto check_ex = reinterpret_cast<quillet::CheckScriptExFn>(engine.resolve("check_script_ex"));
+        Script script(&window, QStringLiteral("values = {'a': 1}\nprint(values['b'])\n"), check, check_ex);
+        script.on_check();
+        wait_for_test(script);
+        grab_dialog(window, script, QStringLiteral("dialog_script_failed"));
     }
     {
         // Pictured while its five seconds run.

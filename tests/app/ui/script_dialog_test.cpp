@@ -274,3 +274,53 @@ TEST_F(ScriptDialogTest, PresetsAreWholeScriptsWithTabIndentation) {
 }
 
 } // namespace
+
+namespace {
+
+// A stand-in for the engine's check that hands back what the script printed: fails whatever has "fail" in it, with
+// twenty lines before its traceback.
+int32_t QUILLET_CDECL printing_check(const char* script, char* output, int32_t capacity) {
+    const bool fails = std::string(script).find("fail") != std::string::npos;
+    std::string printed;
+    for (int i = 1; i <= 20; ++i) {
+        printed += "noise " + std::to_string(i) + "\n";
+    }
+    printed += fails ? "Traceback (most recent call last):\n  File \"<stdin>\", line 1, in <module>\n"
+                       "ZeroDivisionError: division by zero\n\n"
+                     : "fine\n";
+    if (output != nullptr && capacity > 0) {
+        const std::string kept = printed.substr(0, static_cast<std::size_t>(capacity - 1));
+        std::copy(kept.begin(), kept.end(), output);
+        output[kept.size()] = '\0';
+    }
+    return fails ? -1 : 0;
+}
+
+TEST_F(ScriptDialogTest, AFailedTestShowsTheLastLinesOfTheTracebackUnderTheResult) {
+    Script dialog(nullptr, QStringLiteral("fail = 1 / 0\n"), nullptr, printing_check);
+    dialog.show();
+    const QSize closed = dialog.size();
+    const int test_y = dialog.ui->button_check->y();
+    EXPECT_TRUE(dialog.ui->text_error->isHidden());
+    test_script(dialog);
+    EXPECT_EQ(dialog.ui->label_result->text(), QStringLiteral("Script execution error!"));
+    ASSERT_FALSE(dialog.ui->text_error->isHidden());
+    EXPECT_TRUE(dialog.ui->text_error->isReadOnly());
+    const QStringList lines = dialog.ui->text_error->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 12) << "the last twelve lines";
+    EXPECT_EQ(lines.first(), QStringLiteral("noise 12"));
+    EXPECT_EQ(lines.last(), QStringLiteral("ZeroDivisionError: division by zero"));
+    EXPECT_GT(dialog.height(), closed.height()) << "the dialog grows to hold the box";
+    EXPECT_GT(dialog.ui->button_check->y(), dialog.ui->text_error->geometry().bottom()) << "the buttons below it";
+    EXPECT_FALSE(dialog.ui->button_ok->isEnabled());
+
+    // Mended, the next test passes: the box goes and the dialog is as it was.
+    dialog.ui->script_text->setPlainText(QStringLiteral("x = 1\n"));
+    test_script(dialog);
+    EXPECT_TRUE(dialog.ui->text_error->isHidden());
+    EXPECT_EQ(dialog.size(), closed);
+    EXPECT_EQ(dialog.ui->button_check->y(), test_y);
+    EXPECT_TRUE(dialog.ui->button_ok->isEnabled());
+}
+
+} // namespace

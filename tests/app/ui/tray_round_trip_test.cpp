@@ -96,27 +96,42 @@ TEST_F(ProgramFolder, QuitFromTheTrayEndsTheEventLoop) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ProgramFolder, TrayMenuHoldsOnlyQuit) {
+TEST_F(ProgramFolder, TrayMenuHoldsShowPauseAndQuit) {
     ASSERT_NE(tray_icon(), nullptr);
     ASSERT_NE(tray_icon()->contextMenu(), nullptr);
-    const auto actions = tray_icon()->contextMenu()->actions();
-    ASSERT_EQ(actions.size(), 1);
+    QStringList texts;
+    QAction* quit = nullptr;
+    for (QAction* action : tray_icon()->contextMenu()->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+            quit = action;
+        }
+    }
     // No settings file on a Russian desktop: the first start speaks Russian.
-    EXPECT_EQ(actions.first()->text(), QStringLiteral("&Выход"));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Показать"), QStringLiteral("Приостановить привязки"),
+                                  QStringLiteral("&Выход")}));
     calls();
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    QTimer::singleShot(0, actions.first(), &QAction::trigger);
+    QTimer::singleShot(0, quit, &QAction::trigger);
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
-TEST_F(ProgramFolder, QuitFollowsALanguageChange) {
-    QAction* quit = tray_icon()->contextMenu()->actions().value(0);
-    ASSERT_NE(quit, nullptr);
-    ASSERT_EQ(quit->text(), QStringLiteral("&Выход"));
+TEST_F(ProgramFolder, TheTrayMenuFollowsALanguageChange) {
+    const auto texts = [this] {
+        QStringList seen;
+        for (QAction* action : tray_icon()->contextMenu()->actions()) {
+            if (!action->isSeparator()) {
+                seen << action->text();
+            }
+        }
+        return seen.join(QLatin1Char('|'));
+    };
+    ASSERT_EQ(texts(), QStringLiteral("Показать|Приостановить привязки|&Выход"));
     window->load_translation(QStringLiteral("eng"));
-    EXPECT_EQ(quit->text(), QStringLiteral("&Quit"));
+    EXPECT_EQ(texts(), QStringLiteral("Show|Pause bindings|&Quit"));
+    EXPECT_EQ(tray_icon()->toolTip(), QStringLiteral("quillet: bindings off while the window is open"));
     window->load_translation(QStringLiteral("rus"));
-    EXPECT_EQ(quit->text(), QStringLiteral("&Выход"));
+    EXPECT_EQ(texts(), QStringLiteral("Показать|Приостановить привязки|&Выход"));
 }
 
 TEST_F(ProgramFolder, WindowIsRoundedAndCarriesAnIdleBlur) {

@@ -58,10 +58,10 @@ if [ -n "$icon" ]; then
     xdotool mousemove --window "$icon" 12 12 click 1
     wait_for 15 calls_are "2 3" || fail "a third click did not start the engine again"
 
-    # The icon's menu holds Quit only; choosing it from the tray ends the program.
+    # Quit, the last item of the icon's menu (after Show and the pause), ends the program from the tray.
     xdotool mousemove --window "$icon" 12 12 click 3
     sleep 0.5
-    xdotool key Down Return
+    xdotool key Up Return
     if ! wait_end "$quillet_pid" 10; then
         fail "Quit in the tray menu did not end the program"
     else

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,6 +65,12 @@ struct MainForm {
     QPushButton* button_del_macro = nullptr;
     QPushButton* button_rec_macro = nullptr;
     QPushButton* button_script_macro = nullptr;
+    QPushButton* button_play_macro = nullptr;
+    QPushButton* button_step_up = nullptr;
+    QPushButton* button_step_down = nullptr;
+    QPushButton* button_step_delete = nullptr;
+    QSpinBox* spin_pause = nullptr;
+    QLabel* label_play = nullptr;
 };
 
 inline QStringList item_texts(const QListWidget* list) {
@@ -155,18 +162,28 @@ protected:
         return query_rows(connection.db(), statement);
     }
 
-    // The program folder gets the engine that only writes down its calls (read with engine_calls()).
-    void with_engine() {
+    // The program folder gets the engine that only writes down its calls (read with engine_calls()); with
+    // `extension`, one that takes the extension too and tells the notices a test gives it (engine_tell).
+    void with_engine(bool extension = false) {
         const QString target = program_library_path(folder.path(), QStringLiteral("engine"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLET_TEST_ENGINE), target));
+        ASSERT_TRUE(QFile::copy(
+            extension ? QStringLiteral(QUILLET_TEST_ENGINE_EX) : QStringLiteral(QUILLET_TEST_ENGINE), target));
         engine.setFileName(target);
         ASSERT_TRUE(engine.load()) << engine.errorString().toStdString();
         take_calls = reinterpret_cast<const char* (*)()>(engine.resolve("take_recorded_calls"));
         ASSERT_NE(take_calls, nullptr);
+        tell = reinterpret_cast<int32_t (*)(int32_t, int32_t)>(engine.resolve("recording_engine_tell"));
     }
 
     // The calls the engine was asked since the last look.
     QString engine_calls() { return take_calls != nullptr ? QString::fromUtf8(take_calls()) : QString(); }
+
+    // The engine tells the program a notice from a thread of its own; the program takes it in its event loop.
+    void engine_tell(int32_t notice, int32_t value) {
+        ASSERT_NE(tell, nullptr) << "with_engine(true) gives an engine that tells";
+        ASSERT_EQ(tell(notice, value), 1) << "the program gave the engine no notice function";
+        QCoreApplication::sendPostedEvents();
+    }
 
     // The program folder gets the recorder a test drives (its functions: recorder()).
     void with_recorder() {
@@ -187,6 +204,7 @@ protected:
     // The window as the program entry makes it, shown at the screen's corner.
     void start(int expected_failure = 0) {
         window = std::make_unique<Tavo>(folder.path());
+        window->set_tray_check([this] { return tray_available; });
         ASSERT_EQ(window->startup_failure(), expected_failure);
         form = find_form();
         if (expected_failure != 0) {
@@ -264,6 +282,8 @@ protected:
     std::unique_ptr<Tavo> window;
     MainForm form;
     QLibrary recorder_library;
+    // What the window is told when it asks whether the desktop has a system tray.
+    bool tray_available = true;
 
 private:
     MainForm find_form() const {
@@ -292,11 +312,18 @@ private:
         f.button_del_macro = child<QPushButton>("button_del_macro");
         f.button_rec_macro = child<QPushButton>("button_rec_macro");
         f.button_script_macro = child<QPushButton>("button_script_macro");
+        f.button_play_macro = child<QPushButton>("button_play_macro");
+        f.button_step_up = child<QPushButton>("button_step_up");
+        f.button_step_down = child<QPushButton>("button_step_down");
+        f.button_step_delete = child<QPushButton>("button_step_delete");
+        f.spin_pause = child<QSpinBox>("spin_pause");
+        f.label_play = child<QLabel>("label_play");
         return f;
     }
 
     QLibrary engine;
     const char* (*take_calls)() = nullptr;
+    int32_t (*tell)(int32_t, int32_t) = nullptr;
 };
 
 } // namespace widget_test

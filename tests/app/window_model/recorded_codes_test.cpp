@@ -71,4 +71,38 @@ TEST(RecordedCodes, ANewRecordingStartsOverAfterAnEarlierOne) {
     EXPECT_EQ(recorded.take(delay(5)).kind, RecordedCodes::Kind::drop);
 }
 
+TEST(RecordedCodes, AfterTheStopCodeNothingIsKept) {
+    EXPECT_EQ(decisions({-1, 0x1E, 0, 0x101001E, delay(40), 0x201, 0x1000201}),
+              (QStringList{"start", "1,30", "stop", "drop", "drop", "drop", "drop"}));
+}
+
+TEST(RecordedCodes, TheClickOnDoneIsTheLastClickThatOnlyItsReleaseAndPausesFollow) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> codes;
+        int trailing;
+    };
+    const Case cases[] = {
+        {"nothing recorded", {-1}, 0},
+        {"a key last", {-1, 0x1E, delay(30), 0x101001E}, 0},
+        {"the pause before the click, its press, the pause, its release",
+         {-1, 0x1E, 0x101001E, delay(900), 0x201, delay(80), 0x1000201},
+         4},
+        {"the press alone, its release not come yet", {-1, 0x1E, delay(500), 0x201}, 2},
+        {"with a modifier held", {-1, 0x1E, 0x10201}, 1},
+        {"a click of the macro's own and a key after it", {-1, 0x201, 0x1000201, 0x1E}, 0},
+        {"a right click last", {-1, 0x1E, 0x204, 0x1000204}, 0},
+        {"two clicks: only the last", {-1, 0x201, 0x1000201, delay(300), 0x201, 0x1000201}, 3},
+        {"a second release is no part of the click", {-1, 0x201, 0x1000201, 0x1000201}, 0},
+    };
+    for (const Case& c : cases) {
+        RecordedCodes recorded;
+        recorded.begin();
+        for (const int32_t code : c.codes) {
+            recorded.take(code);
+        }
+        EXPECT_EQ(recorded.trailing_click(), c.trailing) << c.what;
+    }
+}
+
 } // namespace
