@@ -63,7 +63,7 @@ bool set_gesture(const QSqlDatabase& db, const GestureRow& row) {
         return clear_gesture(db, row.profile, row.key, static_cast<GestureKind>(row.gesture));
     }
     QSqlDatabase connection = db;
-    if (!logged(connection.transaction(), kGestureFailed)) {
+    if (!begin_logged(connection, kGestureFailed)) {
         return false;
     }
     QSqlQuery query(db);
@@ -82,7 +82,7 @@ bool set_gesture(const QSqlDatabase& db, const GestureRow& row) {
                 .arg(row.keys)
                 .arg(row.target),
             {row.macro, row.exe, row.txt, row.args}, kGestureFailed);
-    if (written && logged(connection.commit(), kGestureFailed)) {
+    if (written && commit_logged(connection, kGestureFailed)) {
         return true;
     }
     connection.rollback();

@@ -59,7 +59,7 @@ bool replace_row(const QSqlDatabase& db, const QString& table, int key, uint32_t
     }
     statement += QLatin1Char(')');
     if (!query.prepare(statement)) {
-        return logged(false, kKeydataFailed);
+        return logged(false, query, kKeydataFailed);
     }
     for (const QVariant& value : values) {
         query.addBindValue(value);

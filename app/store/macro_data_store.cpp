@@ -79,14 +79,14 @@ bool replace_macro_steps(const QSqlDatabase& db, const QString& table, const QVe
         return false;
     }
     QSqlDatabase connection = db;
-    if (!logged(connection.transaction(), "failed to update macro data")) {
+    if (!begin_logged(connection, "failed to update macro data")) {
         return false;
     }
     bool written = clear_macro_data(db, table);
     for (int i = 0; written && i < steps.size(); ++i) {
         written = append_macro_step(db, table, steps[i].type, steps[i].code);
     }
-    if (written && logged(connection.commit(), "failed to update macro data")) {
+    if (written && commit_logged(connection, "failed to update macro data")) {
         return true;
     }
     connection.rollback();

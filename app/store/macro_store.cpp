@@ -63,7 +63,7 @@ int macro_id_by_name(const QSqlDatabase& db, const QString& name) {
 bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& name, const QString& stored_data_table) {
     // A button left bound to a macro that is gone swallows its presses and does nothing.
     QSqlDatabase connection = db;
-    if (!logged(connection.transaction(), "failed to delete macro")) {
+    if (!begin_logged(connection, "failed to delete macro")) {
         return false;
     }
     QSqlQuery query(db);
@@ -78,7 +78,7 @@ bool delete_macro(const QSqlDatabase& db, int macro_id, const QString& name, con
         connection.rollback();
         return false;
     }
-    return logged(connection.commit(), "failed to delete macro");
+    return commit_logged(connection, "failed to delete macro");
 }
 
 bool clear_macro_script(const QSqlDatabase& db, int macro_id) {

@@ -51,13 +51,16 @@ bool find_macro_uses(const QSqlDatabase& db, const QString& name, QVector<MacroU
         const QString statement =
             QStringLiteral("SELECT count(*) FROM (") + parts.join(QStringLiteral(" UNION ")) + QLatin1Char(')');
         if (!query.prepare(statement)) {
-            return logged(false, failed);
+            return logged(false, query, failed);
         }
         for (const QVariant& value : values) {
             query.addBindValue(value);
         }
-        if (!exec_logged(query, failed) || !query.next()) {
-            return logged(false, failed);
+        if (!exec_logged(query, failed)) {
+            return false;
+        }
+        if (!query.next()) {
+            return logged(false, query, failed);
         }
         const int buttons = query.value(0).toInt();
         if (buttons > 0) {

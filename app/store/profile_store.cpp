@@ -13,9 +13,7 @@
 namespace quillet::store {
 namespace {
 
-bool insert_profile(const QSqlDatabase& db, const QString& name, const QString& exe, int type,
-                    const char* failure_line) {
-    QSqlQuery query(db);
+bool insert_profile(QSqlQuery& query, const QString& name, const QString& exe, int type, const char* failure_line) {
     return exec_bound(query, QStringLiteral("INSERT INTO profiles(name,exe,type) VALUES(?,?,%1)").arg(type),
                       {name, exe}, failure_line);
 }
@@ -93,18 +91,19 @@ bool mark_current_profile(const QSqlDatabase& db, int profile_id) {
 }
 
 int add_profile(const QSqlDatabase& db, const QString& name, const QString& exe) {
-    if (!insert_profile(db, name, exe, 0, nullptr)) {
+    QSqlQuery insert(db);
+    if (!insert_profile(insert, name, exe, 0, nullptr)) {
         // A fresh install has no table yet: making it is the usual way of the first profile, no failure.
         bool there = true;
         if (!has_table(db, QStringLiteral("profiles"), nullptr, there) || there) {
-            logged(false, "failed to insert new profile");
+            logged(false, insert, "failed to insert new profile");
         }
         QSqlQuery create(db);
         if (exec_logged(create,
                         QStringLiteral("CREATE TABLE profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT, exe TEXT, "
                                        "type INT, keymap TEXT)"),
                         nullptr)) {
-            insert_profile(db, name, exe, 1, "failed to insert after create new profile");
+            insert_profile(create, name, exe, 1, "failed to insert after create new profile");
         }
     }
     return profile_id_by_name(db, name);
@@ -154,7 +153,7 @@ bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& store
     // The row goes together with what names it, or not at all: a gesture or a button left naming this id would act
     // for the next profile given the same id.
     QSqlDatabase connection = db;
-    if (!logged(connection.transaction(), "failed to delete profile")) {
+    if (!begin_logged(connection, "failed to delete profile")) {
         return false;
     }
     QSqlQuery query(db);
@@ -169,7 +168,7 @@ bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& store
     const QString table = usable_keymap_table(stored_keymap);
     const bool dropped =
         table.isEmpty() || exec_logged(query, QStringLiteral("DROP TABLE ") + table, "failed to drop keymap");
-    return logged(connection.commit(), "failed to delete profile") && dropped;
+    return commit_logged(connection, "failed to delete profile") && dropped;
 }
 
 } // namespace quillet::store

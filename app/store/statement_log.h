@@ -1,8 +1,11 @@
 #pragma once
 // Every statement of the store runs through here, so a failure writes exactly its own fixed line to the debug
-// log (category "default") and nothing else; a null line means the statement logs nothing. A statement that would
-// write to a database file another program has replaced is not run and fails (see database_file.h).
+// log (category "default"), and right after it one warning in category "quillet.store" that names the database
+// file, the statement (its text with its placeholders, never the bound values) or the transaction step, and the
+// reason; a null line means the statement logs nothing. A statement that would write to a database file another
+// program has replaced is not run and fails (see database_file.h).
 
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,10 +14,17 @@
 
 #include <initializer_list>
 
+Q_DECLARE_LOGGING_CATEGORY(quillet_store_log)
+
 namespace quillet::store {
 
-// Logs the failure line when `ok` is false; returns `ok`.
-bool logged(bool ok, const char* failure_line);
+// Logs the failure line when `ok` is false, with the statement `query` holds and the driver's reason; returns `ok`.
+bool logged(bool ok, const QSqlQuery& query, const char* failure_line);
+
+// Begins a transaction, or commits the one begun; a failure logs the failure line, with the step and the reason. A
+// commit that fails rolls the transaction back: nothing of it is kept, and the connection takes a new one.
+bool begin_logged(QSqlDatabase& connection, const char* failure_line);
+bool commit_logged(QSqlDatabase& connection, const char* failure_line);
 
 // Runs a statement text that carries no parameters.
 bool exec_logged(QSqlQuery& query, const QString& statement, const char* failure_line);
@@ -43,7 +53,7 @@ bool read_rows(QSqlQuery& query, const char* failure_line, ReadRow read_row) {
     while (query.next()) {
         read_row(query);
     }
-    return logged(query.lastError().type() == QSqlError::NoError, failure_line);
+    return logged(query.lastError().type() == QSqlError::NoError, query, failure_line);
 }
 
 // Runs a statement text that carries no parameters and hands every row to `read_row`; false, with the failure line

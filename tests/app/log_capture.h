@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -39,6 +41,13 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<LogLine>& lines() const { return lines_; }
+    // The program's own fixed lines (category "default"), without the lines of other categories beside them.
+    std::vector<LogLine> default_lines() const {
+        std::vector<LogLine> found;
+        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(found),
+                     [](const LogLine& line) { return line.category == QLatin1String("default"); });
+        return found;
+    }
     void clear() { lines_.clear(); }
 
 private:

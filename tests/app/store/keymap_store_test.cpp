@@ -39,7 +39,7 @@ TEST_F(KeymapStore, AStoredNamePointingNowhereIsRebuiltFromTheId) {
     sql(QStringLiteral("UPDATE profiles SET keymap='keymap_999' WHERE id=%1").arg(id_));
     LogCapture log;
     const auto contents = store::load_keymap(db_, id_, QStringLiteral("keymap_999"));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to select profile data")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to select profile data")));
     EXPECT_EQ(contents.table, store::keymap_table_name(id_));
     EXPECT_THAT(contents.rows, IsEmpty());
     EXPECT_EQ(stored_keymap(), contents.table);
@@ -52,7 +52,7 @@ TEST_F(KeymapStore, TheSelectRunsAtMostTwice) {
     sql(QStringLiteral("CREATE TABLE keymap_%1(x INT)").arg(id_)); // exists, but cannot answer the select
     LogCapture log;
     const auto contents = store::load_keymap(db_, id_, QStringLiteral("keymap_%1").arg(id_));
-    EXPECT_THAT(log.lines(),
+    EXPECT_THAT(log.default_lines(),
                 ElementsAre(debug_line("failed to select profile data"), debug_line("failed to create keymap table"),
                             debug_line("failed to update profile keymap tab"),
                             debug_line("failed to select profile data")));
@@ -137,7 +137,7 @@ TEST_F(KeymapStore, WritesToAMissingTableLogTheKeydataLine) {
     EXPECT_FALSE(store::bind_text(db_, table, 1, 0x201, QStringLiteral("t")));
     EXPECT_EQ(store::binding_values(db_, table, 1).exe, QString());
     const auto keydata = debug_line("failed to update keydata");
-    EXPECT_THAT(log.lines(), ElementsAre(keydata, keydata, keydata, keydata, keydata));
+    EXPECT_THAT(log.default_lines(), ElementsAre(keydata, keydata, keydata, keydata, keydata));
 }
 
 } // namespace

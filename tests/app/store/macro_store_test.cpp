@@ -46,7 +46,7 @@ TEST_F(MacroStore, ASecondInsertThatFailsIsLogged) {
     sql(QStringLiteral("CREATE TEMP VIEW macros AS SELECT 1 AS id, 'other' AS name"));
     LogCapture log;
     EXPECT_EQ(store::add_macro(db_, QStringLiteral("m")), -1);
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert after create new macro")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to insert after create new macro")));
 }
 
 TEST_F(MacroStore, ListedByNameWithoutCaseReservedOnesIncluded) {
@@ -81,7 +81,7 @@ TEST_F(MacroStore, ScriptWritesWithoutTheTableLogTheScriptLine) {
     LogCapture log;
     EXPECT_FALSE(store::set_macro_script(db_, 1, QStringLiteral("x")));
     EXPECT_FALSE(store::clear_macro_script(db_, 1));
-    EXPECT_THAT(log.lines(),
+    EXPECT_THAT(log.default_lines(),
                 ElementsAre(debug_line("failed to update macro script"), debug_line("failed to update macro script")));
 }
 
@@ -167,7 +167,7 @@ TEST_F(MacroStore, AMacroThatCannotBeDeletedKeepsItsSteps) {
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON macros BEGIN SELECT RAISE(ABORT, 'no'); END"));
     LogCapture log;
     EXPECT_FALSE(store::delete_macro(db_, id, QStringLiteral("kept"), table));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete macro")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to delete macro")));
     EXPECT_TRUE(tables().contains(table));
     EXPECT_EQ(store::list_macros(db_).size(), 1);
 }
@@ -202,7 +202,7 @@ TEST_F(MacroDataStore, ATableIsMadeOnlyWhenTheStoredNameIsNotUsable) {
     sql(QStringLiteral("UPDATE macros SET data='macros' WHERE id=%1").arg(id_));
     EXPECT_EQ(store::ensure_macro_data_table(db_, id_, QStringLiteral("macros")), made);
     EXPECT_EQ(stored_data(id_), made);
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to create macro data table")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to create macro data table")));
 }
 
 TEST_F(MacroDataStore, StepsComeBackInTheOrderTheyWereAppended) {
@@ -229,7 +229,7 @@ TEST_F(MacroDataStore, AMissingTableIsRecreatedOnceUnderTheNameFromTheId) {
     sql(QStringLiteral("UPDATE macros SET data='macro_data_999' WHERE id=%1").arg(id_));
     LogCapture log;
     const auto contents = store::load_macro_data(db_, id_, QStringLiteral("macro_data_999"));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to select macro data")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to select macro data")));
     EXPECT_EQ(contents.table, store::macro_data_table_name(id_));
     EXPECT_EQ(stored_data(id_), contents.table);
     EXPECT_TRUE(tables().contains(contents.table));
@@ -241,7 +241,7 @@ TEST_F(MacroDataStore, ASecondFailedSelectShowsNothing) {
     sql(QStringLiteral("CREATE TABLE macro_data_%1(x INT)").arg(id_));
     LogCapture log;
     const auto contents = store::load_macro_data(db_, id_, store::macro_data_table_name(id_));
-    EXPECT_THAT(log.lines(),
+    EXPECT_THAT(log.default_lines(),
                 ElementsAre(debug_line("failed to select macro data"), debug_line("failed to create macro data table"),
                             debug_line("failed to update macro data tab"), debug_line("failed to select macro data")));
     EXPECT_THAT(contents.rows, IsEmpty());
@@ -252,8 +252,8 @@ TEST_F(MacroDataStore, WritesToAMissingTableLogTheirLines) {
     LogCapture log;
     EXPECT_FALSE(store::clear_macro_data(db_, table));
     EXPECT_FALSE(store::append_macro_step(db_, table, 1, 0x1E));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to truncate table macro_data"),
-                                         debug_line("failed to insert macro data")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to truncate table macro_data"),
+                                                 debug_line("failed to insert macro data")));
 }
 
 TEST_F(MacroDataStore, ForeignTableNamesAreRefusedWithoutRunningAnything) {

@@ -47,7 +47,7 @@ TEST_F(ProfileStore, ASecondInsertThatFailsIsLoggedAndNothingIsFound) {
     sql(QStringLiteral("CREATE TEMP VIEW profiles AS SELECT 1 AS id, 'other' AS name"));
     LogCapture log;
     EXPECT_EQ(store::add_profile(db_, QStringLiteral("p"), QString()), -1);
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert after create new profile")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to insert after create new profile")));
 }
 
 TEST_F(ProfileStore, AnInsertIntoTheTableThatFailsIsLogged) {
@@ -55,7 +55,7 @@ TEST_F(ProfileStore, AnInsertIntoTheTableThatFailsIsLogged) {
                        "type INT, keymap TEXT)"));
     LogCapture log;
     EXPECT_EQ(store::add_profile(db_, QStringLiteral("p"), QString()), -1);
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to insert new profile")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to insert new profile")));
 }
 
 TEST_F(ProfileStore, ListedByNameWithAsciiLettersWithoutCase) {
@@ -91,8 +91,8 @@ TEST_F(ProfileStore, MarkingLeavesExactlyOneCurrentProfile) {
 TEST_F(ProfileStore, WithoutTheTableMarkingLogsBothLines) {
     LogCapture log;
     EXPECT_FALSE(store::mark_current_profile(db_, 3));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to update profile data 1"),
-                                         debug_line("failed to update profile data 2")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to update profile data 1"),
+                                                 debug_line("failed to update profile data 2")));
 }
 
 TEST_F(ProfileStore, NamesAndExecutablesRoundTripExactly) {
@@ -138,7 +138,7 @@ TEST_F(ProfileStore, EditingChangesNameAndExeButKeepsTheKeymap) {
 TEST_F(ProfileStore, EditingWithoutTheTableLogsOneLinePerStatement) {
     LogCapture log;
     EXPECT_FALSE(store::update_profile(db_, 1, QStringLiteral("x"), QString()));
-    EXPECT_THAT(log.lines(),
+    EXPECT_THAT(log.default_lines(),
                 ElementsAre(debug_line("failed to update profile name"), debug_line("failed to update profile name")));
 }
 
@@ -173,7 +173,7 @@ TEST_F(ProfileStore, AProfileThatCannotBeDeletedKeepsItsKeymap) {
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON profiles BEGIN SELECT RAISE(ABORT, 'no'); END"));
     LogCapture log;
     EXPECT_FALSE(store::delete_profile(db_, id, table));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to delete profile")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to delete profile")));
     EXPECT_TRUE(tables().contains(table));
 }
 
@@ -181,7 +181,7 @@ TEST_F(ProfileStore, AKeymapThatCannotBeDroppedIsReported) {
     const int id = store::add_profile(db_, QStringLiteral("gone"), QString());
     LogCapture log;
     EXPECT_FALSE(store::delete_profile(db_, id, QStringLiteral("keymap_5")));
-    EXPECT_THAT(log.lines(), ElementsAre(debug_line("failed to drop keymap")));
+    EXPECT_THAT(log.default_lines(), ElementsAre(debug_line("failed to drop keymap")));
     EXPECT_THAT(store::list_profiles(db_), IsEmpty());
 }
 
