@@ -9,12 +9,15 @@
 #include "app/ui/program_folder.h"
 #include "app/ui/raster_only_start.h"
 #include "app/ui/single_instance.h"
+#include "app/ui/start_warm_up.h"
 #include "app/ui/tavo.h"
 #ifdef Q_OS_WIN
 #include "app/ui/popup_windows.h"
 #endif
 
 #include <QApplication>
+
+#include <future>
 
 int main(int argc, char* argv[]) {
     // Before anything that needs a display, the configuration or the single-instance lock.
@@ -24,6 +27,7 @@ int main(int argc, char* argv[]) {
     RasterOnlyStart raster_only;
     NativeWaylandStart native_wayland;
     QApplication app(argc, argv);
+    const StartWarmUp warm_up;
     // The focused control shows the program's own focus mark, under every platform style.
     QApplication::setStyle(new FocusStyle);
 #ifdef Q_OS_WIN
@@ -37,16 +41,20 @@ int main(int argc, char* argv[]) {
     // cannot be made holds no lock, and the user is told so.
     quillet::store::make_config_folder(folders);
     SingleInstanceGuard guard(folders.config);
-    const SingleInstanceGuard::Outcome lock = guard.acquire();
-    if (lock == SingleInstanceGuard::Outcome::held) {
-        return 0;
-    }
-    if (lock != SingleInstanceGuard::Outcome::taken) {
-        return tell_lock_failure(guard, lock, folders.program);
-    }
+    // Taking the lock writes its file through to the disk, milliseconds on a busy one: it is taken on a thread of its
+    // own while the window builds its form, which reads nothing of the configuration before it asks.
+    std::future<SingleInstanceGuard::Outcome> lock_taken =
+        std::async(std::launch::async, [&guard] { return guard.acquire(); });
+    SingleInstanceGuard::Outcome lock = SingleInstanceGuard::Outcome::failed;
     int result = 0;
     {
-        Tavo window(folders);
+        Tavo window(folders, [&] {
+            lock = lock_taken.get();
+            return lock == SingleInstanceGuard::Outcome::taken;
+        });
+        if (window.config_refused()) {
+            return lock == SingleInstanceGuard::Outcome::held ? 0 : tell_lock_failure(guard, lock, folders.program);
+        }
         if (window.startup_failure() != 0) {
             window.show_startup_failure();
             return window.startup_failure();

@@ -4,6 +4,8 @@
 #include "common/input_records.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace quillet::platform {
 
@@ -25,11 +27,27 @@ struct InjectedInput {
     uint32_t time = 0;
 };
 
+// Input worked out for one desktop once, to be sent as often as wanted without working it out again: the engine
+// prepares what each macro puts out when it starts, so that a press costs only the hand-over to the desktop.
+class PreparedInput {
+public:
+    virtual ~PreparedInput() = default;
+};
+
 class Output {
 public:
     virtual ~Output() = default;
-    // Sends the input at once, as the desktop's own would come; a step the desktop has no way to send is dropped.
-    virtual void inject(const InjectedInput& input) = 0;
+    // Works out what sending `inputs`, in order, takes on this desktop; each keeps its own time stamp. It asks nothing
+    // of the desktop, so any thread may prepare.
+    virtual std::unique_ptr<PreparedInput> prepare(const std::vector<InjectedInput>& inputs) = 0;
+    // Sends what this output's `prepare` made, at once and in order, as the desktop's own would come, in as few calls
+    // to the desktop as it takes such input in (one write, one flush, one SendInput); each input is stamped its own
+    // time stamp plus `time`. A step the desktop has no way to send is dropped.
+    virtual void send(const PreparedInput& prepared, uint32_t time) = 0;
+
+    // The same for input that is sent once.
+    void inject_all(const std::vector<InjectedInput>& inputs) { send(*prepare(inputs), 0); }
+    void inject(const InjectedInput& input) { inject_all({input}); }
 };
 
 } // namespace quillet::platform

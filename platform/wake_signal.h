@@ -10,6 +10,15 @@
 
 namespace quillet::platform {
 
+// Told of every signal, by a waiter that sleeps on more than the signal's condition variable (a descriptor beside
+// others).
+class SignalListener {
+public:
+    virtual ~SignalListener() = default;
+    // Called with the signal's lock held; must not block.
+    virtual void signalled() = 0;
+};
+
 // Signalling never blocks for longer than a mutex hand-over.
 class WakeSignal {
 public:
@@ -18,9 +27,17 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             signalled_ = true;
             raised_.store(true, std::memory_order_release);
+            if (listener_ != nullptr) {
+                listener_->signalled();
+            }
         }
         cv_.notify_all();
     }
+    // The one waiter that sleeps otherwise than on the condition variable, from now on; null for none. Set under the
+    // mutex, so that a waiter that finds the flag clear under it after setting itself misses no signal.
+    void set_listener_locked(SignalListener* listener) { listener_ = listener; }
+    // The flag as spinning reads it, without the lock.
+    bool raised() const { return raised_.load(std::memory_order_acquire); }
     // Clears the flag and tells whether it was set.
     bool consume() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -52,6 +69,7 @@ private:
     bool signalled_ = false;
     // The flag as a spinning waiter reads it, without the lock.
     std::atomic<bool> raised_{false};
+    SignalListener* listener_ = nullptr;
 };
 
 } // namespace quillet::platform

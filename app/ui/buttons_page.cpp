@@ -59,18 +59,31 @@ ButtonsPage::ButtonsPage(Ui::MainDialog& form, const WindowDialogs& dialogs,
       on_marker(std::move(on_marker)), program_folder(std::move(program_folder)) {}
 
 bool ButtonsPage::show_model() {
+    if (!show_model_home()) {
+        return false;
+    }
+    show_model_markers();
+    return true;
+}
+
+bool ButtonsPage::show_model_home() {
     markers.hide_all();
     const int row = ui.combo_model->currentIndex();
     if (!models.is_row(row)) {
         return false;
     }
     ui.label_model_big->setStyleSheet(models.logo_sheet(row));
-    ui.image_model->setStyleSheet(models.picture_sheet(row));
     ui.image_model_home->setStyleSheet(models.picture_sheet(row));
-    const QVector<quillet::models::ModelKey> keys = models.keys(row);
-    bindings.shown().set_keys(keys);
-    markers.place(ui.page_1, ui.image_model->pos(), keys, on_marker);
+    bindings.shown().set_keys(models.keys(row));
     return true;
+}
+
+void ButtonsPage::show_model_markers() {
+    const int row = ui.combo_model->currentIndex();
+    ui.image_model->setStyleSheet(models.picture_sheet(row));
+    markers.place(ui.page_1, ui.image_model->pos(), models.keys(row), on_marker);
+    markers_placed = true;
+    show_bindings();
 }
 
 void ButtonsPage::close_panel() {
@@ -80,7 +93,11 @@ void ButtonsPage::close_panel() {
     gesture_buttons.hide();
 }
 
-void ButtonsPage::show_bindings() { markers.show_states(bindings.shown(), marker_tips()); }
+void ButtonsPage::show_bindings() {
+    if (markers_placed) {
+        markers.show_states(bindings.shown(), marker_tips());
+    }
+}
 
 QStringList ButtonsPage::marker_tips() const {
     QStringList tips;

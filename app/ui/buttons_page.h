@@ -30,6 +30,11 @@ public:
 
     // The model the device selector stands on: its picture, logo and markers. false when there is none to show.
     bool show_model();
+    // At start, in two steps: first the home page's picture and logo and the model's keys, all the first frame
+    // shows (false when there is no model to show), then the hidden buttons page's picture and markers, with the
+    // shown profile's bindings on them. Until then the bindings are shown on no marker.
+    bool show_model_home();
+    void show_model_markers();
     // Before another profile's bindings are shown: the panel closes.
     void close_panel();
     // Every marker in the look of its key in the shown profile.
@@ -66,4 +71,5 @@ private:
     const QString program_folder;
     ButtonMarkers markers;
     GestureButtons gesture_buttons;
+    bool markers_placed = false;
 };

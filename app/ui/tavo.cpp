@@ -10,17 +10,21 @@
 #include "app/ui/program_folder.h"
 #include "app/ui/settings.h"
 #include "app/ui/tray_icon.h"
+#include "app/ui/window_background.h"
 #include "ui_tavo.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGraphicsBlurEffect>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 using quillet::controllers::EngineController;
@@ -44,7 +48,9 @@ Tavo::Tavo(const QString& program_folder)
     : Tavo(quillet::store::choose_folders(quillet::store::read_folder_facts(program_folder),
                                           quillet::store::kThisDesktop)) {}
 
-Tavo::Tavo(const quillet::store::ProgramFolders& folders)
+Tavo::Tavo(const quillet::store::ProgramFolders& folders) : Tavo(folders, [] { return true; }) {}
+
+Tavo::Tavo(const quillet::store::ProgramFolders& folders, const std::function<bool()>& config_is_ours)
     : QDialog(nullptr), ui(new Ui::MainDialog), blur(new QGraphicsBlurEffect(this)), dialogs(this, blur),
       session(folders), settings(folders.config, engine),
       engine_handover(session.db(), engine,
@@ -60,13 +66,15 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     init_pictures();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui->setupUi(this);
-    install_combo_view(ui->combo_model);
-    install_combo_view(ui->combo_profile);
     ui->list_keys->hide();
     ui->text_action->hide();
     connect_macro_editing();
     qApp->installEventFilter(this);
 
+    if (!config_is_ours()) {
+        config_refused_ = true;
+        return;
+    }
     startup_exit_code = session.open();
     if (startup_exit_code != 0) {
         return;
@@ -74,18 +82,33 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     quillet::store::set_database_replaced_handler([this] { queue_replaced_database_question(); });
     // A write refused because the file was replaced has the question say why.
     dialogs.set_store_failure_explained([this] { return replaced_database.replaced(); });
-    engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
     settings.read();
     fill_model_selector(ui->combo_model, models.files(), models.load(settings.model()));
     load_translation(settings.language());
-    settings_dialog = new Settings(this);
-    settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
-    settings_dialog->init_notices(settings.profile_notices());
-    if (!buttons_page.show_model()) {
+    if (!buttons_page.show_model_home()) {
         startup_exit_code = StartupFailure::kNoModel;
         return;
     }
     shape_window();
+    // The window's own, on the taskbar from its first frame; the tray shows it too.
+    setWindowIcon(QIcon(QStringLiteral(":bg/img/logo.png")));
+    fill_profiles(-1);
+    fill_macros(-1);
+}
+
+void Tavo::finish_start() {
+    if (start_finished_ || startup_exit_code != 0) {
+        return;
+    }
+    start_finished_ = true;
+    // The selectors' lists are only seen once opened.
+    install_combo_view(ui->combo_model);
+    install_combo_view(ui->combo_profile);
+    buttons_page.show_model_markers();
+    engine.load(program_library_path(session.program_folder(), QStringLiteral("engine")));
+    settings_dialog = new Settings(this);
+    settings_dialog->init(settings.language(), settings.autostart_exists() ? 1 : 0);
+    settings_dialog->init_notices(settings.profile_notices());
     tray = new TrayIcon(this);
     connect(tray, &TrayIcon::activated, this, &Tavo::icon_action);
     connect(tray, &TrayIcon::show_chosen, this, [this] {
@@ -99,8 +122,6 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders)
     connect(tray, &TrayIcon::pause_chosen, this, &Tavo::pause_bindings);
     connect(tray, &TrayIcon::quit_chosen, this, &Tavo::on_close);
     show_tray_status();
-    fill_profiles(-1);
-    fill_macros(-1);
 }
 
 Tavo::~Tavo() {
@@ -200,11 +221,18 @@ void Tavo::shape_window() {
 }
 
 void Tavo::show_page(int page) {
+    // The buttons page's markers come with the rest of the start.
+    finish_start();
     ui->tab_page_holder->setCurrentIndex(page);
     QLabel* const labels[] = {ui->label_page1, ui->label_page2, ui->label_page3};
     for (int i = 0; i < 3; ++i) {
         labels[i]->setStyleSheet(QLatin1String(i == page ? kSelectedPageLabel : kOtherPageLabel));
     }
+}
+
+void Tavo::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter(this).drawImage(0, 0, window_background());
 }
 
 void Tavo::on_home_setup() { show_page(0); }
@@ -216,6 +244,11 @@ void Tavo::on_macros_setup() { show_page(2); }
 void Tavo::on_url() { QDesktopServices::openUrl(QUrl(QLatin1String(kSiteAddress), QUrl::TolerantMode)); }
 
 bool Tavo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Paint && !finish_queued) {
+        // Queued, the rest of the start runs once this frame has gone to the screen.
+        finish_queued = true;
+        QTimer::singleShot(0, this, &Tavo::finish_start);
+    }
     drag.handle_event(this, ui->label_info, watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == ui->label_page1) {
@@ -277,6 +310,8 @@ void Tavo::reject() {
 }
 
 void Tavo::on_min() {
+    // "/min" comes before the first frame: the tray, the way back, and the engine are made first.
+    finish_start();
     if (!tray_present()) {
         minimise_without_tray(true);
         return;
@@ -288,6 +323,8 @@ void Tavo::on_min() {
 }
 
 void Tavo::start_hidden() {
+    // Before the first frame: the engine is made first, tray or no tray.
+    finish_start();
     if (tray_present()) {
         on_min();
     } else {
@@ -421,7 +458,10 @@ void Tavo::on_button_del_macro() {
 
 void Tavo::on_button_rec_macro() { macros_page.record(); }
 
-void Tavo::on_button_script_macro() { macros_page.edit_script(engine.script_check(), engine.script_check_ex()); }
+void Tavo::on_button_script_macro() {
+    finish_start();
+    macros_page.edit_script(engine.script_check(), engine.script_check_ex());
+}
 
 void Tavo::connect_macro_editing() {
     using quillet::window_model::StepEdit;
@@ -451,6 +491,7 @@ void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
 // Settings, backup and restore.
 
 void Tavo::on_settings() {
+    finish_start();
     if (settings_dialog == nullptr) {
         return;
     }

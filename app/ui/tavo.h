@@ -55,7 +55,14 @@ public:
     // in its config/ or, when the folder cannot be written, in the user's own folder.
     explicit Tavo(const QString& program_folder);
     explicit Tavo(const quillet::store::ProgramFolders& folders);
+    // The same, asking `config_is_ours` once, after the form is built and before anything of the configuration is
+    // read: whether this copy may use it (it holds the config folder's lock). When it may not, the window stops
+    // there, shows nothing and config_refused() says so; the program entry tells why, or ends quietly when another
+    // copy holds the lock.
+    Tavo(const quillet::store::ProgramFolders& folders, const std::function<bool()>& config_is_ours);
     ~Tavo() override;
+
+    bool config_refused() const { return config_refused_; }
 
     // Why the constructor could not finish: 0, or the exit code the program entry must end with.
     int startup_failure() const { return startup_exit_code; }
@@ -70,6 +77,13 @@ public:
     // What the notices ask of the desktop, this desktop's own unless replaced; the notices shown go with the probe
     // they came from.
     void set_session_probe(std::unique_ptr<quillet::controllers::SessionProbe> probe);
+    // The part of the start the first frame does not need: the selectors' own lists, the markers on the hidden
+    // buttons page, the engine's library loaded (and logged), the settings dialog made with the saved language and
+    // the engine's answer whether the autostart entry exists, and the tray icon. Runs once, as soon as the window's
+    // first frame has been drawn, or earlier when a slot needs one of them (going to the tray, the settings, the
+    // script dialog, the buttons page); not after a failed start.
+    void finish_start();
+    bool start_finished() const { return start_finished_; }
     void load_translation(const QString& language);
 
     // Rebuild the profile selector and the macros list from the database (after start-up, a restore, a model
@@ -127,6 +141,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The background picture under every page (window_background.h).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void shape_window();
@@ -174,12 +190,13 @@ private:
     ProfilesPage profiles_page;
     MacrosPage macros_page;
 
-    TrayIcon* tray = nullptr;
     std::unique_ptr<quillet::controllers::SessionProbe> session_probe;
     // Made by the first show_session_notices, on the first page.
     NoticePanel* notice_panel = nullptr;
-    // Made once at start, after the translation is loaded: it shows the saved language and whether the autostart
-    // entry exists.
+    // Made by finish_start.
+    TrayIcon* tray = nullptr;
+    // Made once by finish_start, after the translation is loaded: it shows the saved language and whether the
+    // autostart entry exists.
     Settings* settings_dialog = nullptr;
     // Asked by backup and restore for the file to write or read.
     BackupDialogs backup_dialogs = system_backup_dialogs();
@@ -190,6 +207,9 @@ private:
     bool quitting = false;
 
     int startup_exit_code = 0;
+    bool config_refused_ = false;
+    bool finish_queued = false;
+    bool start_finished_ = false;
 };
 
 // Registers the compiled-in pictures (:/bg/img/); the window does it, tests of a lone dialog call it themselves.

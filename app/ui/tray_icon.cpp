@@ -21,8 +21,6 @@ constexpr int kNoticeMs = 3000;
 } // namespace
 
 TrayIcon::TrayIcon(QWidget* window) : QObject(window) {
-    const QIcon logo(QStringLiteral(":bg/img/logo.png"));
-    window->setWindowIcon(logo);
     show_window = new QAction(this);
     connect(show_window, &QAction::triggered, this, &TrayIcon::show_chosen);
     pause = new QAction(this);
@@ -37,7 +35,7 @@ TrayIcon::TrayIcon(QWidget* window) : QObject(window) {
     menu->addSeparator();
     menu->addAction(quit);
     menu->setStyleSheet(QLatin1String(kTrayMenuStyle));
-    icon = new QSystemTrayIcon(logo, this);
+    icon = new QSystemTrayIcon(window->windowIcon(), this);
     icon->setContextMenu(menu);
     connect(icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     retranslate();

@@ -13,7 +13,7 @@ class TrayIcon : public QObject {
     Q_OBJECT
 
 public:
-    // Shows the icon at once; `window` gets the same icon and owns the menu.
+    // Shows the window's icon in the tray at once; `window` owns the menu.
     explicit TrayIcon(QWidget* window);
 
     // The menu lives outside the window's form, so a language change reaches it only through here.

@@ -53,8 +53,11 @@ public:
     bool remove_keyboard_hook() override { return x11_.hooks.remove_keyboard_hook(); }
     bool remove_mouse_hook() override { return x11_.hooks.remove_mouse_hook(); }
     void set_bound_codes(const std::vector<uint32_t>& codes) override { x11_.hooks.set_bound_codes(codes); }
-    void inject(const platform::InjectedInput& input) override {
-        x11_.output.inject(input);
+    std::unique_ptr<platform::PreparedInput> prepare(const std::vector<platform::InjectedInput>& inputs) override {
+        return x11_.output.prepare(inputs);
+    }
+    void send(const platform::PreparedInput& prepared, uint32_t time) override {
+        x11_.output.send(prepared, time);
         trace_.note(&PressSteps::flushed);
     }
     void open(platform::Opening what, const std::u16string& path) override {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start to shown window: from launching the program to its main window on the screen, for quillet.exe under Wine
-# and, given a Linux build, for quillet on an X server of its own; the same number of runs each, the start-up hint
-# already seen. The first Wine run also loads Wine's own DLLs and is shown apart.
+# and, given a Linux build, for quillet on an X server of its own beside a Qt Widgets hello
+# (bench/app/ui/start_to_window.sh); the same number of runs each, the start-up hint already seen. The first Wine
+# run also loads Wine's own DLLs and is shown apart.
 # Usage: bench/windows/start_to_window.sh MINGW_BUILD [LINUX_BUILD] [RUNS]   (default 10 runs)
 set -euo pipefail
 mingw=$(cd "$1" && pwd)
@@ -35,29 +36,12 @@ summary() {
               printf "  %-22s median %6.0f ms   fastest %6.0f ms   slowest %6.0f ms   (%d runs)\n", name, m, v[1], v[NR], NR }'
 }
 
-# Linux first, on an X server of its own that goes before Wine's session starts.
-linux_times=()
+# Linux first, on an X server of its own that goes before Wine's session starts: the Linux benchmark, which sets
+# quillet beside its floor, a Qt Widgets hello.
+linux_figures=
 if [ -n "$linux" ] && [ -x "$linux/program/quillet" ]; then
-    x_session_start 1024x768
-    cp -r "$linux/program" "$work/program"
-    printf 'eng\nGaming Mouse 9\n2\n' >"$work/program/config/tavo.ini"
-    for _ in $(seq "$runs"); do
-        started=$(now_us)
-        QT_QPA_PLATFORM=xcb "$work/program/quillet" >/dev/null 2>&1 &
-        pid=$!
-        deadline=$((started + 60000000))
-        until xdotool search --onlyvisible --name '^Velkor Software$' >/dev/null 2>&1; do
-            if [ "$(now_us)" -gt "$deadline" ]; then
-                echo "start_to_window: the window did not show on Linux"
-                exit 1
-            fi
-            sleep 0.002
-        done
-        linux_times+=($((($(now_us) - started) / 1000)))
-        kill "$pid"
-        wait "$pid" 2>/dev/null || true
-    done
-    x_session_stop
+    linux_figures=$(bash "$root/bench/app/ui/start_to_window.sh" "$linux/program" "$linux/bench/app/ui/hello_window" \
+        "$linux/bench/app/ui/first_frame" "$runs")
 fi
 
 wine_session_start "$mingw" || exit 0
@@ -83,6 +67,6 @@ done
 echo "start to shown window:"
 summary "Wine, quillet.exe" "${wine_times[@]}"
 echo "  (the first Wine start, with Wine's own DLLs still to load: $first ms)"
-if [ ${#linux_times[@]} -gt 0 ]; then
-    summary "Linux, quillet" "${linux_times[@]}"
+if [ -n "$linux_figures" ]; then
+    echo "$linux_figures"
 fi

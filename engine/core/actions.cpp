@@ -5,6 +5,7 @@
 #include "common/macro_codes.h"
 
 #include <optional>
+#include <vector>
 
 namespace quillet::engine {
 namespace {
@@ -32,28 +33,40 @@ void paste_text(platform::Clipboard& clipboard, platform::Output& output, std::u
     if (text.empty() || !clipboard.set_text(std::u16string(text))) {
         return;
     }
-    output.inject(virtual_key(kVkControl, true));
-    output.inject(virtual_key(kVkV, true));
-    output.inject(virtual_key(kVkV, false));
-    output.inject(virtual_key(kVkControl, false));
+    output.inject_all({virtual_key(kVkControl, true), virtual_key(kVkV, true), virtual_key(kVkV, false),
+                       virtual_key(kVkControl, false)});
 }
 
 void replay_press(platform::Output& output, uint32_t code, uint32_t time) {
+    std::vector<platform::InjectedInput> inputs;
     if (is_mouse_code(code)) {
         if (const std::optional<platform::InjectedInput> press = mouse_input_for(code, time)) {
-            output.inject(*press);
+            inputs.push_back(*press);
         }
         const uint32_t button = code & 0xFFFFu;
         if (button != kWheelForward && button != kWheelBackward) {
             if (const std::optional<platform::InjectedInput> release = mouse_input_for(code | kKeyUpBit, time)) {
-                output.inject(*release);
+                inputs.push_back(*release);
             }
         }
-        return;
+    } else {
+        const uint32_t key = code & ~(kModifierMask | kReleaseMask);
+        inputs = {key_input_for(key, time), key_input_for(key | kKeyUpBit, time)};
     }
-    const uint32_t key = code & ~(kModifierMask | kReleaseMask);
-    output.inject(key_input_for(key, time));
-    output.inject(key_input_for(key | kKeyUpBit, time));
+    if (!inputs.empty()) {
+        output.inject_all(inputs);
+    }
+}
+
+Configuration with_macro_plans(Configuration configuration, platform::Output& output) {
+    for (Profile& profile : configuration.profiles) {
+        for (Binding& binding : profile.bindings) {
+            if (binding.action == static_cast<int32_t>(EngineAction::play_macro) && !binding.steps.empty()) {
+                binding.macro = std::make_shared<const MacroPlan>(output, binding.steps);
+            }
+        }
+    }
+    return configuration;
 }
 
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context) {
@@ -72,7 +85,11 @@ void run_binding(const Binding& binding, uint32_t time, ActionContext& context) 
             if (timer != nullptr) {
                 timer->raise();
             }
-            play_macro(context.desktop.output, context.desktop.clock, binding.steps, time, context.stop);
+            if (binding.macro) {
+                binding.macro->play(context.desktop.output, context.desktop.clock, time, context.stop);
+            } else {
+                play_macro(context.desktop.output, context.desktop.clock, binding.steps, time, context.stop);
+            }
             if (timer != nullptr) {
                 timer->restore();
             }

@@ -29,6 +29,9 @@ void paste_text(platform::Clipboard& clipboard, platform::Output& output, std::u
 // only a hold or a double click. A key goes by its scan code, leaving the modifiers as the user holds them.
 void replay_press(platform::Output& output, uint32_t code, uint32_t time);
 
+// The configuration with every macro worked out for `output`, so that a press costs its macro only the hand-overs.
+Configuration with_macro_plans(Configuration configuration, platform::Output& output);
+
 // Runs the action of a binding whose press had the time stamp `time`.
 void run_binding(const Binding& binding, uint32_t time, ActionContext& context);
 

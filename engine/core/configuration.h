@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct MacroStep {
 enum class Gesture { click = 0, hold = 1, double_click = 2 };
 constexpr std::size_t kGestures = 3;
 
+class MacroPlan;
+
 struct Binding {
     uint32_t code = 0;
     int32_t action = 0;
@@ -30,6 +33,9 @@ struct Binding {
     std::u16string arguments;   // run: the argument line
     std::string script;         // script
     std::vector<MacroStep> steps;
+    // The steps worked out for the desktop's output, once the engine has it; without, they are worked out as they
+    // play.
+    std::shared_ptr<const MacroPlan> macro;
     Gesture gesture = Gesture::click;
     int target_profile = -1; // shift while held and switch: the place of the profile named, -1 for none
 };

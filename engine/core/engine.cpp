@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace quillet::engine {
 
@@ -47,7 +48,7 @@ std::size_t press_slot(uint32_t code) {
 // touches a later run nor anything the caller frees.
 struct Engine::Session final : RouterOutput {
     Session(const profile_node* block, const engine_extension* extension, const platform::Desktop& desktop)
-        : config(copy_configuration(block, extension)), desktop(desktop) {
+        : config(with_macro_plans(copy_configuration(block, extension), desktop.output)), desktop(desktop) {
         if (extension != nullptr && extension->size >= offsetof(engine_extension, notice_context) + sizeof(void*)) {
             notice = extension->notice;
             notice_context = extension->notice_context;
@@ -67,7 +68,7 @@ struct Engine::Session final : RouterOutput {
         bool paused;
     };
     std::mutex changes_lock;
-    std::deque<InForce> changes;
+    std::vector<InForce> changes;
     const Profile* active_at_start = nullptr;
     std::optional<const Profile*> told_active;
     bool told_paused = false;
@@ -122,14 +123,14 @@ struct Engine::Session final : RouterOutput {
         if (notice == nullptr) {
             return;
         }
-        std::deque<InForce> seen;
+        std::vector<InForce> seen;
         {
             std::lock_guard<std::mutex> lock(changes_lock);
             seen.swap(changes);
         }
         if (!told_active) {
             // The first notice names the profile in force at start.
-            seen.push_front({active_at_start, false});
+            seen.insert(seen.begin(), {active_at_start, false});
         }
         for (const InForce& now : seen) {
             if (!told_active || *told_active != now.active) {
@@ -189,7 +190,10 @@ struct Engine::Session final : RouterOutput {
         }
         while (!stop.requested()) {
             work_ready.consume();
-            router.tick(desktop.clock.now_ms());
+            // The clock is read only when a gesture's threshold may be due, not on every press's way to its action.
+            if (router.next_deadline()) {
+                router.tick(desktop.clock.now_ms());
+            }
             tell();
             const std::optional<WorkItem> item = take();
             if (!item) {

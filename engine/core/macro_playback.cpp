@@ -120,37 +120,84 @@ std::vector<InjectedInput> MacroTranslator::release_everything(uint32_t time) {
     return out;
 }
 
-bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
-                std::optional<uint32_t> start_time, StopSignal& stop) {
+namespace {
+
+std::unique_ptr<platform::PreparedInput> prepared(platform::Output& output, const std::vector<InjectedInput>& inputs) {
+    return inputs.empty() ? nullptr : output.prepare(inputs);
+}
+
+} // namespace
+
+MacroPlan::MacroPlan(platform::Output& output, const std::vector<MacroStep>& steps) {
+    // Every input of a burst has the burst's time stamp, which a send adds: they are worked out at 0.
     MacroTranslator translator;
-    // 0 asks the desktop to stamp the input.
-    uint32_t stamp = start_time.value_or(0);
-    const uint64_t started_ms = clock.now_ms();
-    uint64_t elapsed_ms = 0;
-    const auto send = [&output](const std::vector<InjectedInput>& inputs) {
-        for (const InjectedInput& in : inputs) {
-            output.inject(in);
-        }
-    };
+    std::vector<InjectedInput> inputs;
+    uint32_t offset_ms = 0;
     for (const MacroStep& step : steps) {
+        const std::vector<InjectedInput> of_step = translator.inputs_for(step.code, 0);
+        inputs.insert(inputs.end(), of_step.begin(), of_step.end());
+        if (step.delay_ms == 0) {
+            continue;
+        }
+        Burst burst;
+        burst.inputs = prepared(output, inputs);
+        burst.offset_ms = offset_ms;
+        burst.pause_ms = step.delay_ms;
+        MacroTranslator stopped_here = translator;
+        burst.releases = prepared(output, stopped_here.release_everything(0));
+        bursts_.push_back(std::move(burst));
+        inputs.clear();
+        offset_ms += step.delay_ms;
+    }
+    const std::vector<InjectedInput> last = translator.release_modifiers(0);
+    inputs.insert(inputs.end(), last.begin(), last.end());
+    if (!inputs.empty()) {
+        Burst burst;
+        burst.inputs = prepared(output, inputs);
+        burst.offset_ms = offset_ms;
+        bursts_.push_back(std::move(burst));
+    }
+}
+
+bool MacroPlan::play(platform::Output& output, platform::Clock& clock, std::optional<uint32_t> start_time,
+                     StopSignal& stop) const {
+    // Read once the first inputs are out, so that the clock does not hold them up.
+    std::optional<uint64_t> started_ms;
+    uint64_t elapsed_ms = 0;
+    const platform::PreparedInput* held = nullptr;
+    for (const Burst& burst : bursts_) {
+        // 0 asks the desktop to stamp the input.
+        const uint32_t stamp = start_time ? *start_time + burst.offset_ms : 0;
         if (stop.requested()) {
-            send(translator.release_everything(stamp));
+            if (held != nullptr) {
+                output.send(*held, stamp);
+            }
             return false;
         }
-        send(translator.inputs_for(step.code, stamp));
-        if (step.delay_ms != 0) {
-            elapsed_ms += step.delay_ms;
-            if (clock.wait_until(started_ms + elapsed_ms, stop.wake()) || stop.requested()) {
-                send(translator.release_everything(stamp));
-                return false;
+        if (burst.inputs) {
+            output.send(*burst.inputs, stamp);
+        }
+        held = burst.releases.get();
+        if (burst.pause_ms == 0) {
+            continue;
+        }
+        if (!started_ms) {
+            started_ms = clock.now_ms();
+        }
+        elapsed_ms += burst.pause_ms;
+        if (clock.wait_until(*started_ms + elapsed_ms, stop.wake()) || stop.requested()) {
+            if (held != nullptr) {
+                output.send(*held, stamp);
             }
-            if (start_time) {
-                stamp += step.delay_ms;
-            }
+            return false;
         }
     }
-    send(translator.release_modifiers(stamp));
     return true;
+}
+
+bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
+                std::optional<uint32_t> start_time, StopSignal& stop) {
+    return MacroPlan(output, steps).play(output, clock, start_time, stop);
 }
 
 } // namespace quillet::engine

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -58,10 +59,33 @@ platform::InjectedInput key_input_for(uint32_t code, uint32_t time);
 // A modifier (bit index 0-7 above bit 16) pressed or released by its virtual key.
 platform::InjectedInput modifier_input(unsigned bit_index, bool press, uint32_t time);
 
-// Plays a macro: each step's inputs, then its pause, every pause ending at an absolute deadline counted from the
-// macro's start. The inputs are stamped from `start_time` (the press's time) on, each pause later than the one
-// before; without one the desktop stamps each input itself. Returns false when the stop signal cut it short
-// (everything the macro held is released then).
+// A macro worked out once for the output it plays on, so that playing it costs only the hand-overs: the inputs of
+// its steps between two pauses as one prepared burst each, with the pause after it and the releases a stop there
+// sends.
+class MacroPlan {
+public:
+    MacroPlan(platform::Output& output, const std::vector<MacroStep>& steps);
+
+    // Plays it on the output it was prepared for: each burst, then its pause, every pause ending at an absolute
+    // deadline counted from the moment the first burst went out. The inputs are stamped from `start_time` (the
+    // press's time) on, each pause later than the one before; without one the desktop stamps each input itself.
+    // Returns false when the stop signal cut it short (everything the macro held is released then).
+    bool play(platform::Output& output, platform::Clock& clock, std::optional<uint32_t> start_time,
+              StopSignal& stop) const;
+
+private:
+    struct Burst {
+        // Null when its steps put out nothing (a pause step).
+        std::unique_ptr<platform::PreparedInput> inputs;
+        uint32_t offset_ms = 0; // its time stamp, from the macro's start
+        uint32_t pause_ms = 0;
+        // What a stop after it sends; null when nothing is held by then.
+        std::unique_ptr<platform::PreparedInput> releases;
+    };
+    std::vector<Burst> bursts_;
+};
+
+// Works a macro out and plays it at once.
 bool play_macro(platform::Output& output, platform::Clock& clock, const std::vector<MacroStep>& steps,
                 std::optional<uint32_t> start_time, StopSignal& stop);
 

@@ -11,6 +11,10 @@
 namespace quillet::platform::evdev {
 namespace {
 
+struct PreparedEvents final : PreparedInput {
+    std::vector<InputEvent> events;
+};
+
 // The devices of this desktop that the hooks would read.
 std::vector<std::unique_ptr<InputDevice>> open_input_devices() {
     std::vector<std::unique_ptr<InputDevice>> devices;
@@ -51,8 +55,17 @@ std::vector<bool> EvdevKeyboard::keys_held(const std::vector<uint32_t>& vks) {
 
 uint32_t EvdevKeyboard::scan_code_of(uint32_t vk) { return linux_desktop::scan_of_vk(vk); }
 
-void EvdevOutput::inject(const InjectedInput& input) {
-    const std::vector<InputEvent> events = events_of_injected(input);
+std::unique_ptr<PreparedInput> EvdevOutput::prepare(const std::vector<InjectedInput>& inputs) {
+    auto prepared = std::make_unique<PreparedEvents>();
+    for (const InjectedInput& input : inputs) {
+        const std::vector<InputEvent> of_input = events_of_injected(input);
+        prepared->events.insert(prepared->events.end(), of_input.begin(), of_input.end());
+    }
+    return prepared;
+}
+
+void EvdevOutput::send(const PreparedInput& prepared, uint32_t) {
+    const std::vector<InputEvent>& events = static_cast<const PreparedEvents&>(prepared).events;
     if (!events.empty()) {
         hooks_.inject(events);
     }

@@ -6,7 +6,6 @@
 #include "platform/backend.h"
 #include "platform/evdev/evdev_hooks.h"
 #include "platform/posix/shell_launch.h"
-#include "platform/steady_clock.h"
 
 #include <memory>
 
@@ -25,7 +24,10 @@ public:
 class EvdevOutput final : public Output {
 public:
     explicit EvdevOutput(EvdevHooks& hooks) : hooks_(hooks) {}
-    void inject(const InjectedInput& input) override;
+    // The kernel's events of them all, each step closed by its report.
+    std::unique_ptr<PreparedInput> prepare(const std::vector<InjectedInput>& inputs) override;
+    // In one write. The kernel stamps what it is written, so `time` is not used.
+    void send(const PreparedInput& prepared, uint32_t time) override;
 
 private:
     EvdevHooks& hooks_;
@@ -47,7 +49,7 @@ private:
     EvdevKeyboard keyboard_;
     EvdevOutput output_{hooks_};
     posix::ShellProgramStart programs_;
-    SteadyClock clock_;
+    InputWatchClock clock_{hooks_.input_watch()};
 };
 
 // Whether this user can read the input devices (a keyboard or a pointer among them) and make a virtual device.

@@ -244,6 +244,7 @@ void EvdevHooks::run() {
             count = kept_coming && round < kMaxReadRounds ? epoll_wait(epoll_, ready, 16, 0) : 0;
         }
         handle_read_frames();
+        input_watch_.answered();
         for (const uint64_t id : gone) {
             remove_device(id);
         }
@@ -604,6 +605,7 @@ void EvdevHooks::switch_grab(Device& device) {
     if (!device.wanted) {
         device.input->grab(false);
         device.grabbed = false;
+        update_watch(device);
         return;
     }
     const uint64_t before_us = monotonic_us();
@@ -623,6 +625,15 @@ void EvdevHooks::switch_grab(Device& device) {
     device.grabbed = true;
     device.grabbed_since_us = before_us;
     device.down.reset();
+    update_watch(device);
+}
+
+void EvdevHooks::update_watch(Device& device) {
+    const bool watched = device.grabbed && device.polled;
+    if (watched != device.watched) {
+        device.watched = watched;
+        input_watch_.watch(device.input->fd(), watched);
+    }
 }
 
 void EvdevHooks::update_polling(uint64_t id, Device& device) {
@@ -655,6 +666,7 @@ void EvdevHooks::update_polling(uint64_t id, Device& device) {
             device.grabbed = false;
         }
     }
+    update_watch(device);
 }
 
 WheelHold EvdevHooks::wheel_hold() const {

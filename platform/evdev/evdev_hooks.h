@@ -12,6 +12,7 @@
 
 #include "platform/evdev/frame_filter.h"
 #include "platform/evdev/input_device.h"
+#include "platform/evdev/input_watch.h"
 #include "platform/evdev/output_devices.h"
 #include "platform/input_hooks.h"
 #include "platform/linux/input/burst_losses.h"
@@ -58,6 +59,8 @@ public:
 
     // Writes injected input to the shared device, made on first use.
     void inject(const std::vector<InputEvent>& events);
+    // The grabbed devices, for a clock whose waits wake with their input.
+    InputWatch& input_watch() { return input_watch_; }
 
 private:
     struct Device {
@@ -66,6 +69,8 @@ private:
         std::unique_ptr<InputDevice> input;
         bool wanted = false;
         bool grabbed = false;
+        // In the input watch: grabbed and read.
+        bool watched = false;
         // What passes of it goes on through a twin, made when it was first wanted for that; a grab waits until
         // this (microseconds) for the desktop to find the twin.
         bool twinned = false;
@@ -121,6 +126,7 @@ private:
     void make_twin(Device& device);
     void switch_grab(Device& device);
     void update_polling(uint64_t id, Device& device);
+    void update_watch(Device& device);
     WheelHold wheel_hold() const;
     int grab_retry_timeout_ms() const;
     // Tells each device's drops once its burst is over; how long until the next may be due, -1 when none is.
@@ -134,6 +140,7 @@ private:
 
     int epoll_ = -1;
     int wake_fd_ = -1;
+    InputWatch input_watch_;
 
     // Taken while the shared device is made, so it is made once.
     std::mutex output_mutex_;

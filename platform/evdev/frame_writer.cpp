@@ -27,14 +27,15 @@ bool FrameWriter::write(const std::vector<InputEvent>& events) {
 }
 
 bool FrameWriter::write_locked(const std::vector<InputEvent>& events) {
-    std::vector<input_event> out(events.size());
+    out_.resize(events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
-        out[i].type = events[i].type;
-        out[i].code = events[i].code;
-        out[i].value = events[i].value;
+        out_[i] = input_event{};
+        out_[i].type = events[i].type;
+        out_[i].code = events[i].code;
+        out_[i].value = events[i].value;
     }
-    const auto* bytes = reinterpret_cast<const char*>(out.data());
-    const std::size_t total = out.size() * sizeof(input_event);
+    const auto* bytes = reinterpret_cast<const char*>(out_.data());
+    const std::size_t total = out_.size() * sizeof(input_event);
     std::size_t written = 0;
     bool waited = refused_;
     int error = 0;

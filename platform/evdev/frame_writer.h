@@ -5,6 +5,8 @@
 
 #include "platform/evdev/frame_filter.h"
 
+#include <linux/input.h>
+
 #include <mutex>
 #include <vector>
 
@@ -28,6 +30,8 @@ private:
     const int fd_;
     std::mutex mutex_;
     KeySet held_;
+    // What the kernel is handed, kept from write to write so that a write allocates nothing once it has grown.
+    std::vector<input_event> out_;
     // A refusal is reported once until a write goes through again, and a full descriptor is waited for only once.
     bool refused_ = false;
 };

@@ -2,16 +2,40 @@
 
 namespace quillet::platform {
 
-void FakeOutput::inject(const InjectedInput& input) {
+namespace {
+
+struct FakePrepared final : PreparedInput {
+    std::vector<InjectedInput> inputs;
+};
+
+} // namespace
+
+std::unique_ptr<PreparedInput> FakeOutput::prepare(const std::vector<InjectedInput>& inputs) {
+    auto prepared = std::make_unique<FakePrepared>();
+    prepared->inputs = inputs;
+    return prepared;
+}
+
+void FakeOutput::send(const PreparedInput& prepared, uint32_t time) {
+    std::vector<InjectedInput> inputs = static_cast<const FakePrepared&>(prepared).inputs;
+    for (InjectedInput& input : inputs) {
+        input.time += time;
+    }
     std::function<void(const InjectedInput&)> observer;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        injected_.push_back({input, std::chrono::steady_clock::now()});
+        const auto now = std::chrono::steady_clock::now();
+        for (const InjectedInput& input : inputs) {
+            injected_.push_back({input, now, sends_});
+        }
+        ++sends_;
         observer = observer_;
     }
-    changes_.note();
-    if (observer) {
-        observer(input);
+    for (const InjectedInput& input : inputs) {
+        changes_.note();
+        if (observer) {
+            observer(input);
+        }
     }
 }
 
@@ -38,6 +62,7 @@ std::vector<InjectedInput> FakeOutput::injected() const {
 void FakeOutput::clear_records() {
     std::lock_guard<std::mutex> lock(mutex_);
     injected_.clear();
+    sends_ = 0;
 }
 
 } // namespace quillet::platform

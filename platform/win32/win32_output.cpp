@@ -11,6 +11,7 @@
 #include <timeapi.h>
 
 #include <cstring>
+#include <vector>
 
 namespace quillet::platform::win32 {
 namespace {
@@ -18,24 +19,43 @@ namespace {
 // The resolution macro playback asks for, in milliseconds.
 constexpr UINT kPreciseTimerMs = 1;
 
+struct PreparedRecords final : PreparedInput {
+    std::vector<INPUT> records;
+};
+
 } // namespace
 
-void Win32Output::inject(const InjectedInput& input) {
-    const SendInputRecord fields = send_input_of(input);
-    INPUT record{};
-    if (fields.keyboard) {
-        record.type = INPUT_KEYBOARD;
-        record.ki.wVk = fields.vk;
-        record.ki.wScan = fields.scan;
-        record.ki.dwFlags = fields.flags;
-        record.ki.time = fields.time;
-    } else {
-        record.type = INPUT_MOUSE;
-        record.mi.mouseData = static_cast<DWORD>(fields.mouse_data);
-        record.mi.dwFlags = fields.flags;
-        record.mi.time = fields.time;
+std::unique_ptr<PreparedInput> Win32Output::prepare(const std::vector<InjectedInput>& inputs) {
+    auto prepared = std::make_unique<PreparedRecords>();
+    prepared->records.resize(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const SendInputRecord fields = send_input_of(inputs[i]);
+        INPUT& record = prepared->records[i];
+        if (fields.keyboard) {
+            record.type = INPUT_KEYBOARD;
+            record.ki.wVk = fields.vk;
+            record.ki.wScan = fields.scan;
+            record.ki.dwFlags = fields.flags;
+            record.ki.time = fields.time;
+        } else {
+            record.type = INPUT_MOUSE;
+            record.mi.mouseData = static_cast<DWORD>(fields.mouse_data);
+            record.mi.dwFlags = fields.flags;
+            record.mi.time = fields.time;
+        }
     }
-    SendInput(1, &record, sizeof(record));
+    return prepared;
+}
+
+void Win32Output::send(const PreparedInput& prepared, uint32_t time) {
+    std::vector<INPUT> records = static_cast<const PreparedRecords&>(prepared).records;
+    if (records.empty()) {
+        return;
+    }
+    for (INPUT& record : records) {
+        (record.type == INPUT_KEYBOARD ? record.ki.time : record.mi.time) += time;
+    }
+    SendInput(static_cast<UINT>(records.size()), records.data(), sizeof(INPUT));
 }
 
 bool Win32Keyboard::key_held(uint32_t vk) {

@@ -14,7 +14,10 @@ namespace quillet::platform::win32 {
 
 class Win32Output final : public Output {
 public:
-    void inject(const InjectedInput& input) override;
+    // Their SendInput records.
+    std::unique_ptr<PreparedInput> prepare(const std::vector<InjectedInput>& inputs) override;
+    // In one SendInput, which lets no other input come between them.
+    void send(const PreparedInput& prepared, uint32_t time) override;
 };
 
 class Win32Keyboard final : public Keyboard {

@@ -3,6 +3,13 @@
 #include "platform/linux/input/key_table.h"
 
 namespace quillet::platform::x11 {
+namespace {
+
+struct PreparedFakeEvents final : PreparedInput {
+    std::vector<FakeEvent> events;
+};
+
+} // namespace
 
 std::vector<bool> X11Keyboard::keys_held(const std::vector<uint32_t>& vks) {
     std::vector<bool> held(vks.size(), false);
@@ -22,8 +29,17 @@ std::vector<bool> X11Keyboard::keys_held(const std::vector<uint32_t>& vks) {
 
 uint32_t X11Keyboard::scan_code_of(uint32_t vk) { return linux_desktop::scan_of_vk(vk); }
 
-void X11Output::inject(const InjectedInput& input) {
-    const std::vector<FakeEvent> events = fake_events_of(input);
+std::unique_ptr<PreparedInput> X11Output::prepare(const std::vector<InjectedInput>& inputs) {
+    auto prepared = std::make_unique<PreparedFakeEvents>();
+    for (const InjectedInput& input : inputs) {
+        const std::vector<FakeEvent> of_input = fake_events_of(input);
+        prepared->events.insert(prepared->events.end(), of_input.begin(), of_input.end());
+    }
+    return prepared;
+}
+
+void X11Output::send(const PreparedInput& prepared, uint32_t) {
+    const std::vector<FakeEvent>& events = static_cast<const PreparedFakeEvents&>(prepared).events;
     if (!events.empty()) {
         thread_.inject(events);
     }

@@ -31,7 +31,10 @@ private:
 class X11Output final : public Output {
 public:
     explicit X11Output(InputThread& thread) : thread_(thread) {}
-    void inject(const InjectedInput& input) override;
+    // Their XTest calls.
+    std::unique_ptr<PreparedInput> prepare(const std::vector<InjectedInput>& inputs) override;
+    // With one flush. The server stamps what it is sent, so `time` is not used.
+    void send(const PreparedInput& prepared, uint32_t time) override;
 
 private:
     InputThread& thread_;

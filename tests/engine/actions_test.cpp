@@ -59,6 +59,10 @@ TEST_F(Actions, PastePutsTheTextOnTheClipboardThenSendsCtrlV) {
         EXPECT_EQ(inputs[i].release, releases[i]);
         EXPECT_EQ(inputs[i].time, 0u);
     }
+    // In one hand-over, so that no other input comes between Ctrl and V.
+    for (const platform::FakeOutput::Injected& record : fake.output.injected_records()) {
+        EXPECT_EQ(record.burst, 0u);
+    }
 }
 
 TEST_F(Actions, NothingToPasteOrNoClipboardSendsNothing) {

@@ -130,6 +130,28 @@ TEST_F(MacroPlayback, StepsBecomeTheirInputs) {
     }
 }
 
+TEST_F(MacroPlayback, TheStepsBetweenTwoPausesGoOutInOneHandOver) {
+    // Ctrl+A, pause, Ctrl released with B pressed, pause, B released: the final release of Ctrl is in the last burst.
+    play({key(0x1001E), pause(10), key(0x30), pause(10), key(0x1000030)});
+    std::vector<std::size_t> bursts;
+    for (const platform::FakeOutput::Injected& record : fake.output.injected_records()) {
+        bursts.push_back(record.burst);
+    }
+    EXPECT_EQ(fake.output.injected(),
+              (std::vector<InjectedInput>{vk(0xA2, 0, 5000), sc(0x1E, 0, 5000), vk(0xA2, kUp, 5010), sc(0x30, 0, 5010),
+                                          sc(0x30, kUp, 5020)}));
+    EXPECT_EQ(bursts, (std::vector<std::size_t>{0, 0, 1, 1, 2}));
+    EXPECT_TRUE(played_ok);
+}
+
+TEST_F(MacroPlayback, APlanPlaysAgainWithTheTimeStampsOfEachPress) {
+    const MacroPlan plan(fake.output, test::engine_steps({key(0x1E), pause(20), key(0x100001E)}));
+    EXPECT_TRUE(plan.play(fake.output, fake.clock, 100, stop));
+    EXPECT_TRUE(plan.play(fake.output, fake.clock, 900, stop));
+    EXPECT_EQ(fake.output.injected(),
+              (std::vector<InjectedInput>{sc(0x1E, 0, 100), sc(0x1E, kUp, 120), sc(0x1E, 0, 900), sc(0x1E, kUp, 920)}));
+}
+
 TEST_F(MacroPlayback, PausesAimAtDeadlinesFromTheStartSoOversleepDoesNotAddUp) {
     fake.clock.set_oversleep_ms(3);
     std::vector<MacroStep> steps;

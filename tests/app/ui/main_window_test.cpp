@@ -3,7 +3,9 @@
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
 #include "app/ui/script.h"
+#include "app/ui/settings.h"
 #include "app/ui/text.h"
+#include "app/ui/window_background.h"
 #include "tests/app/log_capture.h"
 #include "tests/app/ui/window_fixture.h"
 
@@ -13,6 +15,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +153,16 @@ TEST_F(MainWindow, BlurFollowsModalDialogs) {
     EXPECT_EQ(blur_radius(), 0.0);
 }
 
+TEST_F(MainWindow, DrawsTheBackgroundPictureUnderThePage) {
+    const QImage& background = window_background();
+    ASSERT_EQ(background.size(), QSize(800, 600));
+    const QImage drawn = window->grab().toImage();
+    // Spots of the home page no widget covers, in the gradient and near the corners.
+    for (const QPoint spot : {QPoint(100, 300), QPoint(30, 480), QPoint(700, 200)}) {
+        EXPECT_EQ(QColor(drawn.pixel(spot)), QColor(background.pixel(spot))) << spot.x() << "," << spot.y();
+    }
+}
+
 TEST_F(MainWindow, DeclaresItsSlotsInOrderWithTheirParameterNames) {
     const QStringList expected = {
         "on_min()",
@@ -250,6 +263,79 @@ TEST_F(Startup, AnEngineThatDoesNotLoadIsLoggedWithTheReason) {
     // The loader's own words name the file.
     EXPECT_TRUE(reasons[0].contains(QLatin1String("engine"))) << reasons[0];
     EXPECT_GT(reasons[0].size(), QStringLiteral("engine library NOT loaded: ").size() + 10) << reasons[0];
+}
+
+TEST_F(Startup, EngineSettingsDialogAndTrayComeOnceTheFirstFrameIsDrawn) {
+    with_engine();
+    window = std::make_unique<Tavo>(folder.path());
+    ASSERT_EQ(window->startup_failure(), 0);
+    EXPECT_EQ(engine_calls(), QString());
+    EXPECT_EQ(window->findChild<Settings*>(), nullptr);
+    EXPECT_EQ(window->findChild<QSystemTrayIcon*>(), nullptr);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->start_finished(); }, 5000));
+    // The settings dialog shows the engine's answer on the autostart entry.
+    EXPECT_TRUE(engine_calls().contains(QLatin1String("get_run"))) << engine_calls().toStdString();
+    EXPECT_NE(window->findChild<Settings*>(), nullptr);
+    ASSERT_NE(window->findChild<QSystemTrayIcon*>(), nullptr);
+    EXPECT_TRUE(window->findChild<QSystemTrayIcon*>()->isVisible());
+}
+
+TEST_F(Startup, HiddenAtOnceTheWindowStillHandsOverToTheEngine) {
+    with_engine();
+    for (const bool tray_available : {true, false}) {
+        SCOPED_TRACE(tray_available ? "tray" : "no tray");
+        window = std::make_unique<Tavo>(folder.path());
+        ASSERT_EQ(window->startup_failure(), 0);
+        window->set_tray_check([tray_available] { return tray_available; });
+        // "/min": shown and hidden again before any frame was drawn.
+        window->show();
+        window->start_hidden();
+        EXPECT_TRUE(window->start_finished());
+        EXPECT_NE(window->findChild<QSystemTrayIcon*>(), nullptr);
+        EXPECT_TRUE(engine_calls().contains(QLatin1String("start_engine"))) << engine_calls().toStdString();
+        EXPECT_EQ(window->isVisible(), !tray_available);
+        EXPECT_TRUE(window->isMinimized());
+        window.reset();
+    }
+}
+
+TEST_F(Startup, TheButtonsPageOpenedBeforeTheFirstFrameFindsItsMarkers) {
+    window = std::make_unique<Tavo>(folder.path());
+    ASSERT_EQ(window->startup_failure(), 0);
+    const auto* picture = child<QWidget>("image_model");
+    // The hidden page's markers are not part of the first frame.
+    EXPECT_EQ(child<QPushButton>("b_set_1"), nullptr);
+
+    window->on_buttons_setup();
+    EXPECT_TRUE(window->start_finished());
+    const auto* marker = child<QPushButton>("b_set_1");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->pos(), picture->pos() + QPoint(10, 20));
+}
+
+TEST_F(Startup, WhileAnotherCopyHoldsTheConfigurationNothingOfItIsRead) {
+    write_file("config/tavo.ini", "rus\nMouse\n1\n");
+    const QByteArray settings_before = read_file("config/tavo.ini");
+    int asked = 0;
+    bool form_built = false;
+    window = std::make_unique<Tavo>(
+        quillet::store::choose_folders(quillet::store::read_folder_facts(folder.path()), quillet::store::kThisDesktop),
+        [&] {
+            ++asked;
+            for (const QWidget* top : QApplication::topLevelWidgets()) {
+                form_built = form_built || top->findChild<QTabWidget*>(QStringLiteral("tab_page_holder")) != nullptr;
+            }
+            return false;
+        });
+    EXPECT_EQ(asked, 1);
+    // Asked once the form stands, so the lock can be taken while it is built.
+    EXPECT_TRUE(form_built);
+    EXPECT_TRUE(window->config_refused());
+    EXPECT_EQ(window->startup_failure(), 0);
+    EXPECT_FALSE(QFileInfo::exists(database_file()));
+    EXPECT_EQ(read_file("config/tavo.ini"), settings_before);
 }
 
 } // namespace

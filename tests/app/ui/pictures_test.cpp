@@ -38,6 +38,9 @@ TEST(Pictures, BackgroundFillsTheWholeWindow) {
     for (const QPoint corner : {QPoint(0, 0), QPoint(799, 0), QPoint(0, 599), QPoint(799, 599), QPoint(400, 300)}) {
         EXPECT_EQ(qAlpha(background.pixel(corner)), 255) << corner.x() << "," << corner.y();
     }
+    // Decoded on the way to the first frame, it is stored in 256 colours of its own, without an alpha channel.
+    EXPECT_EQ(background.format(), QImage::Format_Indexed8);
+    EXPECT_FALSE(background.hasAlphaChannel());
 }
 
 } // namespace

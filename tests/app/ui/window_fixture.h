@@ -201,7 +201,8 @@ protected:
         }
     }
 
-    // The window as the program entry makes it, shown at the screen's corner.
+    // The window as the program entry makes it, shown at the screen's corner, with the rest of the start done
+    // once its first frame was drawn.
     void start(int expected_failure = 0) {
         window = std::make_unique<Tavo>(folder.path());
         window->set_tray_check([this] { return tray_available; });
@@ -213,6 +214,7 @@ protected:
         window->move(0, 0);
         window->show();
         QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window->start_finished(); }, 5000));
     }
 
     // The same, then on the buttons page, where the markers can be seen and pressed.
