@@ -39,6 +39,11 @@ constexpr uint32_t kHWheelRight = 0x286;
 constexpr uint32_t kHWheelLeft = 0x296;
 
 constexpr bool is_mouse_code(uint32_t code) { return (code & 0xFE00u) != 0; }
+// A wheel notch has no release: it cannot be held, and each notch acts at once.
+constexpr bool is_wheel_code(uint32_t code) {
+    const uint32_t low = code & 0xFFFFu;
+    return low == kWheelForward || low == kWheelBackward || low == kHWheelRight || low == kHWheelLeft;
+}
 constexpr bool is_press(uint32_t code) { return (code & kReleaseMask) == 0; }
 constexpr bool is_release(uint32_t code) { return !is_press(code); }
 constexpr bool codes_match(uint32_t event_code, uint32_t binding_code) {

@@ -169,6 +169,72 @@
         <source>Paste text</source>
         <translation>Paste text</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="72" />
+        <source>Keyboard shortcut</source>
+        <translation>Keyboard shortcut</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="74" />
+        <source>Shift while held: profile P</source>
+        <translation>Shift while held: profile P</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="76" />
+        <source>Switch to profile P</source>
+        <translation>Switch to profile P</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="78" />
+        <source>Pause bindings</source>
+        <translation>Pause bindings</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="86" />
+        <source>Click</source>
+        <translation>Click</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="88" />
+        <source>Hold</source>
+        <translation>Hold</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="90" />
+        <source>Double click</source>
+        <translation>Double click</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="108" />
+        <source>Shortcut %1</source>
+        <translation>Shortcut %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="117" />
+        <source>Shift while held: %1</source>
+        <translation>Shift while held: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="118" />
+        <source>Switch to profile %1</source>
+        <translation>Switch to profile %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="144" />
+        <source>Double</source>
+        <translation>Double</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="146" />
+        <source>Hold</source>
+        <comment>gesture button</comment>
+        <translation>Hold</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="150" />
+        <source>A wheel notch acts at once: it is never held or double-clicked.</source>
+        <translation>A wheel notch acts at once: it is never held or double-clicked.</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>
@@ -191,6 +257,16 @@
         <location filename="../app/ui/buttons_page.cpp" line="149" />
         <source>Add macro first!</source>
         <translation>Add macro first!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="222" />
+        <source>No other profile</source>
+        <translation>No other profile</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="223" />
+        <source>Add another profile first: this action names a profile other than the shown one.</source>
+        <translation>Add another profile first: this action names a profile other than the shown one.</translation>
     </message>
 </context>
 <context>
@@ -652,6 +728,11 @@
         <source>Delete profile </source>
         <translation>Delete profile </translation>
     </message>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="155" />
+        <source>Buttons of other profiles that shift or switch to it go back to their own job: %1.</source>
+        <translation>Buttons of other profiles that shift or switch to it go back to their own job: %1.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramChooser</name>
@@ -929,6 +1010,27 @@
         <location filename="../app/ui/settings.ui" line="144" />
         <source>A short notice near the tray when another profile becomes active</source>
         <translation>A short notice near the tray when another profile becomes active</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="170" />
+        <source>A hold is a press of at least:</source>
+        <translation>A hold is a press of at least:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="175" />
+        <location filename="../app/ui/settings.ui" line="188" />
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="183" />
+        <source>Double click within:</source>
+        <translation>Double click within:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="196" />
+        <source>For buttons with a hold or a double click; the others act at once.</source>
+        <translation>For buttons with a hold or a double click; the others act at once.</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1366,151 @@ Load the new file? &quot;No&quot; keeps the configuration shown here and saves i
         <location filename="../app/ui/window_dialogs.cpp" line="29" />
         <source>The change could not be written to the database.</source>
         <translation>The change could not be written to the database.</translation>
+    </message>
+</context>
+<context>
+    <name>Arguments</name>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="18" />
+        <source>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</source>
+        <translation>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="21" />
+        <source>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</source>
+        <translation>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</translation>
+    </message>
+</context>
+<context>
+    <name>ArgumentsDialog</name>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="6" />
+        <location filename="../app/ui/arguments.ui" line="56" />
+        <source>Run application</source>
+        <translation>Run application</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="62" />
+        <source>Program:</source>
+        <translation>Program:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="73" />
+        <source>Change program</source>
+        <translation>Change program</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="78" />
+        <source>Arguments (optional):</source>
+        <translation>Arguments (optional):</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="94" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="99" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcut</name>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="35" />
+        <source>No key came within %1 seconds: nothing changed.</source>
+        <translation>No key came within %1 seconds: nothing changed.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="38" />
+        <source>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</source>
+        <translation>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="41" />
+        <source>Keys cannot be captured: the recorder library is missing. Type the combination.</source>
+        <translation>Keys cannot be captured: the recorder library is missing. Type the combination.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="55" />
+        <source>Press the combination now (%1 s left). A mouse click stops the capture.</source>
+        <translation>Press the combination now (%1 s left). A mouse click stops the capture.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="64" />
+        <source>The keyboard could not be taken over: type the combination.</source>
+        <translation>The keyboard could not be taken over: type the combination.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="69" />
+        <source>Capturing…</source>
+        <translation>Capturing…</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="94" />
+        <source>Captured. Ok keeps it.</source>
+        <translation>Captured. Ok keeps it.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="98" />
+        <source>The capture stopped at a mouse click: nothing changed.</source>
+        <translation>The capture stopped at a mouse click: nothing changed.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="102" />
+        <source>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</source>
+        <translation>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="118" />
+        <source>Type a combination, for example Ctrl+Shift+T, or press Capture.</source>
+        <translation>Type a combination, for example Ctrl+Shift+T, or press Capture.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="121" />
+        <source>&quot;%1&quot; is no key this program knows.</source>
+        <translation>&quot;%1&quot; is no key this program knows.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="124" />
+        <source>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</source>
+        <translation>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="129" />
+        <source>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</source>
+        <translation>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutDialog</name>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="6" />
+        <location filename="../app/ui/shortcut.ui" line="55" />
+        <source>Keyboard shortcut</source>
+        <translation>Keyboard shortcut</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="61" />
+        <source>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</source>
+        <translation>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="74" />
+        <location filename="../app/ui/shortcut.cpp" line="79" />
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="86" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="91" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

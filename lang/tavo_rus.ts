@@ -169,6 +169,72 @@
         <source>Paste text</source>
         <translation>Вставить текст</translation>
     </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="72" />
+        <source>Keyboard shortcut</source>
+        <translation>Сочетание клавиш</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="74" />
+        <source>Shift while held: profile P</source>
+        <translation>Пока нажата: профиль P</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="76" />
+        <source>Switch to profile P</source>
+        <translation>Включить профиль P</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="78" />
+        <source>Pause bindings</source>
+        <translation>Пауза назначений</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="86" />
+        <source>Click</source>
+        <translation>Нажатие</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="88" />
+        <source>Hold</source>
+        <translation>Долгое нажатие</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="90" />
+        <source>Double click</source>
+        <translation>Двойное нажатие</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="108" />
+        <source>Shortcut %1</source>
+        <translation>Клавиши %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="117" />
+        <source>Shift while held: %1</source>
+        <translation>Пока нажата: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="118" />
+        <source>Switch to profile %1</source>
+        <translation>Включить профиль %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="144" />
+        <source>Double</source>
+        <translation>Двойное</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="146" />
+        <source>Hold</source>
+        <comment>gesture button</comment>
+        <translation>Долгое</translation>
+    </message>
+    <message>
+        <location filename="../app/controllers/bindings_controller.cpp" line="150" />
+        <source>A wheel notch acts at once: it is never held or double-clicked.</source>
+        <translation>Щелчок колеса срабатывает сразу: его не удерживают и не нажимают дважды.</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>
@@ -191,6 +257,16 @@
         <location filename="../app/ui/buttons_page.cpp" line="149" />
         <source>Add macro first!</source>
         <translation>Сначала добавьте макрос!</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="222" />
+        <source>No other profile</source>
+        <translation>Нет другого профиля</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/buttons_page.cpp" line="223" />
+        <source>Add another profile first: this action names a profile other than the shown one.</source>
+        <translation>Сначала добавьте ещё один профиль: это действие указывает на профиль, отличный от показанного.</translation>
     </message>
 </context>
 <context>
@@ -652,6 +728,11 @@
         <source>Delete profile </source>
         <translation>Удалить профиль </translation>
     </message>
+    <message>
+        <location filename="../app/ui/profiles_page.cpp" line="155" />
+        <source>Buttons of other profiles that shift or switch to it go back to their own job: %1.</source>
+        <translation>Кнопки других профилей, переключающие на него, вернутся к своей работе: %1.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramChooser</name>
@@ -929,6 +1010,27 @@
         <location filename="../app/ui/settings.ui" line="144" />
         <source>A short notice near the tray when another profile becomes active</source>
         <translation>Короткое сообщение у значка в трее, когда становится активен другой профиль</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="170" />
+        <source>A hold is a press of at least:</source>
+        <translation>Долгое нажатие — от:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="175" />
+        <location filename="../app/ui/settings.ui" line="188" />
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="183" />
+        <source>Double click within:</source>
+        <translation>Двойное нажатие — за:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/settings.ui" line="196" />
+        <source>For buttons with a hold or a double click; the others act at once.</source>
+        <translation>Для кнопок с долгим или двойным нажатием; прочие — сразу.</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1366,151 @@ Load the new file? &quot;No&quot; keeps the configuration shown here and saves i
         <location filename="../app/ui/window_dialogs.cpp" line="29" />
         <source>The change could not be written to the database.</source>
         <translation>Изменение не удалось записать в базу данных.</translation>
+    </message>
+</context>
+<context>
+    <name>Arguments</name>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="18" />
+        <source>Split as Windows splits a command line: quote an argument with blanks, &quot;C:\My files\a.txt&quot;.</source>
+        <translation>Разбивается, как командная строка Windows: аргумент с пробелами берите в кавычки, &quot;C:\My files\a.txt&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.cpp" line="21" />
+        <source>Split at blanks, never by a shell: quote an argument with blanks, 'my file.txt'.</source>
+        <translation>Разбивается по пробелам, без оболочки: аргумент с пробелами берите в кавычки, 'my file.txt'.</translation>
+    </message>
+</context>
+<context>
+    <name>ArgumentsDialog</name>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="6" />
+        <location filename="../app/ui/arguments.ui" line="56" />
+        <source>Run application</source>
+        <translation>Запустить программу</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="62" />
+        <source>Program:</source>
+        <translation>Программа:</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="73" />
+        <source>Change program</source>
+        <translation>Другая программа</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="78" />
+        <source>Arguments (optional):</source>
+        <translation>Аргументы (необязательно):</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="94" />
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/arguments.ui" line="99" />
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcut</name>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="35" />
+        <source>No key came within %1 seconds: nothing changed.</source>
+        <translation>За %1 секунд не нажато ни одной клавиши: ничего не изменилось.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="38" />
+        <source>While capturing, every key comes here only, Esc and Enter too. F12 can only be typed.</source>
+        <translation>Во время захвата все клавиши, включая Esc и Enter, попадают только сюда. F12 можно только ввести текстом.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="41" />
+        <source>Keys cannot be captured: the recorder library is missing. Type the combination.</source>
+        <translation>Захват клавиш невозможен: нет библиотеки записи. Введите сочетание текстом.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="55" />
+        <source>Press the combination now (%1 s left). A mouse click stops the capture.</source>
+        <translation>Нажмите сочетание (осталось %1 с). Щелчок мыши прекращает захват.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="64" />
+        <source>The keyboard could not be taken over: type the combination.</source>
+        <translation>Не удалось перехватить клавиатуру: введите сочетание текстом.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="69" />
+        <source>Capturing…</source>
+        <translation>Захват…</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="94" />
+        <source>Captured. Ok keeps it.</source>
+        <translation>Захвачено. ОК сохраняет сочетание.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="98" />
+        <source>The capture stopped at a mouse click: nothing changed.</source>
+        <translation>Захват прерван щелчком мыши: ничего не изменилось.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="102" />
+        <source>F12 ends every capture, so it cannot be pressed here: type it, for example Ctrl+F12.</source>
+        <translation>F12 завершает любой захват, поэтому её нельзя нажать здесь: введите текстом, например Ctrl+F12.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="118" />
+        <source>Type a combination, for example Ctrl+Shift+T, or press Capture.</source>
+        <translation>Введите сочетание, например Ctrl+Shift+T, или нажмите «Захват».</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="121" />
+        <source>&quot;%1&quot; is no key this program knows.</source>
+        <translation>Клавиша «%1» программе неизвестна.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="124" />
+        <source>A shortcut needs one key besides Ctrl, Shift, Alt and %1, for example Ctrl+Shift+T.</source>
+        <translation>Кроме Ctrl, Shift, Alt и %1 нужна одна клавиша, например Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.cpp" line="129" />
+        <source>A shortcut has one key besides the modifiers: &quot;%1&quot; is a second one.</source>
+        <translation>Кроме модификаторов в сочетании одна клавиша, а «%1» — уже вторая.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutDialog</name>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="6" />
+        <location filename="../app/ui/shortcut.ui" line="55" />
+        <source>Keyboard shortcut</source>
+        <translation>Сочетание клавиш</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="61" />
+        <source>Press Capture and then the keys, or type the combination, for example Ctrl+Shift+T.</source>
+        <translation>Нажмите «Захват», а затем клавиши, или введите сочетание текстом, например Ctrl+Shift+T.</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="74" />
+        <location filename="../app/ui/shortcut.cpp" line="79" />
+        <source>Capture</source>
+        <translation>Захват</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="86" />
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <location filename="../app/ui/shortcut.ui" line="91" />
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

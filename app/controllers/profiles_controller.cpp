@@ -1,5 +1,6 @@
 #include "app/controllers/profiles_controller.h"
 
+#include "app/store/gesture_store.h"
 #include "app/store/keymap_store.h"
 #include "app/store/profile_store.h"
 
@@ -27,7 +28,10 @@ ProfilesController::Shown ProfilesController::show(int current_row, int requeste
         profiles.set_keymap(shown.row, keymap.table);
         shown.keymap_changed = true;
     }
-    bindings.show_profile(keymap.table, keymap.rows);
+    QVector<store::GestureRow> gestures;
+    // An unreadable gestures table is logged by the store; the clicks are shown all the same.
+    store::read_gestures(db, profile.id, gestures);
+    bindings.show_profile(keymap.table, keymap.rows, profile.id, gestures);
     return shown;
 }
 
@@ -74,6 +78,10 @@ Change ProfilesController::edit(int row, const QString& name, const QString& exe
     }
     const bool written = store::update_profile(db, id, name, exe);
     return {written ? Outcome::done : Outcome::failed, profiles.shown_id()};
+}
+
+int ProfilesController::bindings_naming(int row) const {
+    return profiles.is_profile_row(row) ? store::count_bindings_naming(db, profiles.at(row).id) : 0;
 }
 
 Change ProfilesController::remove(int row) {

@@ -51,6 +51,9 @@ public:
     Change add(const QString& name, const QString& exe);
     // Renames the profile of `row` and binds it to `exe` (empty: a standard profile); the shown profile stays shown.
     Change edit(int row, const QString& name, const QString& exe);
+    // What deleting the profile of `row` would also undo: the number of other profiles' bindings that shift or switch
+    // to it.
+    int bindings_naming(int row) const;
     // Deletes the profile of `row` and its keymap table; a deleted shown profile hands over (ProfileList::
     // id_after_delete), a failed delete keeps showing it.
     Change remove(int row);

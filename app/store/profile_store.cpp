@@ -31,18 +31,27 @@ void append_profile(QVector<ProfileRow>& rows, const QSqlQuery& query) {
     rows.append(row);
 }
 
+// The condition of the rows that name the profile: a layer or a switch to it.
+QString naming_condition(int profile_id) {
+    return QStringLiteral("action IN (%1,%2) AND target=%3")
+        .arg(static_cast<int>(ActionCode::shift_while_held))
+        .arg(static_cast<int>(ActionCode::switch_profile))
+        .arg(profile_id);
+}
+
+bool table_names(const QSqlDatabase& db, const char* failed, QStringList& tables) {
+    return select_rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), failed,
+                       [&tables](const QSqlQuery& row) { tables.append(row.value(0).toString()); });
+}
+
 // The profile's gestures go with it, and every button that named it (a layer, a switch) goes back to its own job.
 bool forget_profile_elsewhere(const QSqlDatabase& db, int profile_id) {
     const char* const failed = "failed to delete the bindings that name a deleted profile";
     QStringList tables;
-    if (!select_rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), failed,
-                     [&tables](const QSqlQuery& row) { tables.append(row.value(0).toString()); })) {
+    if (!table_names(db, failed, tables)) {
         return false;
     }
-    const QString naming = QStringLiteral("action IN (%1,%2) AND target=%3")
-                               .arg(static_cast<int>(ActionCode::shift_while_held))
-                               .arg(static_cast<int>(ActionCode::switch_profile))
-                               .arg(profile_id);
+    const QString naming = naming_condition(profile_id);
     QSqlQuery query(db);
     for (const QString& table : tables) {
         if (is_keymap_table_name(table) &&
@@ -115,6 +124,29 @@ bool update_profile(const QSqlDatabase& db, int profile_id, const QString& name,
     const bool exe_set = exec_bound(query, QStringLiteral("UPDATE profiles SET exe=? WHERE id=%1").arg(profile_id),
                                     {exe}, "failed to update profile name");
     return named && exe_set;
+}
+
+int count_bindings_naming(const QSqlDatabase& db, int profile_id) {
+    const char* const failed = "failed to count the bindings that name a profile";
+    QStringList tables;
+    if (!table_names(db, failed, tables)) {
+        return 0;
+    }
+    const QString naming = naming_condition(profile_id);
+    const QString own_keymap = keymap_table_name(profile_id);
+    int count = 0;
+    const auto add_count = [&count](const QSqlQuery& row) { count += row.value(0).toInt(); };
+    for (const QString& table : tables) {
+        if (is_keymap_table_name(table) && table != own_keymap) {
+            select_rows(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, naming), failed, add_count);
+        }
+    }
+    if (tables.contains(QLatin1String(kGesturesTable))) {
+        select_rows(
+            db, QStringLiteral("SELECT count(*) FROM gestures WHERE profile<>%1 AND (%2)").arg(profile_id).arg(naming),
+            failed, add_count);
+    }
+    return count;
 }
 
 bool delete_profile(const QSqlDatabase& db, int profile_id, const QString& stored_keymap) {

@@ -37,6 +37,10 @@ int profile_id_by_name(const QSqlDatabase& db, const QString& name);
 // failed.
 bool update_profile(const QSqlDatabase& db, int profile_id, const QString& name, const QString& exe);
 
+// How many bindings of other profiles (clicks, holds, double clicks) name the profile: a layer or a switch to it,
+// which a delete sends back to their own job. 0 when none does or they cannot be counted (logged).
+int count_bindings_naming(const QSqlDatabase& db, int profile_id);
+
 // Deletes the row, then drops its keymap table when the stored name is of the program's own form; a row that could
 // not be deleted keeps its table. false when a statement failed: a keymap table left behind would hand its
 // bindings to the next profile given the same id.

@@ -1,13 +1,16 @@
 #pragma once
 // The buttons page of the main window: the chosen model's picture and logo with a marker per key, and the action
-// panel of the selected key, through which its binding is chosen and written.
+// panel of the selected key: the gesture it binds (click, hold, double click) and the list through which that
+// gesture's action is chosen and written.
 
 #include "app/controllers/bindings_controller.h"
 #include "app/controllers/models_controller.h"
 #include "app/ui/button_markers.h"
+#include "app/ui/gesture_buttons.h"
 #include "app/ui/window_dialogs.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <functional>
 
@@ -20,10 +23,10 @@ class ButtonsPage {
 
 public:
     // `show_profile_again` shows the shown profile's bindings anew (the panel closed, the markers as stored); a
-    // marker press calls `on_marker`.
+    // marker press calls `on_marker`. The shortcut dialog's recorder is loaded from `program_folder`.
     ButtonsPage(Ui::MainDialog& form, const WindowDialogs& dialogs, quillet::controllers::ModelsController& models,
                 quillet::controllers::BindingsController& bindings, std::function<void()> show_profile_again,
-                std::function<void()> on_marker);
+                std::function<void()> on_marker, QString program_folder);
 
     // The model the device selector stands on: its picture, logo and markers. false when there is none to show.
     bool show_model();
@@ -37,12 +40,15 @@ public:
     // Every marker in the look of its key in the shown profile.
     void show_bindings();
 
-    // After a language change: the panel's action rows (its macro rows are names and stay).
+    // After a language change: the markers' tooltips, the panel's gesture buttons and action rows (its macro and
+    // profile rows are names and stay).
     void retranslate();
     // A marker is held down: its panel opens beside it.
     void press_marker();
     // The panel opens for `key`, or closes when it was open for that key already.
     void select_key(int key);
+    // A press on one of the panel's gesture buttons: the panel lists that gesture's actions.
+    void choose_gesture(quillet::window_model::Gesture gesture);
     // A click on a row of the panel.
     void choose_item(int item);
     // The action with this Action code for the selected key, asking first what it needs.
@@ -53,6 +59,8 @@ private:
     QStringList marker_tips() const;
     void finish(quillet::controllers::BindingsController::Write write);
     void apply_path(quillet::ActionCode action, const QString& path);
+    void apply_program(const QString& bound_program, const QString& bound_arguments);
+    void show_action_rows(int key);
 
     Ui::MainDialog& ui;
     const WindowDialogs& dialogs;
@@ -60,6 +68,8 @@ private:
     quillet::controllers::BindingsController& bindings;
     std::function<void()> show_profile_again;
     std::function<void()> on_marker;
+    const QString program_folder;
     ButtonMarkers markers;
+    GestureButtons gesture_buttons;
     bool markers_placed = false;
 };

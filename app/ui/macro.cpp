@@ -2,38 +2,20 @@
 
 #include "ui_macro.h"
 
-#include <QLoggingCategory>
-
 Macro::Macro(quillet::RecordCallback callback, intptr_t callback_value, QWidget* parent, const QString& program_folder)
     : QDialog(parent), ui(new Ui::MacroDialog), frame(this), callback(callback), callback_value(callback_value),
-      timer(this) {
+      recorder(program_folder), timer(this) {
     ui->setupUi(this);
     frame.watch_title(ui->label_title);
-
-    library.setFileName(hook_library_path(program_folder));
-    if (library.load()) {
-        set_hook_fn = reinterpret_cast<quillet::SetHookFn>(library.resolve("set_hook"));
-        remove_hook_fn = reinterpret_cast<quillet::RemoveHookFn>(library.resolve("remove_hook"));
-        qDebug("hook library loaded");
-    } else {
-        qWarning("hook library NOT loaded: %s", qPrintable(library.errorString()));
-    }
 
     connect(&timer, &QTimer::timeout, this, &Macro::on_timeout);
     timer.setInterval(1000);
     frame.set_mask();
 }
 
-Macro::~Macro() {
-    // A recording may still run when the dialog closes early.
-    stop_recorder();
-    library.unload();
-    delete ui;
-}
+Macro::~Macro() { delete ui; }
 
-QString Macro::hook_library_path(const QString& program_folder) {
-    return program_library_path(program_folder, QStringLiteral("hooklet"));
-}
+QString Macro::hook_library_path(const QString& program_folder) { return RecorderLibrary::path(program_folder); }
 
 void Macro::finish_record() { show_finished(); }
 
@@ -41,12 +23,6 @@ void Macro::on_cancel() {
     ended_by_done = timer.isActive();
     timer.stop();
     done(0);
-}
-
-void Macro::stop_recorder() {
-    if (remove_hook_fn != nullptr) {
-        remove_hook_fn();
-    }
 }
 
 void Macro::on_record() {
@@ -58,9 +34,7 @@ void Macro::on_record() {
     if (callback != nullptr) {
         callback(kStartCode, callback_value);
     }
-    if (set_hook_fn != nullptr) {
-        set_hook_fn(ui->check_delay->isChecked() ? 1 : 0, callback, callback_value);
-    }
+    recorder.start(ui->check_delay->isChecked(), callback, callback_value);
     timer.start();
 }
 
@@ -69,7 +43,7 @@ void Macro::on_timeout() {
     show_countdown();
     if (countdown <= 0) {
         show_finished();
-        stop_recorder();
+        recorder.stop();
     }
 }
 

@@ -5,10 +5,10 @@
 
 #include "app/ui/dialog_frame.h"
 #include "app/ui/program_folder.h"
+#include "app/ui/recorder_library.h"
 #include "common/exports.h"
 
 #include <QDialog>
-#include <QLibrary>
 #include <QTimer>
 
 #include <cstdint>
@@ -51,15 +51,11 @@ protected:
 private:
     void show_countdown();
     void show_finished();
-    // The recorder stops reporting; nothing of it runs afterwards. Harmless when it stopped already.
-    void stop_recorder();
 
     DialogFrame frame;
     quillet::RecordCallback callback;
     intptr_t callback_value;
-    QLibrary library;
-    quillet::SetHookFn set_hook_fn = nullptr;
-    quillet::RemoveHookFn remove_hook_fn = nullptr;
+    RecorderLibrary recorder;
     QTimer timer;
     int countdown = 0;
     bool ended_by_done = false;

@@ -161,8 +161,13 @@ void ProfilesPage::remove() {
         return;
     }
     const QString name = profiles.list().at(row).name;
-    if (!dialogs.ask(tr("Confirm action!"),
-                     tr("Delete profile ") + QStringLiteral("'") + name + QStringLiteral("' ?"))) {
+    QString question = tr("Delete profile ") + QStringLiteral("'") + name + QStringLiteral("' ?");
+    if (const int naming = profiles.bindings_naming(row); naming > 0) {
+        question += QLatin1Char('\n') + tr("Buttons of other profiles that shift or switch to it go back to their "
+                                           "own job: %1.")
+                                            .arg(naming);
+    }
+    if (!dialogs.ask(tr("Confirm action!"), question)) {
         put_back();
         return;
     }

@@ -36,6 +36,11 @@ void Settings::init(const QString& saved_language, int autostart_on) {
     show_autostart_text(autostart_on != 0);
 }
 
+void Settings::show_gesture_times(uint32_t hold, uint32_t double_click) {
+    ui->spin_hold->setValue(static_cast<int>(hold));
+    ui->spin_double->setValue(static_cast<int>(double_click));
+}
+
 void Settings::init_notices(bool on) {
     ui->check_notices->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     show_notices_text(on);
@@ -51,6 +56,8 @@ void Settings::retranslate() {
 void Settings::on_save() {
     language = ui->combo_language->currentIndex() != 0 ? QStringLiteral("eng") : QStringLiteral("rus");
     autostart = ui->check_autostart->checkState() == Qt::Checked ? 1 : 0;
+    hold_ms = static_cast<uint32_t>(ui->spin_hold->value());
+    double_ms = static_cast<uint32_t>(ui->spin_double->value());
     profile_notices = ui->check_notices->checkState() == Qt::Checked;
     done(1);
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The settings dialog: the software version, the interface language, the autostart switch and the switch of the
-// tray's profile notices. It only collects the choice; the main window applies it after a save.
+// The settings dialog: the software version, the interface language, the autostart switch, the switch of the
+// tray's profile notices and the thresholds of hold and double click. It only collects the choice; the main window
+// applies it after a save.
 
 #include "app/ui/dialog_frame.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <cstdint>
 
 namespace Ui {
 class SettingsDialog;
@@ -20,6 +23,8 @@ public:
 
     // Shows the saved state: the language from the settings file and whether the autostart entry exists.
     void init(const QString& saved_language, int autostart_on);
+    // Shows the stored thresholds, in milliseconds; run before each opening, as a restore may change them.
+    void show_gesture_times(uint32_t hold, uint32_t double_click);
     // Shows whether the tray tells each change of the active profile, as the settings file says.
     void init_notices(bool on);
     // Runs after every (re)load of the interface translation.
@@ -28,6 +33,10 @@ public:
     // The choice at the last save: "rus" or "eng" (empty before the first save), and 0 or 1.
     QString language;
     int autostart = 0;
+    // The thresholds at the last save.
+    uint32_t hold_ms = 0;
+    uint32_t double_ms = 0;
+    // Whether the tray tells each change of the active profile, at the last save.
     bool profile_notices = false;
 
     Ui::SettingsDialog* ui;

@@ -59,7 +59,7 @@ Tavo::Tavo(const quillet::store::ProgramFolders& folders, const std::function<bo
       profiles(session.db(), bindings.shown()), backup(session.db(), folders.config),
       replaced_database(session.db(), folders.config),
       buttons_page(
-          *ui, dialogs, models, bindings, [this] { profiles_page.show(0); }, [this] { on_button(); }),
+          *ui, dialogs, models, bindings, [this] { profiles_page.show(0); }, [this] { on_button(); }, folders.program),
       profiles_page(*ui, dialogs, profiles, buttons_page),
       macros_page(*ui, dialogs, macros, folders.program, record_callback, reinterpret_cast<intptr_t>(this)),
       session_probe(std::make_unique<quillet::controllers::DesktopSessionProbe>(folders.program)) {
@@ -492,10 +492,21 @@ void QUILLET_CDECL record_callback(int32_t code, intptr_t owner) {
 
 void Tavo::on_settings() {
     finish_start();
-    if (settings_dialog == nullptr || exec_blurred(*settings_dialog) != 1) {
+    if (settings_dialog == nullptr) {
+        return;
+    }
+    const quillet::store::GestureTimes stored = bindings.gesture_times();
+    settings_dialog->show_gesture_times(stored.hold_ms, stored.double_ms);
+    if (exec_blurred(*settings_dialog) != 1) {
         return;
     }
     settings.save(settings_dialog->language, settings_dialog->autostart == 1, settings_dialog->profile_notices);
+    quillet::store::GestureTimes times;
+    times.hold_ms = settings_dialog->hold_ms;
+    times.double_ms = settings_dialog->double_ms;
+    if (bindings.save_gesture_times(times) == quillet::controllers::BindingsController::Write::failed) {
+        dialogs.tell_store_failure();
+    }
     load_translation(settings.language());
 }
 

@@ -8,12 +8,6 @@
 namespace quillet::engine {
 namespace {
 
-// A wheel notch has no release: it cannot be held, and each notch acts at once.
-bool is_wheel(uint32_t code) {
-    const uint32_t low = code & 0xFFFFu;
-    return low == kWheelForward || low == kWheelBackward || low == kHWheelRight || low == kHWheelLeft;
-}
-
 const Button* button_of(const Profile* profile, uint32_t code) {
     if (profile == nullptr) {
         return nullptr;
@@ -85,9 +79,9 @@ PressRouter::Answer PressRouter::press(std::size_t slot, uint32_t code, uint32_t
     if (found.button == nullptr) {
         return {};
     }
-    if (found.button->click_only() || is_wheel(code)) {
+    if (found.button->click_only() || is_wheel_code(code)) {
         const std::size_t layers_before = layers_.size();
-        act(Gesture::click, found, slot, code, time, !is_wheel(code));
+        act(Gesture::click, found, slot, code, time, !is_wheel_code(code));
         return {true, layers_.size() != layers_before};
     }
     Tracked tracked{slot,

@@ -265,6 +265,15 @@ void draw_indicator(QPainter& p, const QSize& s, const QColor& color) {
     p.drawPolygon(tri);
 }
 
+// The indicator upside down: the up arrow of a number field.
+void draw_indicator_up(QPainter& p, const QSize& s, const QColor& color) {
+    QPolygonF tri;
+    tri << QPointF(1, s.height() - 1) << QPointF(s.width() - 1, s.height() - 1) << QPointF(s.width() / 2.0, 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPolygon(tri);
+}
+
 void draw_switch(QPainter& p, const QSize& s, bool on) {
     const QRectF r(2, 2, s.width() - 4, s.height() - 4);
     p.setPen(line(on ? kTealLight : kGray, 2));
@@ -329,6 +338,7 @@ std::vector<Picture> pictures() {
         {"reset", {36, 36}, draw_reset},
         {"comboind", {18, 11}, [](QPainter& p, const QSize& s) { draw_indicator(p, s, kWhite); }},
         {"comboind_dis", {18, 12}, [](QPainter& p, const QSize& s) { draw_indicator(p, s, kGray); }},
+        {"spinup", {18, 11}, [](QPainter& p, const QSize& s) { draw_indicator_up(p, s, kWhite); }},
         {"combo_bg",
          {27, 29},
          [](QPainter& p, const QSize& s) {

@@ -83,7 +83,7 @@ toggle_autostart() {
     settings=$(wait_window "$1" 10)
     [ -n "$settings" ] || return 1
     click_in "$settings" 276 172 # the autostart switch
-    click_in "$settings" 190 270 # "Save"
+    click_in "$settings" 190 360 # "Save"
     sleep 0.5
 }
 

@@ -256,7 +256,7 @@ if shown Settings; then
     grab settings_over_window "Velkor Software"
     grab settings Settings
     check "the window is blurred while the settings dialog is open" test "$(below settings_over_window)" != "$sharp"
-    click Settings 320 270 # Cancel
+    click Settings 320 360 # Cancel
     gone Settings || fail "Cancel closes the settings dialog"
     sleep 0.5
     grab main_after_settings "Velkor Software"
@@ -342,7 +342,16 @@ marker() { # NUMBER: window X Y of the marker's centre
 action_row() { # left|right INDEX: window X Y
     local x=115
     [ "$1" = right ] && x=630
-    echo "$x $((155 + 30 * $2))"
+    echo "$x $((177 + 23 * $2))"
+}
+gesture_tab() { # left|right click|hold|double: window X Y of the panel's gesture button
+    local x=75
+    [ "$1" = right ] && x=590
+    case $2 in
+    hold) x=$((x + 80)) ;;
+    double) x=$((x + 160)) ;;
+    esac
+    echo "$x 145"
 }
 create_profile() { # NAME [EXECUTABLE]
     if ! shown "Create profile"; then
@@ -408,6 +417,22 @@ check "the Desktop profile's bindings" holds "SELECT id, code, action, macro, tx
     "4|519|9||hello from quillet
 8|524|8|wine script|
 9|525|8|wine keys|"
+# The wheel button's hold sends Ctrl+Shift+T, typed into the shortcut dialog.
+click "Velkor Software" $(marker $wheel_button)
+click "Velkor Software" $(gesture_tab right hold)
+grab buttons_gesture_hold "Velkor Software"
+click "Velkor Software" $(action_row right 10) # Keyboard shortcut
+if shown "Keyboard shortcut"; then
+    click "Keyboard shortcut" 200 134
+    xdotool type --delay 20 "Ctrl+Shift+T"
+    grab shortcut_typed "Keyboard shortcut"
+    xdotool key Return
+    gone "Keyboard shortcut" || fail "Enter closes the shortcut dialog"
+else
+    fail "the shortcut dialog opens"
+fi
+check "the wheel button's hold is stored beside its click" holds \
+    "SELECT key, gesture, code, action, keys FROM gestures" "4|1|519|10|327700"
 grab buttons_bound "Velkor Software"
 
 # The open drop-down list of the profile selector: drawn over the window, with no taskbar button of its own.
@@ -492,6 +517,23 @@ start_app quillet_app_a.exe a.log
 seen=$(press a.log 2)
 expect "the wheel button pastes its text over another program" "$seen" "paste hello from quillet"
 refuse "the wheel button's own press is consumed" "$seen" "button (down|up) middle"
+# Held past the threshold, the wheel button sends its shortcut in place of its paste.
+before=$(wc -l <"$runs_unix/a.log")
+xdotool mousedown 2
+sleep 0.8
+xdotool mouseup 2
+sleep 1.5
+seen=$(tail -n +$((before + 1)) "$runs_unix/a.log")
+# The modifiers go out by their virtual keys (Ctrl 0x11, Shift 0x10), the key by its scan code (T 0x14).
+keys=$(grep '^key' <<<"$seen" | tr '\n' ,)
+if [ "$keys" = "keydown scan=0x00 ext=0 vk=0x11,keydown scan=0x00 ext=0 vk=0x10,keydown scan=0x14 ext=0 vk=0x00,\
+keyup scan=0x14 ext=0 vk=0x00,keyup scan=0x00 ext=0 vk=0x11,keyup scan=0x00 ext=0 vk=0x10," ]; then
+    pass "the wheel button held sends Ctrl+Shift+T: modifiers down, T down and up, modifiers up"
+else
+    fail "the wheel button held sends Ctrl+Shift+T: modifiers down, T down and up, modifiers up"
+    sed 's/^/  got: /' <<<"$seen"
+fi
+refuse "the wheel button held neither pastes nor clicks" "$seen" "paste|button (down|up) middle"
 seen=$(press a.log 9)
 expect "the forward button plays the recorded macro" "$seen" "keydown scan=0x2d ext=0 vk=0x00" \
     "keyup scan=0x2d ext=0 vk=0x00" "keydown scan=0x15 ext=0 vk=0x00" "keyup scan=0x15 ext=0 vk=0x00"
@@ -542,7 +584,7 @@ toggle_autostart() {
         return
     fi
     click Settings 276 172 # the switch
-    click Settings 190 270 # Save
+    click Settings 190 360 # Save
     gone Settings || fail "Save closes the settings dialog"
 }
 toggle_autostart
@@ -672,7 +714,7 @@ if shown "Velkor Software" 30; then
             fi
         done < <(desktop windows)
         [ -n "$found" ] || fail "the language list opens"
-        click Настройки 190 270 # Save
+        click Настройки 190 360 # Save
         gone Настройки || fail "Save closes the settings dialog"
         sleep 0.5
         grab main_switched "Velkor Software"
@@ -689,6 +731,39 @@ if shown "Velkor Software" 30; then
     fi
 else
     fail "the Russian window shows"
+fi
+kill_program
+
+# The Buttons page in Russian: a profile whose wheel button pastes on a click and pauses the bindings when held,
+# its panel on the hold, and the shortcut dialog.
+dir=$(make_folder "кнопки")
+printf 'rus\nGaming Mouse 9\n2\n' >"$dir/config/tavo.ini"
+db="$dir/config/db.sqlite"
+sqlite3 "$db" "CREATE TABLE IF NOT EXISTS profiles(id INTEGER PRIMARY KEY NOT NULL, name TEXT,
+    exe TEXT, type INT, keymap TEXT); INSERT INTO profiles VALUES(1, 'Desktop', '', 1, 'keymap_1');
+    CREATE TABLE keymap_1(id INTEGER PRIMARY KEY NOT NULL, code INT, action INT, macro TEXT, exe TEXT, txt TEXT);
+    INSERT INTO keymap_1(id, code, action, txt) VALUES(4, 519, 9, 'hello');
+    CREATE TABLE gestures(id INTEGER PRIMARY KEY NOT NULL, profile INT, key INT, gesture INT, code INT, action INT,
+    macro TEXT, exe TEXT, txt TEXT, args TEXT, keys INT, target INT);
+    INSERT INTO gestures(profile, key, gesture, code, action) VALUES(1, 4, 1, 519, 13);"
+start "$dir"
+if shown "Velkor Software" 30; then
+    sleep 1
+    click "Velkor Software" 400 535 # the Buttons page
+    click "Velkor Software" $(marker $wheel_button)
+    click "Velkor Software" $(gesture_tab right hold)
+    grab buttons_gesture_hold_ru "Velkor Software"
+    click "Velkor Software" $(action_row right 10) # Keyboard shortcut
+    if shown "Сочетание клавиш"; then
+        grab shortcut_ru "Сочетание клавиш"
+        xdotool key Escape
+        gone "Сочетание клавиш" || fail "Esc closes the shortcut dialog"
+    else
+        fail "the shortcut dialog opens in Russian"
+    fi
+    check "Esc changed nothing" holds "SELECT key, gesture, action FROM gestures" "4|1|13"
+else
+    fail "the Russian window shows with a profile"
 fi
 kill_program
 

@@ -2,6 +2,7 @@
 // the panel's items, which must lead back to the row they were made for.
 #include "app/controllers/bindings_controller.h"
 #include "app/controllers/macros_controller.h"
+#include "app/store/gesture_store.h"
 #include "app/store/keymap_store.h"
 #include "app/store/macro_store.h"
 #include "app/store/profile_store.h"
@@ -20,8 +21,8 @@ class BindingsControllerTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
-        const int id = store::add_profile(db_, QStringLiteral("Home"), QString());
-        keymap = store::load_keymap(db_, id, QString()).table;
+        profile = store::add_profile(db_, QStringLiteral("Home"), QString());
+        keymap = store::load_keymap(db_, profile, QString()).table;
         // Key 2's keyx line has no code.
         bindings.shown().set_keys({{0, 0, 519, QStringLiteral("Middle")}, {0, 0, 0, QStringLiteral("No code")}});
     }
@@ -30,10 +31,13 @@ protected:
     void select(int key) {
         QVector<store::KeymapRow> rows;
         ASSERT_TRUE(store::read_keymap(db_, keymap, rows));
-        bindings.shown().show_profile(keymap, rows);
+        QVector<store::GestureRow> gestures;
+        ASSERT_TRUE(store::read_gestures(db_, profile, gestures));
+        bindings.shown().show_profile(keymap, rows, profile, gestures);
         bindings.shown().press_key(key);
     }
 
+    int profile = -1;
     QString keymap;
     controllers::MacrosController macros{db_};
     BindingsController bindings{db_, macros.list()};
@@ -56,8 +60,13 @@ TEST_F(BindingsControllerTest, EachActionAsksForWhatItNeeds) {
         {ActionCode::open_folder, Kind::folder, ""},
         {ActionCode::macro, Kind::no_macros, ""},
         {ActionCode::paste_text, Kind::text, ""},
+        {ActionCode::keyboard_shortcut, Kind::shortcut, ""},
+        // "Home" is the only profile: a layer or a switch has none to name.
+        {ActionCode::shift_while_held, Kind::no_profiles, ""},
+        {ActionCode::switch_profile, Kind::no_profiles, ""},
+        {ActionCode::pause_bindings, Kind::write, ""},
         // A code no action has, as a stored row may hold.
-        {static_cast<ActionCode>(10), Kind::none, ""},
+        {static_cast<ActionCode>(14), Kind::none, ""},
     };
     for (const Case& c : cases) {
         const BindingQuestion question = bindings.question(c.action);
@@ -104,7 +113,7 @@ TEST_F(BindingsControllerTest, PanelItemsLeadBackToTheirActionsAndMacros) {
     select(1);
 
     const QVector<controllers::PanelRow> rows = bindings.action_rows(1);
-    ASSERT_EQ(rows.size(), 10);
+    ASSERT_EQ(rows.size(), 14);
     for (int i = 0; i < rows.size(); ++i) {
         const BindingsController::PanelChoice choice = BindingsController::choice(rows[i].item);
         ASSERT_TRUE(choice.action.has_value()) << i;
@@ -128,6 +137,109 @@ TEST_F(BindingsControllerTest, PanelItemsLeadBackToTheirActionsAndMacros) {
     ASSERT_EQ(chosen.macro_row, 0);
     EXPECT_EQ(bindings.apply_macro(chosen.macro_row), BindingsController::Write::written);
     EXPECT_EQ(store::binding_values(db_, keymap, 1).macro, QStringLiteral("jump"));
+}
+
+TEST_F(BindingsControllerTest, AGestureAsksAboutWhatItDoesAndIsWrittenToTheGesturesTable) {
+    ASSERT_TRUE(store::bind_program(db_, keymap, 1, 519, QStringLiteral("/usr/bin/click"), QStringLiteral("-c")));
+    store::GestureRow hold;
+    hold.profile = profile;
+    hold.key = 1;
+    hold.gesture = static_cast<int>(store::GestureKind::hold);
+    hold.code = 519;
+    hold.action = ActionCode::run_application;
+    hold.exe = QStringLiteral("/usr/bin/hold");
+    hold.args = QStringLiteral("-h");
+    ASSERT_TRUE(store::set_gesture(db_, hold));
+    select(1);
+
+    // Each gesture's question starts from what that gesture does.
+    EXPECT_EQ(bindings.question(ActionCode::run_application).current, QStringLiteral("/usr/bin/click"));
+    bindings.choose_gesture(window_model::Gesture::hold);
+    BindingQuestion question = bindings.question(ActionCode::run_application);
+    EXPECT_EQ(question.current, QStringLiteral("/usr/bin/hold"));
+    EXPECT_EQ(question.arguments, QStringLiteral("-h"));
+    bindings.choose_gesture(window_model::Gesture::double_click);
+    EXPECT_TRUE(bindings.question(ActionCode::run_application).current.isEmpty());
+
+    // A double click is written beside the hold, the click stays where it was.
+    ASSERT_EQ(bindings.apply_shortcut(0x50014), BindingsController::Write::written);
+    EXPECT_EQ(bindings.apply_shortcut(0x1000014), BindingsController::Write::skipped);
+    QVector<store::GestureRow> rows;
+    ASSERT_TRUE(store::read_gestures(db_, profile, rows));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].gesture, static_cast<int>(store::GestureKind::double_click));
+    EXPECT_EQ(rows[1].action, ActionCode::keyboard_shortcut);
+    EXPECT_EQ(rows[1].keys, 0x50014u);
+    EXPECT_EQ(store::binding_values(db_, keymap, 1).exe, QStringLiteral("/usr/bin/click"));
+    select(1);
+    EXPECT_EQ(bindings.marker_tip(1), QStringLiteral("Middle\nClick: Run application: /usr/bin/click -c\n"
+                                                     "Hold: Run application: /usr/bin/hold -h\n"
+                                                     "Double click: Shortcut Ctrl+Shift+T"));
+}
+
+TEST_F(BindingsControllerTest, ALayerOrSwitchNamesOneOfTheOfferedProfiles) {
+    const int game = store::add_profile(db_, QStringLiteral("Game"), QStringLiteral("game.exe"));
+    const int alpha = store::add_profile(db_, QStringLiteral("alpha"), QString());
+    select(1);
+    // Nothing was offered yet.
+    EXPECT_EQ(bindings.apply_profile(0), BindingsController::Write::skipped);
+
+    BindingQuestion question = bindings.question(ActionCode::switch_profile);
+    ASSERT_EQ(question.kind, Kind::profile);
+    // In the selector's order, without the shown profile.
+    ASSERT_EQ(question.rows.size(), 2);
+    EXPECT_EQ(question.rows[0].text, QStringLiteral("alpha"));
+    EXPECT_EQ(question.rows[1].text, QStringLiteral("Game"));
+    const BindingsController::PanelChoice second = BindingsController::choice(question.rows[1].item);
+    EXPECT_FALSE(second.action.has_value());
+    EXPECT_EQ(second.macro_row, -1);
+    ASSERT_EQ(second.profile_row, 1);
+    EXPECT_EQ(bindings.apply_profile(2), BindingsController::Write::skipped);
+    ASSERT_EQ(bindings.apply_profile(second.profile_row), BindingsController::Write::written);
+    store::BindingValues values = store::binding_values(db_, keymap, 1);
+    EXPECT_EQ(values.target, game);
+    select(1);
+    EXPECT_EQ(bindings.action_rows(1)[12].text, QStringLiteral("Switch to profile Game"));
+
+    // The layer's own question marks nothing: the key switches, it does not shift.
+    question = bindings.question(ActionCode::shift_while_held);
+    EXPECT_FALSE(question.rows[0].marked || question.rows[1].marked);
+    ASSERT_EQ(bindings.apply_profile(0), BindingsController::Write::written);
+    values = store::binding_values(db_, keymap, 1);
+    EXPECT_EQ(values.target, alpha);
+    select(1);
+    EXPECT_EQ(bindings.shown().action(1), ActionCode::shift_while_held);
+}
+
+TEST_F(BindingsControllerTest, ThresholdsAreWrittenOnlyWhenChangedAndInRange) {
+    store::GestureTimes times = bindings.gesture_times();
+    EXPECT_EQ(times.hold_ms, 400u);
+    EXPECT_EQ(times.double_ms, 250u);
+    EXPECT_EQ(bindings.save_gesture_times(times), BindingsController::Write::skipped);
+    EXPECT_FALSE(tables().contains(QStringLiteral("options")));
+    times.hold_ms = 5001;
+    EXPECT_EQ(bindings.save_gesture_times(times), BindingsController::Write::failed);
+    times.hold_ms = 700;
+    EXPECT_EQ(bindings.save_gesture_times(times), BindingsController::Write::written);
+    EXPECT_EQ(bindings.gesture_times().hold_ms, 700u);
+}
+
+TEST_F(BindingsControllerTest, AWheelNotchKeepsToItsClick) {
+    // Every wheel code: forward, backward and both sideways.
+    for (const uint32_t code : {0x282u, 0x292u, 0x286u, 0x296u}) {
+        bindings.shown().set_keys({{0, 0, code, QStringLiteral("Wheel")}});
+        select(1);
+        bindings.choose_gesture(window_model::Gesture::double_click);
+        EXPECT_EQ(bindings.shown().gesture(), window_model::Gesture::click) << code;
+        const QVector<controllers::GestureTab> tabs = bindings.gesture_tabs();
+        EXPECT_TRUE(tabs[0].offered) << code;
+        EXPECT_FALSE(tabs[1].offered || tabs[2].offered) << code;
+    }
+    // A button next to it (the side button 0x20C) offers all three.
+    bindings.shown().set_keys({{0, 0, 0x20C, QStringLiteral("Side")}});
+    select(1);
+    bindings.choose_gesture(window_model::Gesture::hold);
+    EXPECT_EQ(bindings.shown().gesture(), window_model::Gesture::hold);
 }
 
 TEST_F(BindingsControllerTest, TheBoundRowAndTheMarkerNameWhatTheButtonDoes) {
@@ -174,7 +286,7 @@ TEST_F(BindingsControllerTest, TheBoundRowAndTheMarkerNameWhatTheButtonDoes) {
         ASSERT_TRUE(c.bind()) << c.what;
         select(1);
         const QVector<controllers::PanelRow> rows = bindings.action_rows(1);
-        ASSERT_EQ(rows.size(), 10);
+        ASSERT_EQ(rows.size(), 14);
         const controllers::PanelRow& row = rows[static_cast<int>(c.action)];
         EXPECT_TRUE(row.marked) << c.what;
         EXPECT_EQ(row.text.toStdString(), c.row) << c.what;

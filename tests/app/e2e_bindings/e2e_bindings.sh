@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private X server (Xvfb + openbox), driven through its own window like a user would:
-# create a standard profile from a marker press, bind the wheel button to "Paste text" and a side button to
-# "Left button", add an application profile for a test client with its own paste text, show the standard profile
+# create a standard profile from a marker press, bind the wheel button to "Paste text" (and its hold to "Right
+# button"), a side button to "Left button" and the other to the typed keyboard shortcut Ctrl+Shift+T, add an
+# application profile for a test client with its own paste text, show the standard profile
 # again and close the window to the tray. Then buttons pressed over two test clients must reach them as the
 # bindings say, and the application profile must switch on by itself while its client is in front.
 #
@@ -93,14 +94,25 @@ marker() { # NUMBER -> window x y of the marker's centre for the gaming mouse's 
     y=$(echo "$keyx" | cut -d, -f2)
     echo "$((10 + 270 + x + 15)) $((90 + 40 + y + 15))"
 }
-# The action list's rows, 28 pixels apart from its first row; the list is at x 25 or 540 on the page.
+# The action list's rows, 23 pixels apart from its first row; the list is at x 25 or 540 on the page.
 action_row() { # SIDE(left|right) ACTION_INDEX -> window x y
     local x=115
     [ "$1" = right ] && x=630
-    echo "$x $((155 + 28 * $2))"
+    echo "$x $((177 + 23 * $2))"
+}
+# The panel's gesture buttons above its list, a third of its width each.
+gesture_tab() { # SIDE(left|right) click|hold|double -> window x y
+    local x=75
+    [ "$1" = right ] && x=590
+    case $2 in
+    hold) x=$((x + 80)) ;;
+    double) x=$((x + 160)) ;;
+    esac
+    echo "$x 145"
 }
 wheel_button=4  # code 519, right of page x 360: the panel opens on the right
 forward_button=9 # code 525 (X button 2), left of page x 360: the panel opens on the left
+back_button=8    # code 524 (X button 1), left of page x 360
 
 create_profile() { # NAME [EXECUTABLE]
     local dialog
@@ -162,6 +174,20 @@ click_at "$main" $(marker $forward_button)
 shot page_buttons_panel_left
 click_at "$main" $(action_row left 1)
 wait_db "SELECT action FROM keymap_1 WHERE id=9" "1" "the forward button's left click"
+# The wheel button's hold presses the right button; the back button sends Ctrl+Shift+T, typed into its dialog.
+click_at "$main" $(marker $wheel_button)
+click_at "$main" $(gesture_tab right hold)
+shot page_buttons_panel_hold
+click_at "$main" $(action_row right 2)
+wait_db "SELECT key, gesture, code, action FROM gestures" "4|1|519|2" "the wheel button's hold"
+click_at "$main" $(marker $back_button)
+click_at "$main" $(action_row left 10)
+dialog=$(shown_dialog "Keyboard shortcut") || stop_here "the shortcut dialog did not open"
+click_at "$dialog" 200 134
+xdotool type --delay 20 "Ctrl+Shift+T"
+shot dialog_shortcut_typed
+xdotool key Return
+wait_db "SELECT action, keys FROM keymap_1 WHERE id=8" "10|327700" "the back button's shortcut"
 shot page_buttons_bound
 
 # 3. An application profile for the bound client, with a paste text of its own.
@@ -186,6 +212,7 @@ profiles=$(sqlite3 "$db" "SELECT name, exe, type FROM profiles ORDER BY id")
 Client|bound_client|0" ] || stop_here "profiles in the database: $profiles"
 desktop_keymap=$(sqlite3 "$db" "SELECT id, code, action, txt FROM keymap_1 ORDER BY id")
 [ "$desktop_keymap" = "4|519|9|hello from quillet
+8|524|10|
 9|525|1|" ] || stop_here "bindings of Desktop: $desktop_keymap"
 client_keymap=$(sqlite3 "$db" "SELECT id, code, action, txt FROM keymap_2 ORDER BY id")
 [ "$client_keymap" = "4|519|9|client text" ] || stop_here "bindings of Client: $client_keymap"
@@ -212,7 +239,7 @@ press_over() { # NAME BUTTON
     local before
     before=$(wc -l <"$work/$1.log")
     xdotool mousedown "$2"
-    sleep 0.1
+    sleep "${hold_for:-0.1}"
     xdotool mouseup "$2"
     sleep 1
     tail -n +$((before + 1)) "$work/$1.log"
@@ -236,6 +263,15 @@ press_expect() {
 start_client other_client
 press_expect other_client 2 "wheel button over another application" "+paste hello from quillet" "-button press 2"
 press_expect other_client 9 "forward button" "+button press 1" "+button release 1" "-button press 9"
+# Held past the 400 ms threshold, the wheel button presses the right button in place of its paste.
+hold_for=0.8 press_expect other_client 2 "wheel button held" "+button press 3" "+button release 3" \
+    "-paste hello from quillet" "-button press 2"
+seen=$(press_over other_client 8)
+keys=$(grep '^key ' <<<"$seen" | cut -d' ' -f1-2,4 | tr '\n' ',')
+# Modifiers down, the key down and up, the modifiers up (in the order they went down, as the engine plays it).
+[ "$keys" = "key press Control_L,key press Shift_L,key press t,key release t,key release Control_L,key release Shift_L," ] ||
+    stop_here "back button: Ctrl+Shift+T expected in order, the client saw: $seen"
+! grep -qx "button press 8" <<<"$seen" || stop_here "back button: its own press reached the client: $seen"
 start_client bound_client
 press_expect bound_client 2 "wheel button over the bound client" "+paste client text" "-button press 2"
 # Back in front of the other client, the current profile applies again.

@@ -123,8 +123,15 @@ TEST_F(NewerValues, ADeletedProfileTakesItsGesturesAndEveryButtonNamingIt) {
     ASSERT_TRUE(set_gesture(db_, names_game));
     ASSERT_TRUE(set_gesture(db_, gesture(home, 4, GestureKind::double_click, ActionCode::pause_bindings)));
     ASSERT_TRUE(set_gesture(db_, gesture(game, 1, GestureKind::hold, ActionCode::pause_bindings)));
+    GestureRow game_names_itself = gesture(game, 2, GestureKind::double_click, ActionCode::shift_while_held);
+    game_names_itself.target = game;
+    ASSERT_TRUE(set_gesture(db_, game_names_itself));
 
+    // What the delete question counts: the other profiles' bindings naming it, not its own, which go with it.
+    EXPECT_EQ(count_bindings_naming(db_, game), 3);
+    EXPECT_EQ(count_bindings_naming(db_, home), 0);
     ASSERT_TRUE(delete_profile(db_, game, game_table));
+    EXPECT_EQ(count_bindings_naming(db_, game), 0);
     QVector<KeymapRow> rows;
     ASSERT_TRUE(read_keymap(db_, home_table, rows));
     ASSERT_EQ(rows.size(), 2);

@@ -14,8 +14,11 @@ namespace {
 using namespace widget_test;
 using namespace quillet::models;
 
-const QStringList kActionNames = {"Default behavior", "Left button", "Right button", "Middle button", "Forward", "Back",
-                                  "Run application",  "Open folder", "Macro",        "Paste text"};
+const QStringList kActionNames = {"Default behavior",    "Left button",       "Right button",
+                                  "Middle button",       "Forward",           "Back",
+                                  "Run application",     "Open folder",       "Macro",
+                                  "Paste text",          "Keyboard shortcut", "Shift while held: profile P",
+                                  "Switch to profile P", "Pause bindings"};
 
 class BindingsWindow : public WindowTest {
 protected:
@@ -191,11 +194,14 @@ TEST_F(BindingsWindow, RunApplicationStoresTheFullChosenPath) {
     QStringList filters;
     qreal blur = 0;
     {
-        ModalAnswers answers({choose_file(programs.path(), QStringLiteral("It's tool.exe"), [&](QFileDialog& chooser) {
-            caption = chooser.windowTitle();
-            filters = chooser.nameFilters();
-            blur = blur_radius();
-        })});
+        // The chosen program's argument line comes next; none is typed.
+        ModalAnswers answers({choose_file(programs.path(), QStringLiteral("It's tool.exe"),
+                                          [&](QFileDialog& chooser) {
+                                              caption = chooser.windowTitle();
+                                              filters = chooser.nameFilters();
+                                              blur = blur_radius();
+                                          }),
+                              press_button("button_ok")});
         click_item(QStringLiteral("Run application"));
     }
     EXPECT_EQ(caption, QStringLiteral("Select software"));
@@ -222,18 +228,27 @@ TEST_F(BindingsWindow, TheProgramChooserOpensInTheBoundProgramsFolderElseInUsrBi
     struct Case {
         int marker;
         QString folder;
+        bool runs_a_program; // its binding's program dialog opens first, and changing the program opens the chooser
     };
     // A bound program's folder; a folder bound to "Open folder" is no program; an unbound button has none.
-    for (const Case& c :
-         {Case{1, programs.path()}, Case{2, QStringLiteral("/usr/bin")}, Case{3, QStringLiteral("/usr/bin")}}) {
+    for (const Case& c : {Case{1, programs.path(), true}, Case{2, QStringLiteral("/usr/bin"), false},
+                          Case{3, QStringLiteral("/usr/bin"), false}}) {
         // A cancelled chooser leaves the panel open; the next marker moves it.
         click_marker(c.marker);
         QString folder;
         {
-            ModalAnswers answers({on<QFileDialog>([&](QFileDialog& chooser) {
+            std::vector<ModalAnswers::Step> steps;
+            if (c.runs_a_program) {
+                steps.push_back(press_button_opening("button_change"));
+            }
+            steps.push_back(on<QFileDialog>([&](QFileDialog& chooser) {
                 folder = chooser.directory().absolutePath();
                 chooser.reject();
-            })});
+            }));
+            if (c.runs_a_program) {
+                steps.push_back(press_button("button_cancel"));
+            }
+            ModalAnswers answers(steps);
             click_item(QStringLiteral("Run application"));
         }
         EXPECT_EQ(folder, c.folder) << c.marker;
@@ -270,7 +285,17 @@ TEST_F(BindingsWindow, CancelledChooserChangesNothingAndKeepsThePanel) {
             click_marker(1);
         }
         {
-            ModalAnswers answers({cancel_chooser()});
+            // The button runs a program: its dialog opens first, and the chooser from its "Change program".
+            std::vector<ModalAnswers::Step> steps;
+            const bool program = QLatin1String(action) == QLatin1String("Run application");
+            if (program) {
+                steps.push_back(press_button_opening("button_change"));
+            }
+            steps.push_back(cancel_chooser());
+            if (program) {
+                steps.push_back(press_button("button_cancel"));
+            }
+            ModalAnswers answers(steps);
             click_item(QString::fromLatin1(action));
         }
         EXPECT_TRUE(panel_open()) << action;

@@ -2,11 +2,13 @@
 // order they are laid out (the title bar's cross is for the mouse), Enter accepts where no text field takes it, and
 // Esc cancels.
 #include "app/ui/action.h"
+#include "app/ui/arguments.h"
 #include "app/ui/focus_style.h"
 #include "app/ui/macro.h"
 #include "app/ui/profile.h"
 #include "app/ui/script.h"
 #include "app/ui/settings.h"
+#include "app/ui/shortcut.h"
 #include "app/ui/text.h"
 #include "tests/app/ui/widget_environment.h"
 
@@ -91,7 +93,21 @@ TEST(DialogKeys, FirstFieldTabOrderEnterAndEscape) {
         {"settings",
          [] { return std::make_unique<Settings>(nullptr); },
          "combo_language",
-         {"combo_language", "check_autostart", "check_notices", "button_save", "button_cancel"},
+         {"combo_language", "check_autostart", "check_notices", "spin_hold", "spin_double", "button_save",
+          "button_cancel"},
+         true},
+        {"shortcut",
+         [] { return std::make_unique<Shortcut>(nullptr, 0x50014u); },
+         "edit_keys",
+         // No recorder beside the test: Capture is disabled and out of the walk.
+         {"edit_keys", "button_ok", "button_cancel"},
+         true},
+        {"argument line",
+         [] {
+             return std::make_unique<Arguments>(nullptr, QStringLiteral("/usr/bin/xterm"), QStringLiteral("-e top"));
+         },
+         "edit_args",
+         {"edit_args", "button_change", "button_ok", "button_cancel"},
          true},
         {"script",
          [] { return std::make_unique<Script>(nullptr, QStringLiteral("pass\n"), nullptr); },

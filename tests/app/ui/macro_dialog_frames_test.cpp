@@ -1,7 +1,10 @@
-// The recording, script and settings dialogs move only when their title label is dragged with the left button.
+// The recording, script, settings, shortcut and program dialogs move only when their title label is dragged with the
+// left button.
+#include "app/ui/arguments.h"
 #include "app/ui/macro.h"
 #include "app/ui/script.h"
 #include "app/ui/settings.h"
+#include "app/ui/shortcut.h"
 #include "widget_environment.h"
 
 #include <QMouseEvent>
@@ -25,6 +28,8 @@ TEST(MacroDialogFrames, DragOnlyByTheTitleWithTheLeftButton) {
     const auto macro = [] { return std::make_unique<Macro>(nullptr, 0, nullptr); };
     const auto script = [] { return std::make_unique<Script>(nullptr, QString(), nullptr); };
     const auto settings = [] { return std::make_unique<Settings>(nullptr); };
+    const auto shortcut = [] { return std::make_unique<Shortcut>(nullptr, 0); };
+    const auto arguments = [] { return std::make_unique<Arguments>(nullptr, QString(), QString()); };
     const DragCase cases[] = {
         {"Macro", macro, "label_title", Qt::LeftButton, true},
         {"Macro", macro, "label_title", Qt::RightButton, false},
@@ -33,6 +38,10 @@ TEST(MacroDialogFrames, DragOnlyByTheTitleWithTheLeftButton) {
         {"Script", script, "label_preset", Qt::LeftButton, false},
         {"Settings", settings, "label_title", Qt::LeftButton, true},
         {"Settings", settings, "label_id1", Qt::LeftButton, false},
+        {"Shortcut", shortcut, "label_title", Qt::LeftButton, true},
+        {"Shortcut", shortcut, "label_info", Qt::LeftButton, false},
+        {"Arguments", arguments, "label_title", Qt::LeftButton, true},
+        {"Arguments", arguments, "label_args", Qt::LeftButton, false},
     };
     for (const DragCase& c : cases) {
         const std::unique_ptr<QDialog> dialog = c.make();
@@ -59,7 +68,9 @@ TEST(MacroDialogFrames, HaveTheirFormsSizeAndTitle) {
     const Case cases[] = {
         {[] { return std::make_unique<Macro>(nullptr, 0, nullptr); }, {543, 199}, "Record macro"},
         {[] { return std::make_unique<Script>(nullptr, QString(), nullptr); }, {640, 408}, "Python script"},
-        {[] { return std::make_unique<Settings>(nullptr); }, {543, 320}, "Settings"},
+        {[] { return std::make_unique<Settings>(nullptr); }, {543, 410}, "Settings"},
+        {[] { return std::make_unique<Shortcut>(nullptr, 0); }, {543, 280}, "Keyboard shortcut"},
+        {[] { return std::make_unique<Arguments>(nullptr, QString(), QString()); }, {543, 316}, "Run application"},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<QDialog> dialog = c.make();

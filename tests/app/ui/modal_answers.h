@@ -108,6 +108,16 @@ inline ModalAnswers::Step press_button(const char* name) {
     return [name](QDialog* dialog) { press(dialog->findChild<QPushButton*>(QLatin1String(name))); };
 }
 
+// Presses a button that opens a dialog of its own, which the next step answers. The press waits for the dialog's
+// own loop: a dialog run from inside a step would wait for answers that cannot come until the step returns.
+inline ModalAnswers::Step press_button_opening(const char* name) {
+    return [name](QDialog* dialog) {
+        QPointer<QPushButton> button = dialog->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_FALSE(button.isNull()) << name;
+        QTimer::singleShot(0, button, [button] { press(button); });
+    };
+}
+
 struct SeenMessage {
     QString title;
     QString text;

@@ -244,16 +244,23 @@ TEST_F(ModelsWindow, ActionPanelOpensOnTheSideOfThePressedMarker) {
         int marker;
         QRect list;
         QRect label;
+        QRect gestures; // the three gesture buttons between the name and the list
     };
-    for (const Case& c :
-         {Case{1, {25, 40, 220, 360}, {25, 10, 220, 31}}, Case{2, {540, 40, 220, 360}, {540, 10, 220, 31}}}) {
+    for (const Case& c : {Case{1, {25, 69, 245, 341}, {25, 10, 245, 31}, {25, 41, 245, 28}},
+                          Case{2, {530, 69, 245, 341}, {530, 10, 245, 31}, {530, 41, 245, 28}}}) {
         click_marker(c.marker);
         EXPECT_TRUE(form.list_keys->isVisible()) << c.marker;
         EXPECT_TRUE(form.text_action->isVisible()) << c.marker;
         EXPECT_EQ(form.list_keys->geometry(), c.list) << c.marker;
         EXPECT_EQ(form.text_action->geometry(), c.label) << c.marker;
+        const auto* click = child<QPushButton>("button_gesture_click");
+        const auto* double_click = child<QPushButton>("button_gesture_double");
+        ASSERT_NE(click, nullptr);
+        ASSERT_NE(double_click, nullptr);
+        EXPECT_TRUE(click->isVisible()) << c.marker;
+        EXPECT_EQ(click->geometry().united(double_click->geometry()), c.gestures) << c.marker;
         EXPECT_EQ(form.text_action->text(), marker(c.marker)->toolTip()) << c.marker;
-        EXPECT_EQ(form.list_keys->count(), 10);
+        EXPECT_EQ(form.list_keys->count(), 14);
     }
     EXPECT_EQ(form.text_action->text(), QStringLiteral("Right side"));
 }

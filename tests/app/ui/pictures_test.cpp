@@ -22,7 +22,7 @@ TEST(Pictures, EveryPictureIsCompiledInAtItsSize) {
         {"06", 36, 36},           {"07", 36, 36},        {"08", 36, 36},       {"09", 36, 36},     {"comboind", 18, 11},
         {"comboind_dis", 18, 12}, {"combo_bg", 27, 29},  {"moddel", 72, 36},   {"logo", 63, 64},   {"eq_on", 72, 36},
         {"eq_off", 72, 36},       {"off", 56, 56},       {"set", 56, 56},      {"select", 56, 56}, {"deselect", 56, 56},
-        {"checked", 52, 52},      {"unchecked", 32, 32},
+        {"checked", 52, 52},      {"unchecked", 32, 32}, {"spinup", 18, 11},
     };
     for (const PictureSize& picture : pictures) {
         const QImage image(QStringLiteral(":/bg/img/%1.png").arg(QLatin1String(picture.name)));

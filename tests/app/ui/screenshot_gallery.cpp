@@ -2,6 +2,7 @@
 // screen shows it: screenshot_gallery OUTPUT_DIR. Run from a program folder (scripts/screenshots.sh does that).
 #include "app/controllers/backup_controller.h"
 #include "app/ui/action.h"
+#include "app/ui/arguments.h"
 #include "app/ui/file_choosers.h"
 #include "app/ui/focus_style.h"
 #include "app/ui/macro.h"
@@ -10,11 +11,13 @@
 #include "app/ui/raster_only_start.h"
 #include "app/ui/script.h"
 #include "app/ui/settings.h"
+#include "app/ui/shortcut.h"
 #include "app/ui/tavo.h"
 #include "app/ui/text.h"
 #include "tests/app/ui/fake_session_probe.h"
 
 #include "ui_script.h"
+#include "ui_shortcut.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
+#include <QToolTip>
 
 #include <functional>
 
@@ -114,6 +118,39 @@ int main(int argc, char* argv[]) {
         QTest::mouseRelease(first_marker, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         settle();
         save_screen_rect(QStringLiteral("page_buttons_action_list"), window.frameGeometry());
+        // The same marker's hold, a switch of profile, and the profiles a switch may name.
+        if (auto* hold = window.findChild<QPushButton*>(QStringLiteral("button_gesture_hold"))) {
+            QTest::mousePress(hold, Qt::LeftButton);
+            QTest::mouseRelease(hold, Qt::LeftButton);
+            settle();
+            save_screen_rect(QStringLiteral("page_buttons_hold"), window.frameGeometry());
+        }
+        auto* panel = window.findChild<QListWidget*>(QStringLiteral("list_keys"));
+        for (QListWidgetItem* item : panel->findItems(QStringLiteral("*"), Qt::MatchWildcard)) {
+            if (item->data(Qt::UserRole).toInt() == 1012) {
+                window.on_key_action(item);
+                break;
+            }
+        }
+        settle();
+        save_screen_rect(QStringLiteral("page_buttons_profiles"), window.frameGeometry());
+        // A side button's click sends a shortcut; its marker's tooltip lists every gesture it has.
+        QTest::mousePress(first_marker, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseRelease(first_marker, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        if (auto* side = window.findChild<QPushButton*>(QStringLiteral("b_set_8"))) {
+            QTest::mousePress(side, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            QTest::mouseRelease(side, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            settle();
+            save_screen_rect(QStringLiteral("page_buttons_shortcut"), window.frameGeometry());
+            QTest::mousePress(side, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            QTest::mouseRelease(side, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        }
+        if (auto* marked = window.findChild<QPushButton*>(QStringLiteral("b_set_1"))) {
+            QToolTip::showText(marked->mapToGlobal(QPoint(15, 32)), marked->toolTip(), marked);
+            settle();
+            save_screen_rect(QStringLiteral("page_buttons_tooltip"), window.frameGeometry());
+            QToolTip::hideText();
+        }
     }
 
     window.on_macros_setup();
@@ -217,7 +254,25 @@ int main(int argc, char* argv[]) {
         grab_dialog(window, chooser, QStringLiteral("dialog_choose_program"));
     }
     if (auto* settings = window.findChild<Settings*>()) {
+        settings->show_gesture_times(400, 250);
         grab_dialog(window, *settings, QStringLiteral("dialog_settings"));
+    }
+    {
+        Shortcut shortcut(&window, 0x50014);
+        grab_dialog(window, shortcut, QStringLiteral("dialog_shortcut"));
+        shortcut.ui->edit_keys->setText(QStringLiteral("Ctrl+Shfit+T"));
+        shortcut.on_ok();
+        grab_dialog(window, shortcut, QStringLiteral("dialog_shortcut_problem"));
+        // Capturing through the program's own recorder, which holds the keyboard and the pointer meanwhile.
+        shortcut.ui->edit_keys->clear();
+        shortcut.show();
+        shortcut.on_capture();
+        grab_dialog(window, shortcut, QStringLiteral("dialog_shortcut_capturing"));
+        shortcut.on_cancel();
+    }
+    {
+        Arguments arguments(&window, QStringLiteral("/usr/bin/xterm"), QStringLiteral("-e top"));
+        grab_dialog(window, arguments, QStringLiteral("dialog_arguments"));
     }
     // The engine the window loaded, asked for its script check as the window asks it.
     QLibrary engine(program_library_path(running_program_folder(), QStringLiteral("engine")));

@@ -8,6 +8,7 @@ namespace {
 using quillet::ActionCode;
 using quillet::models::ModelKey;
 using quillet::store::KeymapRow;
+using quillet::window_model::Gesture;
 using quillet::window_model::ShownBindings;
 
 QVector<ModelKey> keys(int count) {
@@ -106,6 +107,51 @@ TEST(ShownBindings, ABindingNeedsASelectedKeyWithACodeAndAKeymapTable) {
             EXPECT_EQ(target->code, 513u);
         }
     }
+}
+
+TEST(ShownBindings, EachGestureOfAKeyIsShownApartAndBindsInItsOwnPlace) {
+    ShownBindings shown;
+    shown.set_keys(keys(3));
+    QVector<quillet::store::GestureRow> gestures(4);
+    gestures[0].key = 1;
+    gestures[0].gesture = 1;
+    gestures[0].action = ActionCode::pause_bindings;
+    gestures[1].key = 2;
+    gestures[1].gesture = 2;
+    gestures[1].action = ActionCode::keyboard_shortcut;
+    gestures[1].keys = 0x50014;
+    // A gesture the store does not know, and one without an action, bind nothing.
+    gestures[2].key = 3;
+    gestures[2].gesture = 0;
+    gestures[2].action = ActionCode::left_button;
+    gestures[3].key = 3;
+    gestures[3].gesture = 1;
+    shown.show_profile(QStringLiteral("keymap_7"), {row(1, 2)}, 7, gestures);
+
+    EXPECT_EQ(shown.action(1), ActionCode::right_button);
+    EXPECT_EQ(shown.bound(1, Gesture::hold).action, ActionCode::pause_bindings);
+    EXPECT_EQ(shown.bound(2, Gesture::double_click).keys, 0x50014u);
+    EXPECT_EQ(shown.action(2), ActionCode::default_behavior);
+    EXPECT_TRUE(shown.is_bound(2));
+    EXPECT_TRUE(shown.has_gestures(2));
+    EXPECT_FALSE(shown.has_gestures(3));
+    EXPECT_FALSE(shown.is_bound(3));
+
+    // A press opens the panel on the click; the gesture chosen there decides where the binding goes.
+    shown.press_key(2);
+    shown.choose_gesture(Gesture::double_click);
+    auto target = shown.target();
+    ASSERT_TRUE(target.has_value());
+    EXPECT_EQ(target->gesture, Gesture::double_click);
+    EXPECT_EQ(target->profile, 7);
+    shown.press_key(1);
+    EXPECT_EQ(shown.gesture(), Gesture::click);
+    // A profile shown without its id takes clicks only: a gesture is stored under the id.
+    shown.show_profile(QStringLiteral("keymap_7"), {});
+    shown.press_key(1);
+    EXPECT_TRUE(shown.target().has_value());
+    shown.choose_gesture(Gesture::hold);
+    EXPECT_FALSE(shown.target().has_value());
 }
 
 } // namespace
