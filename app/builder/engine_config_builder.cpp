@@ -39,33 +39,25 @@ void set_step(macro_step& step, const store::MacroDataRow& row) {
 }
 
 // A stored action, from a keymap row (a click) or a gestures row.
-struct StoredAction {
+struct StoredAction : store::BoundAction {
     uint32_t code = 0;
-    ActionCode action = ActionCode::default_behavior;
-    QString macro;
-    QString exe;
-    QString txt;
-    QString args;
-    uint32_t keys = 0;
-    int target = 0;
     int32_t gesture = QUILLET_GESTURE_CLICK;
 };
 
-StoredAction stored(const store::KeymapRow& row) {
-    return {row.code, row.action, row.macro, row.exe, row.txt, row.args, row.keys, row.target, QUILLET_GESTURE_CLICK};
+StoredAction stored(const store::BoundAction& action, uint32_t code, int32_t gesture) {
+    StoredAction row;
+    static_cast<store::BoundAction&>(row) = action;
+    row.code = code;
+    row.gesture = gesture;
+    return row;
 }
 
+StoredAction stored(const store::KeymapRow& row) { return stored(row, row.code, QUILLET_GESTURE_CLICK); }
+
 StoredAction stored(const store::GestureRow& row) {
-    return {row.code,
-            row.action,
-            row.macro,
-            row.exe,
-            row.txt,
-            row.args,
-            row.keys,
-            row.target,
-            row.gesture == static_cast<int>(store::GestureKind::hold) ? QUILLET_GESTURE_HOLD
-                                                                      : QUILLET_GESTURE_DOUBLE_CLICK};
+    return stored(row, row.code,
+                  row.gesture == static_cast<int>(store::GestureKind::hold) ? QUILLET_GESTURE_HOLD
+                                                                            : QUILLET_GESTURE_DOUBLE_CLICK);
 }
 
 // One build, reading through the store. Lists grow in place inside the block, so whatever was built is reachable

@@ -315,13 +315,7 @@ BindingsController::Write BindingsController::write(const BindingTarget& target,
         row.key = target.key;
         row.gesture = static_cast<int>(target.gesture);
         row.code = target.code;
-        row.action = what.action;
-        row.macro = what.macro;
-        row.exe = what.exe;
-        row.txt = what.txt;
-        row.args = what.args;
-        row.keys = what.keys;
-        row.target = what.target;
+        static_cast<store::BoundAction&>(row) = what;
         return written(store::set_gesture(db, row));
     }
     const QString& table = target.table;

@@ -44,13 +44,7 @@ bool read_gestures(const QSqlDatabase& db, int profile_id, QVector<GestureRow>& 
                               return;
                           }
                           row.code = query.value(2).toUInt();
-                          row.action = static_cast<ActionCode>(query.value(3).toInt());
-                          row.macro = query.value(4).toString();
-                          row.exe = query.value(5).toString();
-                          row.txt = query.value(6).toString();
-                          row.args = query.value(7).toString();
-                          row.keys = query.value(8).toUInt();
-                          row.target = query.value(9).toInt();
+                          read_bound_action(query, 3, row);
                           rows.append(row);
                       });
 }

@@ -3,7 +3,7 @@
 // number. Its click action stays in the profile's keymap table, so a button whose row here is missing behaves as
 // before; a button with a row here but none in the keymap table keeps its own job on a click.
 
-#include "common/action_codes.h"
+#include "app/store/bound_action.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -15,19 +15,12 @@ namespace quillet::store {
 
 enum class GestureKind { hold = 1, double_click = 2 };
 
-struct GestureRow {
+// The action and its values as in a keymap row, with the same value columns.
+struct GestureRow : BoundAction {
     int profile = 0;   // the owning profile's id
     int key = 0;       // key number 1 to 9
     int gesture = 0;   // GestureKind
     uint32_t code = 0; // the button's code when it was bound
-    // As in a keymap row, with the same value columns.
-    ActionCode action = ActionCode::default_behavior;
-    QString macro;
-    QString exe;
-    QString txt;
-    QString args;
-    uint32_t keys = 0;
-    int target = 0;
 };
 
 // The profile's rows by key number, then gesture, as the engine gets them; for a key and gesture stored more than

@@ -25,13 +25,7 @@ void append_keymap_row(QVector<KeymapRow>& rows, const QSqlQuery& query) {
     KeymapRow row;
     row.id = query.value(0).toInt();
     row.code = query.value(1).toUInt();
-    row.action = static_cast<ActionCode>(query.value(2).toInt());
-    row.macro = query.value(3).toString();
-    row.exe = query.value(4).toString();
-    row.txt = query.value(5).toString();
-    row.args = query.value(6).toString();
-    row.keys = query.value(7).toUInt();
-    row.target = query.value(8).toInt();
+    read_bound_action(query, 2, row);
     rows.append(row);
 }
 
@@ -114,12 +108,7 @@ BindingValues binding_values(const QSqlDatabase& db, const QString& table, int k
                     QStringLiteral("SELECT macro,exe,txt,args,keys,target FROM %1 where id=%2").arg(usable).arg(key),
                     nullptr) &&
         query.next()) {
-        values.macro = query.value(0).toString();
-        values.exe = query.value(1).toString();
-        values.txt = query.value(2).toString();
-        values.args = query.value(3).toString();
-        values.keys = query.value(4).toUInt();
-        values.target = query.value(5).toInt();
+        read_action_values(query, 0, values);
     }
     return values;
 }

@@ -2,7 +2,7 @@
 // The per-profile keymap tables: one row per bound key. Every function that takes a table name uses it only when
 // it has the program's own form ("keymap_" + digits); otherwise it does nothing and reports failure.
 
-#include "common/action_codes.h"
+#include "app/store/bound_action.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -12,17 +12,9 @@
 
 namespace quillet::store {
 
-struct KeymapRow {
+struct KeymapRow : BoundAction {
     int id = 0;        // key number 1 to 9
     uint32_t code = 0; // the button's code when it was bound
-    // As stored: a code no action has is kept as it is.
-    ActionCode action = ActionCode::default_behavior;
-    QString macro;
-    QString exe;
-    QString txt;
-    QString args;      // action 6: the argument line, empty for none
-    uint32_t keys = 0; // action 10: the shortcut, a key's Macro event code with the modifier bits it is sent with
-    int target = 0;    // actions 11 and 12: the id of the profile they name
 };
 
 struct KeymapContents {
@@ -43,14 +35,7 @@ KeymapContents load_keymap(const QSqlDatabase& db, int profile_id, const QString
 // or a table that does not exist holds none; false when the table cannot be read.
 bool read_keymap(const QSqlDatabase& db, const QString& stored_table, QVector<KeymapRow>& rows);
 
-struct BindingValues {
-    QString macro;
-    QString exe;
-    QString txt;
-    QString args;
-    uint32_t keys = 0;
-    int target = 0;
-};
+using BindingValues = ActionValues;
 
 // The stored values of one key; empty when the key is unbound or the statement fails.
 BindingValues binding_values(const QSqlDatabase& db, const QString& table, int key);

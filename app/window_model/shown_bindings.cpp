@@ -1,15 +1,6 @@
 #include "app/window_model/shown_bindings.h"
 
 namespace quillet::window_model {
-namespace {
-
-template <typename Row>
-ShownAction shown_action(const Row& row) {
-    return {row.action, row.macro, row.exe, row.txt, row.args, row.keys, row.target};
-}
-
-} // namespace
-
 void ShownBindings::set_keys(const QVector<models::ModelKey>& model_keys) {
     keys = model_keys.mid(0, kMaxKeys);
     show_nothing();
@@ -23,14 +14,14 @@ void ShownBindings::show_profile(const QString& table, const QVector<store::Keym
     // A stored code at or below default behaviour leaves the gesture shown as keeping its own job.
     for (const store::KeymapRow& row : rows) {
         if (row.action > ActionCode::default_behavior && has_key(row.id)) {
-            actions[(row.id - 1) * kGestures] = shown_action(row);
+            actions[(row.id - 1) * kGestures] = row;
         }
     }
     for (const store::GestureRow& row : gestures) {
         if (row.action > ActionCode::default_behavior && has_key(row.key) &&
             (row.gesture == static_cast<int>(Gesture::hold) ||
              row.gesture == static_cast<int>(Gesture::double_click))) {
-            actions[(row.key - 1) * kGestures + row.gesture] = shown_action(row);
+            actions[(row.key - 1) * kGestures + row.gesture] = row;
         }
     }
 }

@@ -5,6 +5,7 @@
 // panel binds.
 
 #include "app/device_models/model_file.h"
+#include "app/store/bound_action.h"
 #include "app/store/gesture_store.h"
 #include "app/store/keymap_store.h"
 
@@ -20,15 +21,7 @@ enum class Gesture { click = 0, hold = 1, double_click = 2 };
 constexpr int kGestures = 3;
 
 // What one gesture of a key does, with the values its action stored.
-struct ShownAction {
-    ActionCode action = ActionCode::default_behavior;
-    QString macro;
-    QString exe;
-    QString txt;
-    QString args;
-    uint32_t keys = 0;
-    int target = 0;
-};
+using ShownAction = store::BoundAction;
 
 // Where the binding of the selected key is written: a click in the keymap table, another gesture in the gestures
 // table under the profile's id.

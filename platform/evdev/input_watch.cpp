@@ -38,12 +38,14 @@ public:
             return;
         }
         const uint64_t one = 1;
-        // A full counter is readable all the same.
-        static_cast<void>(write(fd_, &one, sizeof one));
+        // A full counter (EAGAIN) is readable all the same, and the descriptor is ours alone: no failure here
+        // can leave the poll unwoken.
+        [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof one);
     }
     void drain() {
         uint64_t count = 0;
-        static_cast<void>(read(fd_, &count, sizeof count));
+        // Nothing to read (EAGAIN) is the counter already drained.
+        [[maybe_unused]] const ssize_t taken = read(fd_, &count, sizeof count);
     }
 
 private:
