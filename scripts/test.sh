@@ -13,6 +13,9 @@ export QUILLET_INPUT_BACKEND=x11
 # need a UTF-8 locale, which a bare environment such as CI's does not name; one locale for every machine also keeps
 # sort orders and number formats the same.
 export LC_ALL=C.UTF-8
+# Script runs inherit the environment; a developer's PYTHONUNBUFFERED once hid an output-order fault that a bare
+# environment such as CI's shows, so the tests run with Python's own buffering.
+unset PYTHONUNBUFFERED
 
 bash scripts/deps.sh
 bash scripts/check-format.sh

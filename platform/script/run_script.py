@@ -18,5 +18,12 @@ except SystemExit:
 except BaseException as _error:
     # Printed without this frame.
     _error.__traceback__ = _error.__traceback__.tb_next
+    # Standard output to a pipe is buffered and would be written after the traceback at exit; put it first, so the
+    # traceback ends the output as a terminal shows it (the script dialog shows the output's last lines). An output
+    # the script closed or replaced has nothing left of ours to put first.
+    try:
+        sys.stdout.flush()
+    except (AttributeError, OSError, ValueError):
+        pass
     sys.excepthook(type(_error), _error, _error.__traceback__)
     raise SystemExit(1)
