@@ -446,20 +446,20 @@ TEST_F(EngineOnDevices, PasteGoesThroughWlCopyAndCtrlV) {
 
 // A gaming mouse whose extra keys come as a keyboard with a volume knob, with a pointing stick's property, lights, a
 // switch that is on and the kernel's repeat: everything a twin must carry over.
-DeviceSpec gaming_mouse(const std::string& name) {
-    DeviceSpec spec;
-    spec.name = name;
-    spec.id = {BUS_USB, 0x046d, 0xc08b, 0x0111};
-    spec.phys = "usb-0000:00:14.0-2/input1";
-    spec.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA, KEY_A, KEY_K, KEY_LEFTCTRL, KEY_VOLUMEUP};
-    spec.relative_axes = {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES};
-    spec.absolute_axes = {{ABS_VOLUME, {100, 0, 572, 0, 0, 0}}, {ABS_MISC, {-2, -5, 5, 1, 1, 3}}};
-    spec.lights = {LED_NUML, LED_SCROLLL};
-    spec.properties = {INPUT_PROP_POINTING_STICK};
-    spec.switches = {{SW_MUTE_DEVICE, true}, {SW_HEADPHONE_INSERT, false}};
-    spec.repeat_delay_ms = 400;
-    spec.repeat_period_ms = 40;
-    return spec;
+DeviceShape gaming_mouse(const std::string& name) {
+    DeviceShape shape;
+    shape.name = name;
+    shape.id = {BUS_USB, 0x046d, 0xc08b, 0x0111};
+    shape.phys = "usb-0000:00:14.0-2/input1";
+    shape.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA, KEY_A, KEY_K, KEY_LEFTCTRL, KEY_VOLUMEUP};
+    shape.relative_axes = {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES};
+    shape.absolute_axes = {{ABS_VOLUME, {100, 0, 572, 0, 0, 0}}, {ABS_MISC, {-2, -5, 5, 1, 1, 3}}};
+    shape.lights = {LED_NUML, LED_SCROLLL};
+    shape.properties = {INPUT_PROP_POINTING_STICK};
+    shape.switches = {{SW_MUTE_DEVICE, true}, {SW_HEADPHONE_INSERT, false}};
+    shape.repeat_delay_ms = 400;
+    shape.repeat_period_ms = 40;
+    return shape;
 }
 
 TEST_F(EngineOnDevices, EachGrabbedDeviceGoesOnThroughATwinThatIsTheSameDeviceToItsReaders) {
@@ -635,12 +635,12 @@ TEST_F(EngineOnDevices, AKeyboardShowsTheLightsTheDesktopSetsOnItsTwin) {
 }
 
 TEST_F(EngineOnDevices, AHeldKeyRepeatsOnItsTwinOnceAtTheSourcesPace) {
-    DeviceSpec spec;
-    spec.name = "test keyboard repeating";
-    spec.keys = {KEY_A, KEY_K, KEY_F5, KEY_LEFTSHIFT};
-    spec.repeat_delay_ms = 100;
-    spec.repeat_period_ms = 25;
-    TestDevice keyboard(spec);
+    DeviceShape shape;
+    shape.name = "test keyboard repeating";
+    shape.keys = {KEY_A, KEY_K, KEY_F5, KEY_LEFTSHIFT};
+    shape.repeat_delay_ms = 100;
+    shape.repeat_period_ms = 25;
+    TestDevice keyboard(shape);
     EngineBlock block;
     block.bind(block.add_profile(u"", true), kKeyF5, EngineAction::none);
     start(block);
@@ -692,12 +692,12 @@ TEST_F(EngineOnDevices, TheHardwareDatabaseGivesAMousesTwinTheMousesEntry) {
         GTEST_SKIP() << "no udevadm with the hardware database here (run_in_vm.sh readies one)";
     }
     // A mouse the hardware database lists with its DPI, which the input library's pointer acceleration goes by.
-    DeviceSpec spec;
-    spec.name = "Logitech G502 HERO Gaming Mouse";
-    spec.id = {BUS_USB, 0x046d, 0xc08b, 0x0111};
-    spec.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE};
-    spec.relative_axes = {REL_X, REL_Y, REL_WHEEL};
-    TestDevice mouse(spec);
+    DeviceShape shape;
+    shape.name = "Logitech G502 HERO Gaming Mouse";
+    shape.id = {BUS_USB, 0x046d, 0xc08b, 0x0111};
+    shape.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE};
+    shape.relative_axes = {REL_X, REL_Y, REL_WHEEL};
+    TestDevice mouse(shape);
     EngineBlock block;
     bind_middle_to_k(block, block.add_profile(u"", true));
     start(block);
@@ -705,7 +705,7 @@ TEST_F(EngineOnDevices, TheHardwareDatabaseGivesAMousesTwinTheMousesEntry) {
 
     const std::string twin = twin_node_of(mouse.node());
     const std::string listed = udev_properties_of(
-        std::string(udevadm) + " hwdb --test='mouse:usb:v046dpc08b:name:" + spec.name + ":'")["MOUSE_DPI"];
+        std::string(udevadm) + " hwdb --test='mouse:usb:v046dpc08b:name:" + shape.name + ":'")["MOUSE_DPI"];
     ASSERT_FALSE(listed.empty()) << "the hardware database lists the mouse";
     std::map<std::string, std::string> properties = udev_properties_of(
         std::string(udevadm) + " test --action=add /sys/class/input/" + twin.substr(twin.rfind('/') + 1));

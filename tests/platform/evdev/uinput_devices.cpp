@@ -87,15 +87,15 @@ TestDevice TestDevice::keyboard(const std::string& name) {
 TestDevice::TestDevice(const std::string& name, std::initializer_list<uint16_t> keys,
                        std::initializer_list<uint16_t> axes)
     : TestDevice([&] {
-          DeviceSpec spec;
-          spec.name = name;
-          spec.keys = keys;
-          spec.relative_axes = axes;
-          return spec;
+          DeviceShape shape;
+          shape.name = name;
+          shape.keys = keys;
+          shape.relative_axes = axes;
+          return shape;
       }()) {}
 
-TestDevice::TestDevice(const DeviceSpec& spec) {
-    const std::string& name = spec.name;
+TestDevice::TestDevice(const DeviceShape& shape) {
+    const std::string& name = shape.name;
     fd_ = open("/dev/uinput", O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         throw std::runtime_error(std::string("cannot open /dev/uinput: ") + std::strerror(errno));
@@ -103,47 +103,47 @@ TestDevice::TestDevice(const DeviceSpec& spec) {
     ioctl(fd_, UI_SET_EVBIT, EV_KEY);
     ioctl(fd_, UI_SET_EVBIT, EV_LED);
     ioctl(fd_, UI_SET_LEDBIT, LED_CAPSL);
-    for (const uint16_t light : spec.lights) {
+    for (const uint16_t light : shape.lights) {
         ioctl(fd_, UI_SET_LEDBIT, light);
     }
     ioctl(fd_, UI_SET_EVBIT, EV_MSC);
     ioctl(fd_, UI_SET_MSCBIT, MSC_SCAN);
-    for (const uint16_t key : spec.keys) {
+    for (const uint16_t key : shape.keys) {
         ioctl(fd_, UI_SET_KEYBIT, key);
     }
-    if (!spec.relative_axes.empty()) {
+    if (!shape.relative_axes.empty()) {
         ioctl(fd_, UI_SET_EVBIT, EV_REL);
     }
-    for (const uint16_t axis : spec.relative_axes) {
+    for (const uint16_t axis : shape.relative_axes) {
         ioctl(fd_, UI_SET_RELBIT, axis);
     }
-    if (!spec.absolute_axes.empty()) {
+    if (!shape.absolute_axes.empty()) {
         ioctl(fd_, UI_SET_EVBIT, EV_ABS);
     }
-    for (const auto& [axis, range] : spec.absolute_axes) {
+    for (const auto& [axis, range] : shape.absolute_axes) {
         uinput_abs_setup setup{};
         setup.code = axis;
         setup.absinfo = range;
         ioctl(fd_, UI_SET_ABSBIT, axis);
         ioctl(fd_, UI_ABS_SETUP, &setup);
     }
-    for (const uint16_t property : spec.properties) {
+    for (const uint16_t property : shape.properties) {
         ioctl(fd_, UI_SET_PROPBIT, property);
     }
-    if (!spec.switches.empty()) {
+    if (!shape.switches.empty()) {
         ioctl(fd_, UI_SET_EVBIT, EV_SW);
     }
-    for (const auto& [code, on] : spec.switches) {
+    for (const auto& [code, on] : shape.switches) {
         ioctl(fd_, UI_SET_SWBIT, code);
     }
-    if (spec.repeat_delay_ms > 0) {
+    if (shape.repeat_delay_ms > 0) {
         ioctl(fd_, UI_SET_EVBIT, EV_REP);
     }
-    if (!spec.phys.empty()) {
-        ioctl(fd_, UI_SET_PHYS, spec.phys.c_str());
+    if (!shape.phys.empty()) {
+        ioctl(fd_, UI_SET_PHYS, shape.phys.c_str());
     }
     uinput_setup setup{};
-    setup.id = spec.id;
+    setup.id = shape.id;
     std::strncpy(setup.name, name.c_str(), UINPUT_MAX_NAME_SIZE - 1);
     char sysname[64] = {};
     if (ioctl(fd_, UI_DEV_SETUP, &setup) < 0 || ioctl(fd_, UI_DEV_CREATE) < 0 ||
@@ -151,11 +151,11 @@ TestDevice::TestDevice(const DeviceSpec& spec) {
         throw std::runtime_error(std::string("cannot make a test device: ") + std::strerror(errno));
     }
     std::vector<Event> settings;
-    if (spec.repeat_delay_ms > 0) {
-        settings.push_back({EV_REP, REP_DELAY, spec.repeat_delay_ms});
-        settings.push_back({EV_REP, REP_PERIOD, spec.repeat_period_ms});
+    if (shape.repeat_delay_ms > 0) {
+        settings.push_back({EV_REP, REP_DELAY, shape.repeat_delay_ms});
+        settings.push_back({EV_REP, REP_PERIOD, shape.repeat_period_ms});
     }
-    for (const auto& [code, on] : spec.switches) {
+    for (const auto& [code, on] : shape.switches) {
         if (on) {
             settings.push_back({EV_SW, code, 1});
         }

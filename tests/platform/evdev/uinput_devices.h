@@ -29,7 +29,7 @@ constexpr Event kSyn{EV_SYN, SYN_REPORT, 0};
 constexpr int32_t kProbeScan = 0x7fff;
 
 // What a test device is and can send. Every one has Caps Lock's light and scan codes.
-struct DeviceSpec {
+struct DeviceShape {
     std::string name;
     input_id id{BUS_USB, 0x1234, 0x5678, 0};
     std::string phys;
@@ -54,7 +54,7 @@ public:
     static TestDevice keyboard(const std::string& name);
 
     TestDevice(const std::string& name, std::initializer_list<uint16_t> keys, std::initializer_list<uint16_t> axes);
-    explicit TestDevice(const DeviceSpec& spec);
+    explicit TestDevice(const DeviceShape& shape);
     ~TestDevice();
     TestDevice(TestDevice&& other) noexcept;
     TestDevice(const TestDevice&) = delete;
